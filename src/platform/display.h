@@ -350,6 +350,7 @@ class Sprite : public DisplayObject {
   int seq_ = 0, frameIndex_ = 0, loopsDone_ = 0, dir_ = 1;
   bool playing_ = false;
   double lastMs_ = -1, acc_ = 0;
+  bool registered_ = false;  // known to the engine's per-frame sprite list
 };
 
 // Factories (make the object, optionally insert into a parent).

@@ -19,6 +19,7 @@
 namespace pf {
 
 class AudioSystem;
+class Engine;
 
 constexpr double kFrameMs = 1000.0 / 30.0;
 
@@ -130,10 +131,15 @@ class SceneManager {
   std::string previousName() const;  // the scene shown before the current one
   bool inTransition() const;
 
+  // Overlay order: overlay.create (when not built), overlay.show(will), below.overlayBegan,
+  // fade in over opts.time, overlay.show(did). Hiding: overlay.hide(will), fade out,
+  // overlay.hide(did), below.overlayEnded, then overlay.destroy unless recycled.
+  // A new gotoScene hides the overlay at once first.
   bool showOverlay(const std::string& name, const SceneOptions& opts = {});
   void hideOverlay(bool recycle = false, const std::string& effect = "", double time = 0);
   Scene* overlay() const;
   std::string overlayName() const;  // "" when none
+  bool overlayIsModal() const { return !overlay_.empty() && overlayModal_; }
 
   Group* scenesLayer() const { return scenesLayer_.get(); }
   Group* overlayLayer() const { return overlayLayer_.get(); }
@@ -141,7 +147,10 @@ class SceneManager {
   Group* topLayer() const { return topLayer_.get(); }
 
   void attach(Group* stage);  // made by the engine
-  void clear();               // destroys every scene (engine reset)
+  // Scenes removed meanwhile are freed here, at a point where none of their code is running
+  // (the engine calls it after each frame and each injected input).
+  void flushRemoved();
+  void clear(bool notify = true);  // destroys every scene (engine reset); notify: send destroy
 
  private:
   struct Built {
@@ -149,6 +158,18 @@ class SceneManager {
   };
   Scene* build(const std::string& name, const Value& params);
   void finishGoto();
+  void finishOverlayShow();
+  void finishOverlayHide();
+  void completePending();  // runs a running transition to its end at once
+  std::unique_ptr<Scene> make(const std::string& name, Group* layer);
+  void destroyScene(std::unique_ptr<Scene> s, bool notify);
+  friend class Engine;
+  Engine* engine_ = nullptr;
+  std::vector<std::unique_ptr<Scene>> graveyard_;
+  TimerId midTimer_ = 0, endTimer_ = 0, overlayTimer_ = 0;
+  TweenId fadeOutTween_ = 0, fadeInTween_ = 0, overlayTween_ = 0;
+  bool overlayModal_ = false, overlayTransition_ = false, overlayHiding_ = false, overlayRecycle_ = false;
+  Value overlayParams_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<Scene>> built_;
   std::string current_, previous_, pendingTo_, pendingFrom_;
@@ -212,7 +233,10 @@ class Engine {
 
   // ---- input ----
   // A touch in content coordinates. Hit objects, from the top-most visible down, get "touch"
-  // until one returns true; a focused object gets every later phase of its finger.
+  // until one returns true; a focused object gets every later phase of its finger. Touches
+  // nothing consumed go to the runtime "touch" listeners. "ended"/"cancelled" end the finger's
+  // focus. During a scene or overlay fade only focused fingers are delivered; a modal overlay
+  // keeps touches from everything outside the overlay and top layers.
   void injectTouch(const std::string& phase, double x, double y, int id = 0);
   void tap(double x, double y);  // began + ended at one place
   void setFocus(const ObjectPtr& obj, int touchId = 0);  // null releases
@@ -235,8 +259,11 @@ class Engine {
 
   // Called when an object is destroyed: drops its focus, tweens, timers.
   void objectDestroyed(DisplayObject* obj);
+  // Sprites advanced each frame (a playing sprite adds itself).
+  void addSprite(const std::shared_ptr<DisplayObject>& sprite);
 
  private:
+  bool isModalReachable(const DisplayObject* o) const;
   struct Timer;
   struct Tween;
   struct Impl;

@@ -1,0 +1,885 @@
+#include "platform/sdl/renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/text.h"
+
+namespace pf {
+namespace {
+
+Renderer* g_current = nullptr;
+
+Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+
+// Blend modes for premultiplied colour.
+SDL_BlendMode compose(SDL_BlendFactor s, SDL_BlendFactor d, SDL_BlendFactor sa, SDL_BlendFactor da) {
+  return SDL_ComposeCustomBlendMode(s, d, SDL_BLENDOPERATION_ADD, sa, da, SDL_BLENDOPERATION_ADD);
+}
+SDL_BlendMode sdlBlend(BlendMode m) {
+  static const SDL_BlendMode normal =
+      compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  static const SDL_BlendMode add = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  static const SDL_BlendMode multiply =
+      compose(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  static const SDL_BlendMode screen =
+      compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDFACTOR_ONE,
+              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  static const SDL_BlendMode clear =
+      compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO);
+  switch (m) {
+    case BlendMode::Add: return add;
+    case BlendMode::Multiply: return multiply;
+    case BlendMode::Screen: return screen;
+    case BlendMode::Clear: return clear;
+    default: return normal;
+  }
+}
+// Keeps the destination only where it is covered: the subject of a mask drawn onto its mask.
+SDL_BlendMode srcInBlend() {
+  static const SDL_BlendMode m =
+      compose(SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ZERO);
+  return m;
+}
+SDL_BlendMode copyBlend() {
+  static const SDL_BlendMode m =
+      compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO);
+  return m;
+}
+
+std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+SDL_Color premul(const Color& c, double alpha) {
+  double a = std::clamp(c.a * alpha, 0.0, 1.0);
+  return SDL_Color{byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+}
+
+// ABGR8888 surface premultiplied in place; for masks, luminance times alpha becomes coverage.
+SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x, p += 4) {
+      unsigned a = p[3];
+      if (asMask) {
+        unsigned lum = (299u * p[0] + 587u * p[1] + 114u * p[2]) / 1000u;
+        unsigned v = lum * a / 255u;
+        p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
+      } else {
+        p[0] = static_cast<std::uint8_t>((p[0] * a + 127) / 255);
+        p[1] = static_cast<std::uint8_t>((p[1] * a + 127) / 255);
+        p[2] = static_cast<std::uint8_t>((p[2] * a + 127) / 255);
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+std::string resolve(const std::string& file, BaseDir dir) {
+  return hasEngine() ? engine().storage().pathFor(file, dir) : file;
+}
+
+// Where an object's parents put its local space in content space.
+Affine parentsTransform(const DisplayObject* o) {
+  Affine r;
+  for (Group* g = o->parent(); g; g = g->parent()) {
+    Point off = g->childOffset();
+    r = g->localTransform() * translate(off.x, off.y) * r;
+  }
+  return r;
+}
+
+double cross(const Point& o, const Point& a, const Point& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
+  double d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
+  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+// Ear clipping of a simple polygon (either winding, concave allowed) into index triples.
+std::vector<int> triangulate(const std::vector<Point>& pts) {
+  std::vector<int> out;
+  int n = static_cast<int>(pts.size());
+  if (n < 3) return out;
+  double area = 0;
+  for (int i = 0; i < n; ++i) {
+    const Point &a = pts[i], &b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  std::vector<int> idx(n);
+  for (int i = 0; i < n; ++i) idx[i] = area >= 0 ? i : n - 1 - i;  // counter-clockwise in maths terms
+  int guard = 0;
+  while (idx.size() > 3 && guard++ < 4 * n * n) {
+    bool clipped = false;
+    int m = static_cast<int>(idx.size());
+    for (int i = 0; i < m; ++i) {
+      int ia = idx[(i + m - 1) % m], ib = idx[i], ic = idx[(i + 1) % m];
+      const Point &a = pts[ia], &b = pts[ib], &c = pts[ic];
+      double cr = cross(a, b, c);
+      if (cr <= 1e-12) continue;  // reflex or flat
+      bool inside = false;
+      for (int j = 0; j < m && !inside; ++j) {
+        int k = idx[j];
+        if (k == ia || k == ib || k == ic) continue;
+        inside = inTriangle(pts[k], a, b, c);
+      }
+      if (inside) continue;
+      out.insert(out.end(), {ia, ib, ic});
+      idx.erase(idx.begin() + i);
+      clipped = true;
+      break;
+    }
+    if (!clipped) {
+      // Degenerate (collinear or self-touching) rest: drop a flat vertex, else fan it.
+      bool dropped = false;
+      for (int i = 0; i < m && !dropped; ++i) {
+        const Point &a = pts[idx[(i + m - 1) % m]], &b = pts[idx[i]], &c = pts[idx[(i + 1) % m]];
+        if (std::abs(cross(a, b, c)) <= 1e-12) {
+          idx.erase(idx.begin() + i);
+          dropped = true;
+        }
+      }
+      if (!dropped) {
+        for (int i = 1; i + 1 < m; ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+        return out;
+      }
+    }
+  }
+  if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
+  return out;
+}
+
+// Outline of a rounded box, clockwise on screen, `seg` steps per corner (0: sharp corners).
+std::vector<Point> roundedOutline(double x0, double y0, double w, double h, double r, int seg) {
+  std::vector<Point> pts;
+  r = std::clamp(r, 0.0, std::min(std::abs(w), std::abs(h)) / 2);
+  const double cx[4] = {x0 + w - r, x0 + w - r, x0 + r, x0 + r};
+  const double cy[4] = {y0 + r, y0 + h - r, y0 + h - r, y0 + r};
+  const double start[4] = {-M_PI / 2, 0, M_PI / 2, M_PI};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= seg; ++i) {
+      double t = start[c] + (seg ? (M_PI / 2) * i / seg : 0);
+      pts.push_back({cx[c] + r * std::cos(t), cy[c] + r * std::sin(t)});
+    }
+  return pts;
+}
+
+std::vector<Point> circleOutline(double cx, double cy, double r, int n) {
+  std::vector<Point> pts;
+  for (int i = 0; i < n; ++i) {
+    double t = 2 * M_PI * i / n;
+    pts.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  return pts;
+}
+
+}  // namespace
+
+PixelBuffer::Px PixelBuffer::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Viewport fitContent(const DisplayConfig& dc, int outW, int outH) {
+  Viewport v;
+  if (dc.contentWidth <= 0 || dc.contentHeight <= 0 || outW <= 0 || outH <= 0) return v;
+  v.scale = std::min(outW / dc.contentWidth, outH / dc.contentHeight);
+  v.offsetX = (outW - dc.contentWidth * v.scale) / 2;
+  v.offsetY = (outH - dc.contentHeight * v.scale) / 2;
+  return v;
+}
+
+Renderer* currentRenderer() { return g_current; }
+void setCurrentRenderer(Renderer* r) { g_current = r; }
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& opts) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    print("Error: no video:", SDL_GetError());
+    return nullptr;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= opts.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (opts.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->window_ = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, opts.width), std::max(1, opts.height), flags);
+  if (!r->window_) {
+    print("Error: cannot open a window:", SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r->renderer_) {
+    print("Error: cannot make a renderer:", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r->renderer_, &info) == 0 && std::string(info.name) != "opengl")
+    print("Warning: renderer is", info.name, "not opengl");
+  installTextMeasurer();
+  if (!g_current) g_current = r.get();
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (g_current == this) g_current = nullptr;
+  for (auto& [k, t] : textures_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& t : targets_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Renderer::outputSize(int& w, int& h) const {
+  w = h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+Viewport Renderer::viewport() const {
+  int w, h;
+  outputSize(w, h);
+  if (!hasEngine()) return {};
+  return fitContent(engine().display(), w, h);
+}
+
+// ---- batching ----
+
+void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode) {
+  if (tex != batchTex_ || mode != batchMode_) flush();
+  batchTex_ = tex;
+  batchMode_ = mode;
+}
+
+void Renderer::flush() {
+  if (!verts_.empty()) {
+    if (batchTex_)
+      SDL_SetTextureBlendMode(batchTex_, batchMode_);
+    else
+      SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+    if (SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size())) != 0)
+      print("Error: draw failed:", SDL_GetError());
+    ++drawCalls_;
+  }
+  verts_.clear();
+  indices_.clear();
+}
+
+int Renderer::vertex(const Affine& m, double x, double y, SDL_Color c, float u, float v) {
+  Point p = m.apply(x, y);
+  verts_.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}});
+  return static_cast<int>(verts_.size()) - 1;
+}
+
+void Renderer::tri(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
+
+void Renderer::quad(const Affine& m, const double (&xs)[4], const double (&ys)[4], SDL_Color c, SDL_Texture* tex,
+                    float u0, float v0, float u1, float v1, SDL_BlendMode mode) {
+  use(tex, mode);
+  // Corners in order top-left, top-right, bottom-right, bottom-left.
+  int a = vertex(m, xs[0], ys[0], c, u0, v0);
+  int b = vertex(m, xs[1], ys[1], c, u1, v0);
+  int d = vertex(m, xs[2], ys[2], c, u1, v1);
+  int e = vertex(m, xs[3], ys[3], c, u0, v1);
+  tri(a, b, d);
+  tri(a, d, e);
+}
+
+void Renderer::strip(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c,
+                     SDL_BlendMode mode) {
+  std::size_t n = std::min(outer.size(), inner.size());
+  if (n < 2) return;
+  use(nullptr, mode);
+  int base = static_cast<int>(verts_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    vertex(m, outer[i].x, outer[i].y, c);
+    vertex(m, inner[i].x, inner[i].y, c);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    int o0 = base + 2 * static_cast<int>(i), i0 = o0 + 1;
+    int o1 = base + 2 * static_cast<int>((i + 1) % n), i1 = o1 + 1;
+    tri(o0, o1, i1);
+    tri(o0, i1, i0);
+  }
+}
+
+void Renderer::fan(const Affine& m, const std::vector<Point>& pts, SDL_Color c, SDL_BlendMode mode) {
+  if (pts.size() < 3) return;
+  use(nullptr, mode);
+  int base = static_cast<int>(verts_.size());
+  for (auto& p : pts) vertex(m, p.x, p.y, c);
+  for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) tri(base, base + i, base + i + 1);
+}
+
+void Renderer::polyline(const Affine& m, const std::vector<Point>& pts, double width, bool closed, SDL_Color c,
+                        SDL_BlendMode mode) {
+  if (pts.size() < 2 || width <= 0) return;
+  use(nullptr, mode);
+  double hw = width / 2;
+  std::size_t n = pts.size(), segs = closed ? n : n - 1;
+  std::vector<Point> normals(segs);
+  for (std::size_t i = 0; i < segs; ++i) {
+    const Point &p = pts[i], &q = pts[(i + 1) % n];
+    double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    normals[i] = len > 0 ? Point{-dy / len * hw, dx / len * hw} : Point{0, 0};
+    if (len <= 0) continue;
+    int a = vertex(m, p.x + normals[i].x, p.y + normals[i].y, c);
+    int b = vertex(m, q.x + normals[i].x, q.y + normals[i].y, c);
+    int d = vertex(m, q.x - normals[i].x, q.y - normals[i].y, c);
+    int e = vertex(m, p.x - normals[i].x, p.y - normals[i].y, c);
+    tri(a, b, d);
+    tri(a, d, e);
+  }
+  // Bevel joins fill the wedge between consecutive segments on both sides.
+  for (std::size_t i = 0; i + 1 < segs || (closed && i < segs); ++i) {
+    const Point& q = pts[(i + 1) % n];
+    const Point &n1 = normals[i], &n2 = normals[(i + 1) % segs];
+    int o = vertex(m, q.x, q.y, c);
+    int a = vertex(m, q.x + n1.x, q.y + n1.y, c), b = vertex(m, q.x + n2.x, q.y + n2.y, c);
+    int d = vertex(m, q.x - n1.x, q.y - n1.y, c), e = vertex(m, q.x - n2.x, q.y - n2.y, c);
+    tri(o, a, b);
+    tri(o, d, e);
+  }
+}
+
+// ---- textures ----
+
+Renderer::Binding& Renderer::binding(DisplayObject* o) {
+  auto it = bindings_.find(o);
+  if (it != bindings_.end() && !it->second.obj.expired()) return it->second;
+  if (it != bindings_.end()) {
+    // Same address, new object: let go of what the old one held.
+    for (Slot* s : {&it->second.main, &it->second.mask})
+      if (s->tex) --s->tex->uses;
+    bindings_.erase(it);
+  }
+  Binding& b = bindings_[o];
+  b.obj = o->weak_from_this();
+  return b;
+}
+
+void Renderer::bindTex(Slot& slot, Tex* t, const std::string& key) {
+  if (slot.tex == t && slot.key == key) return;
+  if (slot.tex) --slot.tex->uses;
+  slot.tex = t;
+  slot.key = key;
+  if (t) ++t->uses;
+}
+
+Renderer::Tex* Renderer::adopt(SDL_Surface* s) {
+  static Tex scratch;
+  scratch = Tex{};
+  if (!s) return &scratch;
+  scratch.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (scratch.tex) {
+    SDL_UpdateTexture(scratch.tex, nullptr, s->pixels, s->pitch);
+    SDL_SetTextureScaleMode(scratch.tex, SDL_ScaleModeLinear);
+    scratch.w = s->w;
+    scratch.h = s->h;
+  } else {
+    print("Error: cannot make a texture:", SDL_GetError());
+  }
+  return &scratch;
+}
+
+Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
+  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (!raw) {
+    print("Error: cannot read image", path, IMG_GetError());
+    return adopt(nullptr);
+  }
+  SDL_Surface* s = toPremultiplied(raw, asMask);
+  SDL_FreeSurface(raw);
+  Tex* t = adopt(s);
+  if (s) SDL_FreeSurface(s);
+  return t;
+}
+
+Renderer::Tex* Renderer::fileTexture(Slot& slot, const std::string& path, bool asMask) {
+  if (slot.tex && slot.key.size() == path.size() + (asMask ? 5 : 0) &&
+      slot.key.compare(asMask ? 5 : 0, std::string::npos, path) == 0)
+    return slot.tex;
+  std::string key = (asMask ? "mask\n" : "") + path;
+  auto it = textures_.find(key);
+  if (it == textures_.end()) it = textures_.emplace(key, *loadFile(path, asMask)).first;
+  bindTex(slot, &it->second, key);
+  return slot.tex;
+}
+
+Renderer::Tex* Renderer::pixelTexture(Slot& slot, Image* img) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "pixels\n%p\n%llu", static_cast<void*>(img->pixels.get()),
+                static_cast<unsigned long long>(img->pixelsVersion));
+  std::string key = buf;
+  if (slot.tex && slot.key == key) return slot.tex;
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    SDL_Surface* s = nullptr;
+    std::size_t need = static_cast<std::size_t>(std::max(0, img->pixelsWidth)) * std::max(0, img->pixelsHeight) * 4;
+    if (need > 0 && img->pixels->size() >= need) {
+      SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(img->pixels->data(), img->pixelsWidth, img->pixelsHeight,
+                                                            32, img->pixelsWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+      if (raw) {
+        s = toPremultiplied(raw, false);
+        SDL_FreeSurface(raw);
+      }
+    }
+    it = textures_.emplace(key, *adopt(s)).first;
+    if (s) SDL_FreeSurface(s);
+  }
+  bindTex(slot, &it->second, key);
+  return slot.tex;
+}
+
+Renderer::Tex* Renderer::textTexture(Slot& slot, Text* t, double scale) {
+  if (slot.tex && slot.version == t->version() && slot.scale == scale) return slot.tex;
+  char head[128];
+  std::snprintf(head, sizeof head, "text\n%g\n%g\n%d\n%g\n", t->fontSize(), t->wrapWidth(),
+                static_cast<int>(t->align()), scale);
+  std::string key = head + t->font() + '\n' + t->text();
+  auto it = textures_.find(key);
+  if (it == textures_.end()) {
+    SDL_Surface* s = renderTextSurface(t->text(), t->font(), t->fontSize(), t->wrapWidth(), t->align(), scale);
+    it = textures_.emplace(key, *adopt(s)).first;
+    if (s) SDL_FreeSurface(s);
+  }
+  bindTex(slot, &it->second, key);
+  slot.version = t->version();
+  slot.scale = scale;
+  return slot.tex;
+}
+
+void Renderer::sweep() {
+  for (auto it = bindings_.begin(); it != bindings_.end();) {
+    auto obj = it->second.obj.lock();
+    if (!obj || obj->isDestroyed()) {
+      for (Slot* s : {&it->second.main, &it->second.mask})
+        if (s->tex) --s->tex->uses;
+      it = bindings_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.uses <= 0) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- targets ----
+
+Renderer::Target& Renderer::target(std::size_t index, int w, int h) {
+  if (targets_.size() <= index) targets_.resize(index + 1);
+  Target& t = targets_[index];
+  if (!t.tex || t.w != w || t.h != h) {
+    if (t.tex) SDL_DestroyTexture(t.tex);
+    t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    t.w = w;
+    t.h = h;
+    if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
+void Renderer::setTarget(SDL_Texture* t) {
+  flush();
+  SDL_SetRenderTarget(renderer_, t);
+  currentTarget_ = t;
+}
+
+void Renderer::targetSize(int& w, int& h) const {
+  if (currentTarget_)
+    SDL_QueryTexture(currentTarget_, nullptr, nullptr, &w, &h);
+  else
+    outputSize(w, h);
+}
+
+PixelBuffer Renderer::readTarget(int w, int h) {
+  flush();
+  PixelBuffer px;
+  if (w <= 0 || h <= 0) return px;
+  px.width = w;
+  px.height = h;
+  px.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, px.rgba.data(), w * 4) != 0) {
+    print("Error: cannot read pixels:", SDL_GetError());
+    return {};
+  }
+  for (std::size_t i = 0; i < px.rgba.size(); i += 4) {
+    unsigned a = px.rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k) px.rgba[i + k] = static_cast<std::uint8_t>(std::min(255u, (px.rgba[i + k] * 255u + a / 2) / a));
+  }
+  return px;
+}
+
+// ---- drawing ----
+
+void Renderer::render(Group* stage) {
+  ++frames_;
+  drawCalls_ = 0;
+  setTarget(nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Viewport vp = viewport();
+  pixelScale_ = vp.scale;
+  if (stage) drawObject(stage, vp.affine() * parentsTransform(stage), 1);
+  flush();
+  if (frames_ % 30 == 0) sweep();
+}
+
+void Renderer::present() {
+  flush();
+  SDL_RenderPresent(renderer_);
+}
+
+PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h) {
+  if (w <= 0 || h <= 0 || !root) return {};
+  flush();
+  SDL_Texture* prev = currentTarget_;
+  double prevScale = pixelScale_;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) {
+    print("Error: cannot make an offscreen buffer:", SDL_GetError());
+    return {};
+  }
+  setTarget(t);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  pixelScale_ = vp.scale;
+  drawObject(root, vp.affine() * parentsTransform(root), 1);
+  PixelBuffer px = readTarget(w, h);
+  setTarget(prev);
+  pixelScale_ = prevScale;
+  SDL_DestroyTexture(t);
+  return px;
+}
+
+PixelBuffer Renderer::readScreen() {
+  flush();
+  SDL_Texture* prev = currentTarget_;
+  setTarget(nullptr);
+  int w, h;
+  outputSize(w, h);
+  PixelBuffer px = readTarget(w, h);
+  for (std::size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;  // the screen is opaque
+  setTarget(prev);
+  return px;
+}
+
+bool Renderer::saveScreen(const std::string& path) { return savePng(readScreen(), path); }
+
+PixelBuffer Renderer::captureBuffer(DisplayObject* obj) {
+  if (!obj) return {};
+  Bounds b = obj->contentBounds();
+  if (b.empty || b.width() <= 0 || b.height() <= 0) return {};
+  double s = viewport().scale;
+  int w = static_cast<int>(std::ceil(b.width() * s - 1e-6)), h = static_cast<int>(std::ceil(b.height() * s - 1e-6));
+  return renderToBuffer(obj, Viewport{s, -b.xMin * s, -b.yMin * s}, w, h);
+}
+
+std::shared_ptr<Image> Renderer::captureImage(DisplayObject* obj) {
+  PixelBuffer px = captureBuffer(obj);
+  if (px.empty()) return nullptr;
+  Bounds b = obj->contentBounds();
+  auto img = std::make_shared<Image>();
+  img->name = "capture";
+  img->pixels = std::make_shared<std::vector<std::uint8_t>>(std::move(px.rgba));
+  img->pixelsWidth = img->naturalWidth = px.width;
+  img->pixelsHeight = img->naturalHeight = px.height;
+  img->pixelsVersion = 1;
+  img->setSize(b.width(), b.height());
+  img->x = (b.xMin + b.xMax) / 2;
+  img->y = (b.yMin + b.yMax) / 2;
+  return img;
+}
+
+bool Renderer::captureFile(DisplayObject* obj, const std::string& file, BaseDir dir) {
+  if (dir == BaseDir::Resource) {
+    print("Error: captures are not written into the resource folder:", file);
+    return false;
+  }
+  PixelBuffer px = captureBuffer(obj);
+  if (px.empty()) {
+    print("Error: nothing to capture for", file);
+    return false;
+  }
+  return savePng(px, resolve(file, dir));
+}
+
+void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parentAlpha, bool skipMask) {
+  if (!o->isVisible) return;
+  double a = parentAlpha * o->alpha;
+  if (a <= 0.5 / 255) return;
+  if (o->mask && !skipMask && (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::Image)) {
+    drawMasked(o, parentM, parentAlpha);
+    return;
+  }
+  drawContent(o, parentM * o->localTransform(), a, o->blendMode);
+}
+
+void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
+  switch (o->kind()) {
+    case ObjectKind::Group: {
+      auto* g = static_cast<Group*>(o);
+      Point off = g->childOffset();
+      Affine cm = m * translate(off.x, off.y);
+      // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
+      for (std::size_t i = 0; i < g->numChildren(); ++i) drawObject(g->children()[i].get(), cm, alpha);
+      break;
+    }
+    case ObjectKind::Image: drawImage(static_cast<Image*>(o), m, alpha, blend); break;
+    case ObjectKind::Sprite: drawSprite(static_cast<Sprite*>(o), m, alpha, blend); break;
+    case ObjectKind::Text: drawText(static_cast<Text*>(o), m, alpha, blend); break;
+    default: drawShape(o, m, alpha, blend); break;
+  }
+}
+
+void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha) {
+  const Mask& mk = *o->mask;
+  Tex* mt = fileTexture(binding(o).mask, resolve(mk.file, mk.dir), true);
+  if (!mt || !mt->tex) {
+    drawObject(o, parentM, parentAlpha, true);
+    return;
+  }
+  flush();
+  int w, h;
+  targetSize(w, h);
+  SDL_Texture* prev = currentTarget_;
+  std::size_t depth = maskDepth_++;
+  SDL_Texture* subject = target(2 * depth, w, h).tex;
+  SDL_Texture* masked = target(2 * depth + 1, w, h).tex;
+  if (!subject || !masked) {
+    --maskDepth_;
+    drawObject(o, parentM, parentAlpha, true);
+    return;
+  }
+  Affine m = parentM * o->localTransform();
+  double a = parentAlpha * o->alpha;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  // 1. The subject alone, on a clear target.
+  setTarget(subject);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  drawContent(o, m, a, BlendMode::Normal);
+  // 2. The mask's coverage, placed in the object's own space.
+  setTarget(masked);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  double mw = mt->w * mk.xScale, mh = mt->h * mk.yScale;
+  double xs[4] = {mk.x - mw / 2, mk.x + mw / 2, mk.x + mw / 2, mk.x - mw / 2};
+  double ys[4] = {mk.y - mh / 2, mk.y - mh / 2, mk.y + mh / 2, mk.y + mh / 2};
+  quad(m, xs, ys, SDL_Color{255, 255, 255, 255}, mt->tex, 0, 0, 1, 1, copyBlend());
+  // 3. The subject kept where the mask covers.
+  double fx[4] = {0, double(w), double(w), 0}, fy[4] = {0, 0, double(h), double(h)};
+  quad(Affine{}, fx, fy, SDL_Color{255, 255, 255, 255}, subject, 0, 0, 1, 1, srcInBlend());
+  // 4. The result onto the outer target with the object's blend mode.
+  setTarget(prev);
+  quad(Affine{}, fx, fy, SDL_Color{255, 255, 255, 255}, masked, 0, 0, 1, 1, sdlBlend(o->blendMode));
+  flush();
+  --maskDepth_;
+}
+
+void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode blend) {
+  Slot& slot = binding(img).main;
+  Tex* t = img->pixels ? pixelTexture(slot, img) : fileTexture(slot, img->path, false);
+  if (!t || !t->tex) return;
+  double w = img->width(), h = img->height();
+  if (w == 0 && h == 0) w = t->w, h = t->h;
+  double x0 = -img->anchorX * w, y0 = -img->anchorY * h;
+  SDL_Color c = premul(img->fill, alpha);
+  SDL_BlendMode mode = sdlBlend(blend);
+  bool distorted = false;
+  for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
+  if (!distorted) {
+    double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
+    quad(m, xs, ys, c, t->tex, 0, 0, 1, 1, mode);
+    return;
+  }
+  // Corners 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; a grid keeps the
+  // picture smooth instead of folding along one diagonal.
+  Point tl{x0 + img->cx[0], y0 + img->cy[0]}, bl{x0 + img->cx[1], y0 + h + img->cy[1]};
+  Point br{x0 + w + img->cx[2], y0 + h + img->cy[2]}, tr{x0 + w + img->cx[3], y0 + img->cy[3]};
+  constexpr int N = 8;
+  use(t->tex, mode);
+  int base = static_cast<int>(verts_.size());
+  for (int j = 0; j <= N; ++j)
+    for (int i = 0; i <= N; ++i) {
+      double u = double(i) / N, v = double(j) / N;
+      double x = (1 - v) * ((1 - u) * tl.x + u * tr.x) + v * ((1 - u) * bl.x + u * br.x);
+      double y = (1 - v) * ((1 - u) * tl.y + u * tr.y) + v * ((1 - u) * bl.y + u * br.y);
+      vertex(m, x, y, c, static_cast<float>(u), static_cast<float>(v));
+    }
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i) {
+      int a = base + j * (N + 1) + i, b = a + 1, d = a + N + 1, e = d + 1;
+      tri(a, b, e);
+      tri(a, e, d);
+    }
+}
+
+void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend) {
+  ImageSheetPtr sheet = s->currentSheet();
+  if (!sheet) return;
+  Tex* t = fileTexture(binding(s).main, sheet->path, false);
+  if (!t || !t->tex || t->w <= 0 || t->h <= 0) return;
+  SheetFrame f = s->currentSheetFrame();
+  if (f.width <= 0 || f.height <= 0) return;
+  double w = s->width(), h = s->height();
+  if (w == 0 && h == 0) w = f.width, h = f.height;
+  double x0 = -s->anchorX * w, y0 = -s->anchorY * h;
+  double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
+  // The sheet picture may be a different resolution than its frame table.
+  double kx = sheet->sheetWidth > 0 ? double(t->w) / sheet->sheetWidth : 1;
+  double ky = sheet->sheetHeight > 0 ? double(t->h) / sheet->sheetHeight : 1;
+  float u0 = static_cast<float>(f.x * kx / t->w), v0 = static_cast<float>(f.y * ky / t->h);
+  float u1 = static_cast<float>((f.x + f.width) * kx / t->w), v1 = static_cast<float>((f.y + f.height) * ky / t->h);
+  quad(m, xs, ys, premul(s->fill, alpha), t->tex, u0, v0, u1, v1, sdlBlend(blend));
+}
+
+void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend) {
+  if (t->text().empty()) return;
+  // Glyphs at the pixel size they land on, in quarter-octave steps so a scale tween reuses them.
+  double s = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+  s = std::clamp(s, 0.05, 16.0);
+  s = std::exp2(std::round(std::log2(s) * 4) / 4);
+  Tex* tx = textTexture(binding(t).main, t, s);
+  if (!tx || !tx->tex) return;
+  double w = t->width(), h = t->height();
+  double x0 = -t->anchorX * w, y0 = -t->anchorY * h;
+  double tw = tx->w / s, th = tx->h / s;
+  double xs[4] = {x0, x0 + tw, x0 + tw, x0}, ys[4] = {y0, y0, y0 + th, y0 + th};
+  quad(m, xs, ys, premul(t->fill, alpha), tx->tex, 0, 0, 1, 1, sdlBlend(blend));
+}
+
+void Renderer::drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
+  SDL_BlendMode mode = sdlBlend(blend);
+  SDL_Color fc = premul(o->fill, alpha), sc = premul(o->stroke, alpha);
+  bool fill = fc.a > 0, stroke = o->strokeWidth > 0 && sc.a > 0;
+  double sw = o->strokeWidth;
+  double px = std::sqrt(std::abs(m.a * m.d - m.b * m.c));  // pixels per local unit
+  switch (o->kind()) {
+    case ObjectKind::Rect:
+    case ObjectKind::RoundedRect: {
+      double w = o->width(), h = o->height(), x0 = -o->anchorX * w, y0 = -o->anchorY * h;
+      double r = o->kind() == ObjectKind::RoundedRect ? static_cast<RoundedRect*>(o)->cornerRadius : 0;
+      int seg = r > 0 ? std::clamp(static_cast<int>(r * px / 2), 3, 24) : 0;
+      if (fill) fan(m, roundedOutline(x0, y0, w, h, r, seg), fc, mode);
+      if (stroke) {
+        auto outer = roundedOutline(x0 - sw / 2, y0 - sw / 2, w + sw, h + sw, r > 0 ? r + sw / 2 : 0, seg);
+        double iw = std::max(0.0, w - sw), ih = std::max(0.0, h - sw);
+        auto inner = roundedOutline(x0 + (w - iw) / 2, y0 + (h - ih) / 2, iw, ih, std::max(0.0, r - sw / 2), seg);
+        strip(m, outer, inner, sc, mode);
+      }
+      break;
+    }
+    case ObjectKind::Circle: {
+      double w = o->width(), h = o->height(), r = w / 2;
+      double cx = -o->anchorX * w + w / 2, cy = -o->anchorY * h + h / 2;
+      int n = std::clamp(static_cast<int>((r + sw) * px), 24, 180);
+      if (fill) fan(m, circleOutline(cx, cy, r, n), fc, mode);
+      if (stroke) strip(m, circleOutline(cx, cy, r + sw / 2, n), circleOutline(cx, cy, std::max(0.0, r - sw / 2), n), sc, mode);
+      break;
+    }
+    case ObjectKind::Line: {
+      auto* l = static_cast<Line*>(o);
+      if (sc.a > 0) polyline(m, l->points, sw, false, sc, mode);
+      break;
+    }
+    case ObjectKind::Polygon: {
+      auto* p = static_cast<Polygon*>(o);
+      const auto& v = p->vertices();
+      if (v.size() < 3) break;
+      Bounds vb;
+      for (auto& q : v) vb.add(q.x, q.y);
+      Point c = p->vertexCentre();
+      double w = vb.width(), h = vb.height();
+      double dx = -c.x + (0.5 - o->anchorX) * w, dy = -c.y + (0.5 - o->anchorY) * h;
+      std::vector<Point> pts;
+      pts.reserve(v.size());
+      for (auto& q : v) pts.push_back({q.x + dx, q.y + dy});
+      if (fill) {
+        auto idx = triangulate(pts);
+        use(nullptr, mode);
+        int base = static_cast<int>(verts_.size());
+        for (auto& q : pts) vertex(m, q.x, q.y, fc);
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) tri(base + idx[i], base + idx[i + 1], base + idx[i + 2]);
+      }
+      if (stroke) polyline(m, pts, sw, true, sc, mode);
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- free functions ----
+
+bool savePng(const PixelBuffer& px, const std::string& path) {
+  if (px.empty()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.rgba.data()), px.width, px.height,
+                                                      32, px.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return false;
+  // Written beside the target and renamed over it, so a failed write leaves no half file.
+  std::string tmp = path + ".part";
+  bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
+  SDL_FreeSurface(s);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    print("Error: cannot write", path);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Image> captureToImage(DisplayObject* obj) {
+  if (!g_current) {
+    print("Error: capture needs a renderer");
+    return nullptr;
+  }
+  return g_current->captureImage(obj);
+}
+
+bool captureToFile(DisplayObject* obj, const std::string& file, BaseDir dir) {
+  if (!g_current) {
+    print("Error: capture needs a renderer");
+    return false;
+  }
+  return g_current->captureFile(obj, file, dir);
+}
+
+PixelBuffer captureToBuffer(DisplayObject* obj) {
+  if (!g_current) {
+    print("Error: capture needs a renderer");
+    return {};
+  }
+  return g_current->captureBuffer(obj);
+}
+
+}  // namespace pf

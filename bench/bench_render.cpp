@@ -1,0 +1,141 @@
+// Drawing cost: 2,000 rotated, scaled, translucent pictures from 4 textures through the engine's
+// renderer, against the same quads sent as raw SDL_RenderGeometry calls.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "platform/engine.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+constexpr int kImages = 2000;
+constexpr int kTextures = 4;
+
+struct Scene {
+  std::unique_ptr<pf::Renderer> renderer;
+  std::vector<SDL_Texture*> raw;  // the same pictures for the raw path
+  std::vector<std::shared_ptr<pf::Image>> images;
+  std::filesystem::path dir;
+};
+
+Scene& scene() {
+  static Scene* s = [] {
+    auto* sc = new Scene;
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_Init(SDL_INIT_VIDEO);
+    sc->dir = std::filesystem::temp_directory_path() / "nolu-bench-render";
+    std::filesystem::create_directories(sc->dir);
+    pf::EngineOptions eo;
+    eo.resourceDir = sc->dir.string();
+    pf::resetEngine(eo);
+    pf::RendererOptions ro;
+    ro.visible = false;
+    ro.resizable = false;
+    sc->renderer = pf::Renderer::create(ro);
+    if (!sc->renderer) std::abort();
+    for (int t = 0; t < kTextures; ++t) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 60 * t, 255 - 60 * t, 128, 255));
+      std::string file = "tex" + std::to_string(t) + ".png";
+      IMG_SavePNG(s, (sc->dir / file).c_str());
+      SDL_Texture* tex = SDL_CreateTextureFromSurface(sc->renderer->sdl(), s);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      sc->raw.push_back(tex);
+      SDL_FreeSurface(s);
+    }
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(0, 1334), uy(0, 750), rot(0, 360), sc01(0.5, 1.5), al(0.3, 1);
+    auto* stage = pf::engine().stage();
+    for (int i = 0; i < kImages; ++i) {
+      auto img = pf::newImage(stage, "tex" + std::to_string(i % kTextures) + ".png", pf::BaseDir::Resource, 48, 48);
+      img->x = ux(rng), img->y = uy(rng), img->rotation = rot(rng);
+      img->xScale = img->yScale = sc01(rng);
+      img->alpha = al(rng);
+      sc->images.push_back(img);
+    }
+    return sc;
+  }();
+  return *s;
+}
+
+// Waits for the GPU so both paths pay for their drawing.
+void finish(SDL_Renderer* r) {
+  std::uint32_t px;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
+}
+
+void drawEngine(Scene& s) {
+  s.renderer->render(pf::engine().stage());
+  finish(s.renderer->sdl());
+}
+
+void drawRaw(Scene& s) {
+  SDL_Renderer* r = s.renderer->sdl();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  const pf::Viewport vp = s.renderer->viewport();
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < kImages; ++i) {
+    const pf::Image& im = *s.images[i];
+    double rad = im.rotation * M_PI / 180, c = std::cos(rad) * im.xScale, sn = std::sin(rad) * im.xScale;
+    Uint8 a = static_cast<Uint8>(std::lround(im.alpha * 255));
+    SDL_Color col{255, 255, 255, a};
+    const double hx[4] = {-24, 24, 24, -24}, hy[4] = {-24, -24, 24, 24};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+      double x = c * hx[k] - sn * hy[k] + im.x, y = sn * hx[k] + c * hy[k] + im.y;
+      v[k] = SDL_Vertex{{static_cast<float>(x * vp.scale + vp.offsetX), static_cast<float>(y * vp.scale + vp.offsetY)},
+                        col,
+                        {us[k], vs[k]}};
+    }
+    SDL_RenderGeometry(r, s.raw[i % kTextures], v, 4, idx, 6);
+  }
+  finish(r);
+}
+
+void BM_RenderEngine2000Images(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) drawEngine(s);
+  state.SetItemsProcessed(state.iterations() * kImages);
+}
+BENCHMARK(BM_RenderEngine2000Images)->Unit(benchmark::kMillisecond);
+
+void BM_RenderRawGeometry2000Quads(benchmark::State& state) {
+  Scene& s = scene();
+  for (auto _ : state) drawRaw(s);
+  state.SetItemsProcessed(state.iterations() * kImages);
+}
+BENCHMARK(BM_RenderRawGeometry2000Quads)->Unit(benchmark::kMillisecond);
+
+// Both paths alternately in one run; the ratio counter is engine time over raw time (goal <= 1.3).
+void BM_RenderEngineOverRawRatio(benchmark::State& state) {
+  Scene& s = scene();
+  using clock = std::chrono::steady_clock;
+  double engineS = 0, rawS = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    drawEngine(s);
+    auto t1 = clock::now();
+    drawRaw(s);
+    auto t2 = clock::now();
+    engineS += std::chrono::duration<double>(t1 - t0).count();
+    rawS += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineS / n * 1000;
+  state.counters["raw_ms"] = rawS / n * 1000;
+  state.counters["ratio"] = rawS > 0 ? engineS / rawS : 0;
+}
+BENCHMARK(BM_RenderEngineOverRawRatio)->Unit(benchmark::kMillisecond);
+
+}  // namespace

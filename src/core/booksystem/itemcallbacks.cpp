@@ -1,0 +1,39 @@
+// The action callbacks that reach text and animation items, and the two item kinds.
+#include <memory>
+
+#include "core/booksystem/sceneitems/animationitem.h"
+#include "core/booksystem/sceneitems/textitem.h"
+#include "core/booksystem/triggersmanager.h"
+
+namespace nolu {
+
+void registerTextAndAnimationKinds() {
+  auto& kinds = itemKinds();
+  kinds["text"] = [] { return std::make_unique<TextItem>(); };
+  kinds["animation"] = [] { return std::make_unique<AnimationItem>(); };
+}
+
+void registerItemCallbacks() {
+  auto& cb = actionCallbacks();
+  // Each acts only on an item of its own kind; any other item, or none, is left alone.
+  cb["play"] = [](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+    if (auto* a = dynamic_cast<AnimationItem*>(item)) a->playAnimation(rec);
+  };
+  cb["playRandomLoop"] = [](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+    if (auto* a = dynamic_cast<AnimationItem*>(item)) a->playAnimationRandomLoop(rec);
+  };
+  cb["stop"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event*) {
+    if (auto* a = dynamic_cast<AnimationItem*>(item)) a->stopAnimation();
+  };
+  cb["nextParagraph"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+    if (auto* t = dynamic_cast<TextItem*>(item)) t->nextParagraph(&rec, tm.pBookScene);
+  };
+  cb["previousParagraph"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+    if (auto* t = dynamic_cast<TextItem*>(item)) t->previousParagraph(&rec, tm.pBookScene);
+  };
+  cb["resetText"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event*) {
+    if (auto* t = dynamic_cast<TextItem*>(item)) t->reset();
+  };
+}
+
+}  // namespace nolu

@@ -1,0 +1,45 @@
+#include "core/booksystem/registrations.h"
+
+#include "core/booksystem/sceneitems/elasticbutton.h"
+#include "core/booksystem/sceneitems/imageitem.h"
+#include "core/booksystem/triggersmanager.h"
+#include "platform/engine.h"
+
+namespace nolu {
+
+// Each module declares its own register function; add one line per module below.
+void registerTextAndAnimationKinds();
+void registerItemCallbacks();
+void registerSoundCallbacks();
+void registerBookCallbacks();
+void registerLoadingScene(pf::SceneManager& scenes);
+void registerBookScene(pf::SceneManager& scenes);
+void registerBuildInItemsScene(pf::SceneManager& scenes);
+
+void registerModules() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // item kinds
+  registerImageItem();
+  registerElasticButton();
+  registerTextAndAnimationKinds();
+
+  // action callbacks
+  registerTriggerCallbacks();
+  registerItemCallbacks();
+  registerSoundCallbacks();
+  registerBookCallbacks();
+
+  // game modules
+}
+
+void registerScenes(pf::SceneManager& scenes) {
+  registerModules();
+  // scene modules
+  registerLoadingScene(scenes);
+  registerBookScene(scenes);
+  registerBuildInItemsScene(scenes);
+}
+
+}  // namespace nolu

@@ -1,0 +1,81 @@
+#pragma once
+// The common shape of everything actions can name or be raised on: scene items, pages and the
+// host scene; and the item kinds' shared fields.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/storage.h"
+#include "util/xmlparser.h"
+
+namespace nolu {
+
+class TriggersManager;
+
+// A decimal number as layout files write it (surrounding blanks allowed); none for any other
+// text, infinities and NaN included.
+std::optional<double> readNumber(std::string_view text);
+inline std::optional<double> readNumber(const std::string* text) {
+  return text ? readNumber(std::string_view(*text)) : std::nullopt;
+}
+class SceneLayer;
+struct ActionRecord;
+
+// A source or target of actions: its id (absent on sources without one) and the display group
+// its events are raised on.
+class TriggerSource {
+ public:
+  virtual ~TriggerSource() = default;
+  std::optional<std::string> pId;
+  pf::GroupPtr pDisplayGroup;
+  const std::string& idOr(const std::string& def) const { return pId ? *pId : def; }
+};
+
+// A named tween of an item, read from its `transitions`: only the attributes present are set.
+struct ItemTransition {
+  std::optional<double> x, y, xScale, yScale, rotation, alpha, time, delay;
+  std::string transition;  // easing name; empty, "nil" or unknown: linear
+};
+
+struct InitialTransformation {
+  double x = 0, y = 0, xScale = 1, yScale = 1, rotation = 0, alpha = 1;
+};
+
+class SceneItem : public TriggerSource {
+ public:
+  std::string pType;
+  XmlNodePtr pItemXML;
+  SceneItem* pParentItem = nullptr;
+  InitialTransformation pInitialTransformation;
+  std::optional<std::map<std::string, ItemTransition>> pTransitions;
+  // Set by the scene layer before build: the layer and its triggers manager (may be null).
+  SceneLayer* pLayer = nullptr;
+
+  // Reads the element, loads files from resourcesPath + file name in baseDir, and returns the
+  // item's display group (null when the item cannot be built).
+  virtual pf::GroupPtr build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
+                             pf::BaseDir baseDir, SceneItem* parent) = 0;
+  // Releases display objects, timers and listeners. Safe to call twice.
+  virtual void destroy() {}
+  // Group items have no destroy of their own.
+  virtual bool hasDestroy() const { return true; }
+};
+
+// Item kinds by layout `type`; kinds register here (see registrations.cpp).
+using ItemFactory = std::function<std::unique_ptr<SceneItem>()>;
+std::map<std::string, ItemFactory>& itemKinds();
+
+// The scene that owns a triggers manager (book scene, editor scene, scene-type games).
+class HostScene : public TriggerSource {
+ public:
+  // Glide to the next (velocity > 0) or previous page; past either end with goOnAtEnd, the
+  // next or previous scene. Hosts without pages ignore it.
+  virtual void changePage(double /*velocity*/, bool /*goOnAtEnd*/) {}
+  virtual TriggersManager* getTriggersManager() = 0;
+};
+
+}  // namespace nolu

@@ -1,0 +1,301 @@
+#include "core/booksystem/sceneitems/animationitem.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "core/booksystem/triggersmanager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace nolu {
+
+namespace {
+
+std::optional<double> number(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> numberParam(const ActionRecord& a, std::size_t i) {
+  return i < a.params.size() ? number(a.params[i]) : std::nullopt;
+}
+
+std::optional<std::string> textParam(const ActionRecord& a, std::size_t i) {
+  if (i >= a.params.size() || a.params[i].empty()) return std::nullopt;
+  return a.params[i];
+}
+
+}  // namespace
+
+pf::ImageSheetPtr parseSheetData(const std::string& jsonText) {
+  auto j = nlohmann::json::parse(jsonText, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return nullptr;
+  auto frames = j.find("frames");
+  if (frames == j.end() || !frames->is_array() || frames->empty()) return nullptr;
+  auto sheet = std::make_shared<pf::ImageSheet>();
+  for (const auto& f : *frames) {
+    if (!f.is_object()) return nullptr;
+    pf::SheetFrame fr;
+    int* fields[] = {&fr.x, &fr.y, &fr.width, &fr.height};
+    const char* keys[] = {"x", "y", "width", "height"};
+    for (int k = 0; k < 4; ++k) {
+      auto v = f.find(keys[k]);
+      if (v == f.end() || !v->is_number()) return nullptr;
+      *fields[k] = static_cast<int>(v->get<double>());
+    }
+    if (fr.width <= 0 || fr.height <= 0) return nullptr;
+    sheet->frames.push_back(fr);
+  }
+  auto size = [&](const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_number() ? static_cast<int>(v->get<double>()) : 0;
+  };
+  sheet->sheetWidth = size("sheetContentWidth");
+  sheet->sheetHeight = size("sheetContentHeight");
+  return sheet;
+}
+
+AnimationItem::AnimationItem() {
+  pType = "animation";
+  pDisplayGroup = pf::newGroup();
+}
+
+AnimationItem::~AnimationItem() { destroy(); }
+
+pf::ImageSheetPtr AnimationItem::createImageSheet(const XmlNodePtr& el, const std::string& resourcesPath) {
+  auto& storage = pf::engine().storage();
+  const std::string dataFile = resourcesPath + el->attrOr("sheetdata") + ".json";
+  auto text = storage.read(dataFile, pBasePath);
+  if (!text) {
+    pf::print("[Animation Item] - Error: sheet data not found: " + dataFile);
+    return nullptr;
+  }
+  auto sheet = parseSheetData(*text);
+  if (!sheet) {
+    pf::print("[Animation Item] - Error: malformed sheet data: " + dataFile);
+    return nullptr;
+  }
+  sheet->file = resourcesPath + el->attrOr("image");
+  sheet->dir = pBasePath;
+  sheet->path = storage.pathFor(sheet->file, pBasePath);
+  const pf::ImageSize sz = pf::readImageSize(sheet->path);
+  if (sz.width <= 0 || sz.height <= 0) {
+    pf::print("[Animation Item] - Error: sheet image not found: " + sheet->file);
+    return nullptr;
+  }
+  if (sheet->sheetWidth <= 0) sheet->sheetWidth = sz.width;
+  if (sheet->sheetHeight <= 0) sheet->sheetHeight = sz.height;
+  return sheet;
+}
+
+pf::SpriteSequence AnimationItem::createSequence(const XmlNodePtr& el) {
+  pf::SpriteSequence s;
+  s.name = el->attrOr("name");
+  s.start = std::max(1, static_cast<int>(el->attrNumber("start", 1)));
+  s.count = std::max(1, static_cast<int>(el->attrNumber("framecount", 1)));
+  s.loopCount = std::max(0, static_cast<int>(el->attrNumber("loopcount", 0)));
+  const std::string dir = el->attrOr("loopdirection");
+  s.loopDirection = dir.empty() ? "forward" : dir;
+  if (auto it = pImageSheets.find(el->attrOr("sheet")); it != pImageSheets.end()) s.sheet = it->second;
+  s.time = passDuration(s.count);
+  return s;
+}
+
+pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
+                                  pf::BaseDir baseDir, SceneItem* parent) {
+  pId = id;
+  pItemXML = xml;
+  pParentItem = parent;
+  pBasePath = baseDir;
+  if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
+  if (!xml) return pDisplayGroup;
+  // A rate that is not a positive number would make every pass endless or instant.
+  pFramesSecond = xml->attrNumber("framessecond", kDefaultFramesSecond);
+  if (!(pFramesSecond > 0)) pFramesSecond = kDefaultFramesSecond;
+
+  auto sheets = xml->child("spritesheets");
+  auto sequences = xml->child("sequences");
+  if (!sheets || !sequences) return pDisplayGroup;
+  for (auto& el : sheets->childList("spritesheet")) {
+    auto sheet = createImageSheet(el, resourcesPath);
+    if (!sheet) continue;
+    pImageSheets[el->attrOr("id")] = sheet;
+    pImageSheetList.push_back(sheet);
+  }
+  for (auto& el : sequences->childList("sequence")) {
+    pf::SpriteSequence s = createSequence(el);
+    if (!pDefaultImageSheet && s.sheet) pDefaultImageSheet = s.sheet;
+    pSequencesName.push_back(s.name);
+    pSequences.push_back(std::move(s));
+  }
+  if (!pDefaultImageSheet || pSequences.empty()) return pDisplayGroup;
+
+  pMainSprite = pf::newSprite(pDisplayGroup.get(), pDefaultImageSheet, pSequences);
+  if (const std::string* blend = xml->attr("blend")) pMainSprite->blendMode = pf::blendModeFromName(*blend);
+  if (xml->attrOr("effect") == "animatedglow") {
+    pEffectSprite = pf::newSprite(pDisplayGroup.get(), pDefaultImageSheet, pSequences);
+    pEffectSprite->blendMode = pf::BlendMode::Add;
+    pEffectSprite->alpha = 0;
+    forwardGlowEffect();
+  }
+  std::weak_ptr<int> alive = pAlive;
+  pMainSprite->addEventListener("sprite", [this, alive](pf::Event& e) {
+    if (alive.expired() || pDestroyed) return false;
+    return spriteEvent(e);
+  });
+  if (const std::string* autoplay = xml->attr("autoplay"); autoplay && !autoplay->empty())
+    startAnimation(*autoplay);
+  return pDisplayGroup;
+}
+
+void AnimationItem::forwardGlowEffect() {
+  if (pDestroyed || !pEffectSprite) return;
+  std::weak_ptr<int> alive = pAlive;
+  pf::TweenSpec spec;
+  spec.set("alpha", 0.5);
+  spec.time = 1000;
+  spec.onComplete = [this, alive] {
+    if (!alive.expired() && !pDestroyed) backwardGlowEffect();
+  };
+  pGlowTween = pf::engine().transitionTo(pEffectSprite, spec);
+}
+
+void AnimationItem::backwardGlowEffect() {
+  if (pDestroyed || !pEffectSprite) return;
+  std::weak_ptr<int> alive = pAlive;
+  pf::TweenSpec spec;
+  spec.set("alpha", 0);
+  spec.time = 1000;
+  spec.onComplete = [this, alive] {
+    if (!alive.expired() && !pDestroyed) forwardGlowEffect();
+  };
+  pGlowTween = pf::engine().transitionTo(pEffectSprite, spec);
+}
+
+bool AnimationItem::hasSequence(const std::string& name) const {
+  for (auto& n : pSequencesName)
+    if (n == name) return true;
+  return false;
+}
+
+void AnimationItem::startAnimation(const std::string& name, const std::optional<std::string>& next) {
+  if (pDestroyed || !pMainSprite || name.empty()) return;
+  if (!hasSequence(name)) {
+    pf::print("[Animation Item] - Sequence not found: " + name + "\t" + idOr(""));
+    return;
+  }
+  pMainSprite->setSequence(name);
+  pMainSprite->play();
+  if (pEffectSprite) {
+    pEffectSprite->setSequence(name);
+    pEffectSprite->play();
+  }
+  pNextSequence = next;
+}
+
+bool AnimationItem::spriteEvent(pf::Event& e) {
+  if (e.phase == "ended" && pNextSequence) {
+    const std::string next = *pNextSequence;
+    pNextSequence.reset();
+    startAnimation(next);
+  }
+  return false;
+}
+
+void AnimationItem::playAnimation(const ActionRecord& action) {
+  if (pDestroyed || !pMainSprite || pMainSprite->isPlaying()) return;
+  const std::string name = textParam(action, 0).value_or("");
+  const auto delay = numberParam(action, 1);
+  const auto next = textParam(action, 2);
+  if (!delay) {
+    startAnimation(name, next);
+    return;
+  }
+  std::weak_ptr<int> alive = pAlive;
+  // Each delayed play has its own timer; destroy cancels every one still pending.
+  pTimer = pf::engine().performWithDelay(
+      *delay,
+      [this, alive, name, next](const pf::TimerEvent&) {
+        if (alive.expired() || pDestroyed) return;
+        startAnimation(name, next);
+      },
+      1, pDisplayGroup.get());
+  pTimers.push_back(pTimer);
+}
+
+void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
+  if (pDestroyed || !pMainSprite) return;
+  const std::string name = textParam(action, 0).value_or("");
+  const auto lo = numberParam(action, 1);
+  const auto hi = numberParam(action, 2);
+  const auto next = textParam(action, 3);
+  if (!hi) {
+    pf::print("[Animation Item] - playRandomLoop without a maximum interval\t" + idOr(""));
+    return;
+  }
+  const int maxMs = static_cast<int>(*hi);
+  int period = maxMs;
+  if (lo && *lo < *hi) {
+    const int minMs = static_cast<int>(*lo);
+    period = minMs + 1 <= maxMs ? pf::random().integer(minMs + 1, maxMs) : maxMs;
+  }
+  // A period under 1 ms would restart the sequence on every frame, for ever.
+  if (period < 1) {
+    pf::print("[Animation Item] - playRandomLoop interval must be positive\t" + idOr(""));
+    return;
+  }
+  std::weak_ptr<int> alive = pAlive;
+  pRandomTimer = pf::engine().performWithDelay(
+      period,
+      [this, alive, name, next](const pf::TimerEvent&) {
+        if (alive.expired() || pDestroyed) return;
+        startAnimation(name, next);
+      },
+      0, pDisplayGroup.get());
+  pRandomTimers.push_back(pRandomTimer);
+}
+
+void AnimationItem::stopAnimation() {
+  if (pDestroyed) return;
+  if (pMainSprite) pMainSprite->pause();
+  if (pEffectSprite) pEffectSprite->pause();
+}
+
+void AnimationItem::seekToFrame(int frame) {
+  if (pDestroyed) return;
+  if (pMainSprite) pMainSprite->setFrame(frame);
+  if (pEffectSprite) pEffectSprite->setFrame(frame);
+}
+
+void AnimationItem::destroy() {
+  if (pDestroyed) return;
+  pDestroyed = true;
+  pAlive.reset();
+  if (pf::hasEngine()) {
+    auto& eng = pf::engine();
+    for (auto t : pTimers) eng.cancelTimer(t);
+    for (auto t : pRandomTimers) eng.cancelTimer(t);
+    if (pGlowTween) eng.cancelTween(pGlowTween);
+  }
+  pTimers.clear();
+  pRandomTimers.clear();
+  pTimer = pRandomTimer = pGlowTween = 0;
+  if (pMainSprite) pMainSprite->removeSelf();
+  if (pEffectSprite) pEffectSprite->removeSelf();
+  pMainSprite.reset();
+  pEffectSprite.reset();
+  if (pDisplayGroup) pDisplayGroup->removeSelf();
+  pDisplayGroup.reset();
+  pImageSheets.clear();
+  pImageSheetList.clear();
+  pDefaultImageSheet.reset();
+  pSequences.clear();
+  pNextSequence.reset();
+}
+
+}  // namespace nolu

@@ -1,0 +1,67 @@
+// The action callbacks that play sounds through the sound manager and start code animations.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/booksystem/triggersmanager.h"
+
+namespace nolu {
+
+namespace {
+const std::string& param(const ActionRecord& rec, std::size_t i) {
+  static const std::string none;
+  return i < rec.params.size() ? rec.params[i] : none;
+}
+
+// A parameter read as a decimal number; def when absent or not a number.
+double number(const ActionRecord& rec, std::size_t i, double def = 0) {
+  const std::string& s = param(rec, i);
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  return end == s.c_str() || !std::isfinite(d) ? def : d;
+}
+
+int whole(const ActionRecord& rec, std::size_t i) { return static_cast<int>(number(rec, i)); }
+
+// A callback that only needs the manager; nothing happens before start-up made it.
+template <class F>
+ActionCallback sound(F f) {
+  return [f](TriggersManager&, SceneItem*, const ActionRecord& rec, const pf::Event*) {
+    if (gSoundManager) f(*gSoundManager, rec);
+  };
+}
+
+ActionCallback codeAnimation(const char* type) {
+  return [type](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+    if (!gCodeAnimationsManager || !item || !item->pDisplayGroup) return;
+    gCodeAnimationsManager->addAnimation(item->pDisplayGroup, type, rec.params);
+  };
+}
+}  // namespace
+
+void registerSoundCallbacks() {
+  auto& t = actionCallbacks();
+  t["playMusic"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playMusic(param(r, 0), whole(r, 1)); });
+  t["stopMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopMusic(); });
+  t["pauseMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.pauseMusic(); });
+  t["resumeMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.resumeMusic(); });
+  t["playAmbience"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playAmbience(param(r, 0)); });
+  t["stopAmbience"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopAmbience(); });
+  t["pauseAmbience"] = sound([](SoundManager& sm, const ActionRecord&) { sm.pauseAmbience(); });
+  t["resumeAmbience"] = sound([](SoundManager& sm, const ActionRecord&) { sm.resumeAmbience(); });
+  t["playFX"] = sound([](SoundManager& sm, const ActionRecord& r) {
+    sm.playFX(param(r, 0), whole(r, 1), number(r, 2) == 1 ? 1 : 0);
+  });
+  t["stopFX"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopFX(); });
+  t["playVoiceOff"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playVoiceOff(param(r, 0)); });
+  t["playVoiceOffSequence"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playVoiceOffSequence(r.params); });
+  t["stopVoiceOff"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopVoiceOff(); });
+  t["pauseVoiceOff"] = sound([](SoundManager& sm, const ActionRecord&) { sm.pauseVoiceOff(); });
+  t["resumeVoiceOff"] = sound([](SoundManager& sm, const ActionRecord&) { sm.resumeVoiceOff(); });
+  t["ticker"] = codeAnimation("ticker");
+  t["thunder"] = codeAnimation("thunder");
+  t["float"] = codeAnimation("float");
+}
+
+}  // namespace nolu

@@ -1,0 +1,237 @@
+// Start-up: the display's side bars, the app-wide services in their fixed order, the app-wide
+// sounds, the platform links, the first screen, the suspend handling and the return target.
+#include <ctime>
+#include <memory>
+
+#include "core/ads/adsmanager.h"
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/booksystem/registrations.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/booksystem/appsounds.h"
+#include "core/purchases/library.h"
+#include "main/globals.h"
+#include "main/main.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "scenes/devicenavigation.h"
+#include "scenes/puzzlegame/puzzlesdata.h"
+#include "util/analytics.h"
+#include "util/globalhelpers.h"
+#include "util/localize.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+PuzzlesData* gPuzzlesData = nullptr;
+TableHelper* th = nullptr;
+
+namespace {
+
+// Values of the maker's settings; the store links and ids are not used on "OEM".
+const char* kBundleId = "com.nolu.books";
+const char* kMarketingURL = "https://marketing.nolu.example/books/";
+const char* kAppLinks[][3] = {
+    // platform, app link, developer link
+    {"apple", "https://apps.apple.com/app/id0000000000", "https://apps.apple.com/developer/id0000000000"},
+    {"android", "market://details?id=com.nolu.books", "market://search?q=pub:Nolu"},
+    {"amazon", "amzn://apps/android?p=com.nolu.books", "amzn://apps/android?s=Nolu"},
+    {"amazonunderground", "amzn://apps/android?p=com.nolu.books", "amzn://apps/android?s=Nolu"},
+};
+const char* kIOSAppId = "0000000000";
+
+struct Services {
+  std::unique_ptr<PuzzlesData> puzzles;
+  std::unique_ptr<TableHelper> tables;
+  std::unique_ptr<Config> config;
+  std::unique_ptr<Library> library;
+  std::unique_ptr<AdsManagerBase> ads;
+  std::unique_ptr<AnalyticsManager> analytics;
+  std::unique_ptr<ProgressManager> progress;
+  std::unique_ptr<Localize> localize;
+  std::unique_ptr<CodeAnimationManager> codeAnimations;
+  std::unique_ptr<SoundManager> sound;
+  std::unique_ptr<DeviceNavigationButtonsManager> backKey;
+  std::unique_ptr<BookManager> books;
+  pf::ListenerId suspendListener = 0;
+};
+Services* gServices = nullptr;
+
+void drawSideBars() {
+  const auto& d = pf::engine().display();
+  gWideScreenCorrection = d.contentWidth > 1332 ? (d.contentWidth - 1332) / 2 : 0;
+  if (gWideScreenCorrection <= 0) return;
+  auto* top = pf::engine().scenes().topLayer();
+  auto left = pf::newRect(top, 0, 0, gWideScreenCorrection, d.contentHeight);
+  left->anchorX = 0;
+  left->anchorY = 0;
+  left->fill = {0, 0, 0, 1};
+  auto right = pf::newRect(top, d.contentWidth, 0, gWideScreenCorrection, d.contentHeight);
+  right->anchorX = 1;
+  right->anchorY = 0;
+  right->fill = {0, 0, 0, 1};
+}
+
+DeviceLocale localeFrom(const std::string& locale) {
+  if (locale.empty()) return deviceLocale();
+  DeviceLocale l;
+  auto us = locale.find('_');
+  l.language = locale.substr(0, us);
+  for (auto& c : l.language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (us != std::string::npos) l.country = locale.substr(us + 1, 2);
+  return l;
+}
+
+}  // namespace
+
+void startApp(const pf::LaunchOptions& options) {
+  stopApp();
+  registerModules();
+  registerScenes(pf::engine().scenes());
+  gServices = new Services;
+  auto& s = *gServices;
+  auto& eng = pf::engine();
+
+  // 1. Keeping the screen awake is the window host's (SDL's screensaver is off while we run).
+  // 3.
+  s.puzzles = std::make_unique<PuzzlesData>();
+  s.puzzles->loadFile();
+  gPuzzlesData = s.puzzles.get();
+  // 4.
+  drawSideBars();
+  // 5.
+  pf::random().seed(static_cast<std::uint64_t>(eng.wallClock().secondsSinceEpoch()));
+  pf::random().uniform();
+  pf::random().uniform();
+  // 6.
+  gAppBundleId = kBundleId;
+  s.tables = std::make_unique<TableHelper>();
+  th = s.tables.get();
+  // 7.
+  ConfigFlags flags;
+  flags.platform = options.platform.empty() ? "OEM" : options.platform;
+  flags.debugMode = options.debug;
+  flags.editingMode = options.editing;
+  flags.analyticsEnabled = false;
+  flags.cameraEnabled = false;
+  flags.disableAds = true;
+  flags.backButtonExits = false;
+  s.config = std::make_unique<Config>(flags, localeFrom(options.locale));
+  gConfig = s.config.get();
+  gConfig->init();
+  // 8.
+  s.library = std::make_unique<Library>("");
+  s.library->load();
+  s.library->add("funpack", "Fun Pack");
+  s.library->add("nolutale", "Nolu and the Little Star");
+  s.library->add("nolu001b", "Nolu's Games");
+  s.library->add("nolu002", "Tovik's Games");
+  gLibrary = s.library.get();
+  // 9. Without an ad network in this build every variant gets the callback-only manager.
+  s.ads = std::make_unique<OemManager>();
+  gAdsManager = s.ads.get();
+  // 10.
+  AnalyticsSettings as;
+  as.gaTestingId = as.gaProductionId = "UA-00000000-0";
+  as.appID = gAppBundleId;
+  as.sceneTrackingEnabled = true;
+  as.scenesToTrack = {"mainmenu", "memory", "paint", "puzzle", "parentsarea", "credits", "bookscene", "bookactivities"};
+  as.enabled = flags.analyticsEnabled;
+  s.analytics = std::make_unique<AnalyticsManager>(as);
+  gAnalytics = s.analytics.get();
+  s.progress = std::make_unique<ProgressManager>();
+  s.progress->load();
+  gProgressManager = s.progress.get();
+  // 11.
+  s.localize = std::make_unique<Localize>();
+  s.localize->setLanguage(gConfig->getLanguage());
+  s.localize->init();
+  s.localize->fontSubstitution({{"ru", "CoopBlack", "Molot"}, {"ru", "Questrian", "Molot"}});
+  _ = s.localize.get();
+  // 12.
+  s.codeAnimations = std::make_unique<CodeAnimationManager>();
+  gCodeAnimationsManager = s.codeAnimations.get();
+  const auto& d = eng.display();
+  gYOffset = (d.contentHeight - d.actualContentHeight) / 2;
+  // 13.
+  s.sound = std::make_unique<SoundManager>();
+  SoundSettingsHooks hooks;
+  hooks.musicOn = [] { return !gConfig || gConfig->getMusicOn(); };
+  hooks.voiceOn = [] { return !gConfig || gConfig->getVoiceOn(); };
+  hooks.language = [] { return gConfig ? gConfig->getLanguage() : std::string("en"); };
+  s.sound->setSettingsHooks(hooks);
+  s.sound->init();
+  gSoundManager = s.sound.get();
+  loadSoundHandlers();
+  setAppSoundPlayer([](const std::string& key) {
+    auto* audio = pf::engine().audio();
+    if (auto id = gSoundHandlers.get(key); audio && id) audio->play(id);
+  });
+  // 14.
+  s.backKey = std::make_unique<DeviceNavigationButtonsManager>();
+  gDeviceNavigationButtonsManager = s.backKey.get();
+  s.books = std::make_unique<BookManager>();
+  gBookManager = s.books.get();
+  // 15.
+  gMarketingURL = kMarketingURL;
+  gAppLink.clear();
+  gDeveloperLink.clear();
+  gIOSAppId.clear();
+  for (auto& row : kAppLinks) {
+    if (flags.platform == row[0]) {
+      gAppLink = row[1];
+      gDeveloperLink = row[2];
+    }
+  }
+  if (flags.platform == "apple") gIOSAppId = kIOSAppId;
+  // 16.
+  pf::SceneOptions first;
+  first.effect = "fade";
+  first.time = 300;
+  eng.scenes().gotoScene("scenes.buildinitems", first);
+  // 17. The host reports the accelerometer every frame; 18. no remote-input relay here.
+  // 19.
+  s.suspendListener = eng.addRuntimeListener("system", [](pf::Event& e) {
+    if (e.field("type").asString() != "applicationSuspend") return false;
+    auto& sm = pf::engine().scenes();
+    std::string current = sm.currentName();
+    if (current == "scenes.puzzlegame.puzzle") sm.gotoScene("scenes.puzzlegame.choosepuzzle");
+    else if (current == "scenes.paintgame.paint") sm.gotoScene("scenes.mainmenu");
+    return false;
+  });
+  // 20.
+  if (!flags.debugMode) pf::setPrintEnabled(false);
+  // 21.
+  gBackTo = BackTo{};
+}
+
+void stopApp() {
+  if (!gServices) return;
+  auto& s = *gServices;
+  if (pf::hasEngine()) {
+    if (s.suspendListener) pf::engine().removeRuntimeListener(s.suspendListener);
+    pf::engine().scenes().clear();
+  }
+  setAppSoundPlayer(nullptr);
+  gBookManager = nullptr;
+  gDeviceNavigationButtonsManager = nullptr;
+  gSoundManager = nullptr;
+  gCodeAnimationsManager = nullptr;
+  _ = nullptr;
+  gProgressManager = nullptr;
+  gAnalytics = nullptr;
+  gAdsManager = nullptr;
+  gLibrary = nullptr;
+  gConfig = nullptr;
+  th = nullptr;
+  gPuzzlesData = nullptr;
+  if (s.localize) pf::setTextOptionsHook(nullptr);
+  delete gServices;  // members go in reverse order of their making
+  gServices = nullptr;
+}
+
+}  // namespace nolu

@@ -1,0 +1,13 @@
+// Kept apart from the mixers so they can be built and tested without an engine.
+#include "platform/engine.h"
+#include "platform/virtualaudio.h"
+
+namespace pf {
+
+std::unique_ptr<AudioSystem> makeVirtualAudio() {
+  return std::make_unique<VirtualAudio>(
+      [](const std::string& file, BaseDir dir) { return engine().storage().pathFor(file, dir); },
+      [] { return hasEngine() ? engine().now() : 0.0; });
+}
+
+}  // namespace pf

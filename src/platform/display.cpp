@@ -1,0 +1,743 @@
+#include "platform/display.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+
+std::atomic<ListenerId> g_nextListener{1};
+TextOptionsHook g_textHook;
+TextMeasurer g_measurer;
+
+constexpr double kPi = 3.14159265358979323846;
+
+Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+
+Bounds transformBounds(const Affine& m, const Bounds& b) {
+  Bounds out;
+  if (b.empty) return out;
+  const Point p[4] = {m.apply(b.xMin, b.yMin), m.apply(b.xMax, b.yMin), m.apply(b.xMin, b.yMax),
+                      m.apply(b.xMax, b.yMax)};
+  for (auto& q : p) out.add(q.x, q.y);
+  return out;
+}
+
+// Children's bounds in the group's space before any anchor offset.
+Bounds rawChildBounds(const Group& g) {
+  Bounds b;
+  for (auto& c : g.children()) b.add(transformBounds(c->localTransform(), c->localBounds()));
+  return b;
+}
+
+bool isAncestorOrSelf(const DisplayObject* candidate, const DisplayObject* of) {
+  for (const DisplayObject* p = of; p; p = p->parent())
+    if (p == candidate) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry helpers
+
+void Bounds::add(double x, double y) {
+  if (empty) {
+    xMin = xMax = x;
+    yMin = yMax = y;
+    empty = false;
+    return;
+  }
+  xMin = std::min(xMin, x);
+  xMax = std::max(xMax, x);
+  yMin = std::min(yMin, y);
+  yMax = std::max(yMax, y);
+}
+
+void Bounds::add(const Bounds& b) {
+  if (b.empty) return;
+  add(b.xMin, b.yMin);
+  add(b.xMax, b.yMax);
+}
+
+Affine Affine::operator*(const Affine& o) const {
+  return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine Affine::inverse() const {
+  const double det = a * d - b * c;
+  if (std::abs(det) < 1e-300) return {0, 0, 0, 0, 0, 0};  // degenerate (scale 0): maps to origin
+  const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+BlendMode blendModeFromName(const std::string& name) {
+  if (name == "add") return BlendMode::Add;
+  if (name == "multiply") return BlendMode::Multiply;
+  if (name == "screen") return BlendMode::Screen;
+  if (name == "clear" || name == "dstOut") return BlendMode::Clear;
+  return BlendMode::Normal;
+}
+
+// ---------------------------------------------------------------- DisplayObject
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::removeSelf() {
+  auto keep = weak_from_this().lock();  // survive our parent letting go
+  if (parent_) parent_->remove(this);
+  destroyTree();
+}
+
+void DisplayObject::destroyTree() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  onDestroy();
+  listeners_.clear();
+  if (hasEngine()) engine().objectDestroyed(this);
+}
+
+ListenerId DisplayObject::addEventListener(const std::string& event, Listener fn) {
+  if (!fn) return 0;
+  ListenerId id = g_nextListener++;
+  listeners_.push_back({id, event, std::make_shared<Listener>(std::move(fn))});
+  return id;
+}
+
+void DisplayObject::removeEventListener(ListenerId id) {
+  std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
+}
+
+void DisplayObject::removeEventListeners(const std::string& event) {
+  std::erase_if(listeners_, [&](const ListenerEntry& e) { return e.event == event; });
+}
+
+void DisplayObject::removeAllEventListeners() { listeners_.clear(); }
+
+bool DisplayObject::hasEventListener(const std::string& event) const {
+  return std::any_of(listeners_.begin(), listeners_.end(), [&](const ListenerEntry& e) { return e.event == event; });
+}
+
+bool DisplayObject::dispatchEvent(Event& e) {
+  if (destroyed_) return false;
+  // Snapshot: listeners added meanwhile wait for the next event; removed ones are skipped.
+  std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> run;
+  for (auto& l : listeners_)
+    if (l.event == e.name) run.emplace_back(l.id, l.fn);
+  if (run.empty()) return false;
+  auto keep = weak_from_this().lock();
+  if (!e.target && keep) e.target = keep;
+  for (auto& [id, fn] : run) {
+    if (destroyed_) return true;  // a listener destroyed us: nothing more runs on this object
+    bool present = std::any_of(listeners_.begin(), listeners_.end(), [id = id](const ListenerEntry& l) { return l.id == id; });
+    if (!present) continue;
+    if ((*fn)(e)) return true;
+  }
+  return false;
+}
+
+Bounds DisplayObject::localBounds() const {
+  const double w = width(), h = height();
+  Bounds b;
+  b.add(-anchorX * w, -anchorY * h);
+  b.add((1 - anchorX) * w, (1 - anchorY) * h);
+  return b;
+}
+
+Affine DisplayObject::localTransform() const {
+  const double r = rotation * kPi / 180.0;
+  const double cs = std::cos(r), sn = std::sin(r);
+  return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
+}
+
+Affine DisplayObject::contentTransform() const {
+  Affine m = localTransform();
+  for (const Group* p = parent_; p; p = p->parent()) {
+    const Point off = p->childOffset();
+    m = p->localTransform() * (translate(off.x, off.y) * m);
+  }
+  return m;
+}
+
+Bounds DisplayObject::contentBounds() const { return transformBounds(contentTransform(), localBounds()); }
+
+Point DisplayObject::localToContent(double lx, double ly) const { return contentTransform().apply(lx, ly); }
+
+Point DisplayObject::contentToLocal(double cx, double cy) const {
+  return contentTransform().inverse().apply(cx, cy);
+}
+
+bool DisplayObject::hitTestLocal(double lx, double ly) const { return localBounds().contains(lx, ly); }
+
+bool DisplayObject::getProperty(const std::string& p, double& out) const {
+  if (p == "x") out = x;
+  else if (p == "y") out = y;
+  else if (p == "xScale") out = xScale;
+  else if (p == "yScale") out = yScale;
+  else if (p == "rotation") out = rotation;
+  else if (p == "alpha") out = alpha;
+  else if (p == "width") out = width();
+  else if (p == "height") out = height();
+  else if (p == "strokeWidth") out = strokeWidth;
+  else if (p == "anchorX") out = anchorX;
+  else if (p == "anchorY") out = anchorY;
+  else return false;
+  return true;
+}
+
+bool DisplayObject::setProperty(const std::string& p, double v) {
+  if (p == "x") x = v;
+  else if (p == "y") y = v;
+  else if (p == "xScale") xScale = v;
+  else if (p == "yScale") yScale = v;
+  else if (p == "rotation") rotation = v;
+  else if (p == "alpha") alpha = std::clamp(v, 0.0, 1.0);
+  else if (p == "width") setWidth(v);
+  else if (p == "height") setHeight(v);
+  else if (p == "strokeWidth") strokeWidth = v;
+  else if (p == "anchorX") anchorX = v;
+  else if (p == "anchorY") anchorY = v;
+  else return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- Group
+
+void Group::insert(ObjectPtr child, bool keepPosition) { insertAt(children_.size(), std::move(child), keepPosition); }
+
+void Group::insertAt(std::size_t index, ObjectPtr child, bool keepPosition) {
+  if (!child) return;
+  if (child->isDestroyed() || isDestroyed()) {
+    print("Warning: insert of a removed display object ignored");
+    return;
+  }
+  if (isAncestorOrSelf(child.get(), this)) {
+    print("Warning: a group cannot be inserted into itself or its own children");
+    return;
+  }
+  Point screen{};
+  if (keepPosition) screen = child->parent() ? child->localToContent(0, 0) : Point{child->x, child->y};
+  if (Group* old = child->parent()) {
+    const int at = old->indexOf(child.get());
+    if (old == this && at >= 0 && static_cast<std::size_t>(at) < index) --index;
+    old->remove(child.get());
+  }
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+  child->parent_ = this;
+  if (keepPosition) {
+    const Point off = childOffset();
+    const Point l = (contentTransform() * translate(off.x, off.y)).inverse().apply(screen.x, screen.y);
+    child->x = l.x;
+    child->y = l.y;
+  }
+}
+
+ObjectPtr Group::remove(DisplayObject* child) {
+  const int i = indexOf(child);
+  if (i < 0) return nullptr;
+  return removeAt(static_cast<std::size_t>(i));
+}
+
+ObjectPtr Group::removeAt(std::size_t index) {
+  if (index >= children_.size()) return nullptr;
+  ObjectPtr c = children_[index];
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  c->parent_ = nullptr;
+  return c;
+}
+
+void Group::removeAllChildren() {
+  std::vector<ObjectPtr> kids;
+  kids.swap(children_);
+  for (auto& c : kids) {
+    c->parent_ = nullptr;
+    c->destroyTree();
+  }
+}
+
+void Group::toFront(DisplayObject* child) {
+  const int i = indexOf(child);
+  if (i < 0) return;
+  ObjectPtr c = children_[i];
+  children_.erase(children_.begin() + i);
+  children_.push_back(c);
+}
+
+void Group::toBack(DisplayObject* child) {
+  const int i = indexOf(child);
+  if (i < 0) return;
+  ObjectPtr c = children_[i];
+  children_.erase(children_.begin() + i);
+  children_.insert(children_.begin(), c);
+}
+
+int Group::indexOf(const DisplayObject* child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == child) return static_cast<int>(i);
+  return -1;
+}
+
+Bounds Group::localBounds() const {
+  Bounds b = rawChildBounds(*this);
+  if (anchorChildren && !b.empty) {
+    const Point off = childOffset();
+    b.xMin += off.x, b.xMax += off.x, b.yMin += off.y, b.yMax += off.y;
+  }
+  return b;
+}
+
+Point Group::childOffset() const {
+  if (!anchorChildren) return {};
+  const Bounds b = rawChildBounds(*this);
+  if (b.empty) return {};
+  return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
+}
+
+void Group::onDestroy() { removeAllChildren(); }
+
+// ---------------------------------------------------------------- leaves
+
+bool Image::getProperty(const std::string& p, double& out) const {
+  if (p.size() == 2 && (p[0] == 'x' || p[0] == 'y') && p[1] >= '1' && p[1] <= '4') {
+    out = p[0] == 'x' ? cx[p[1] - '1'] : cy[p[1] - '1'];
+    return true;
+  }
+  return DisplayObject::getProperty(p, out);
+}
+
+bool Image::setProperty(const std::string& p, double v) {
+  if (p.size() == 2 && (p[0] == 'x' || p[0] == 'y') && p[1] >= '1' && p[1] <= '4') {
+    (p[0] == 'x' ? cx : cy)[p[1] - '1'] = v;
+    return true;
+  }
+  return DisplayObject::setProperty(p, v);
+}
+
+bool Circle::hitTestLocal(double lx, double ly) const {
+  const double r = radius();
+  const double ox = (0.5 - anchorX) * width_, oy = (0.5 - anchorY) * height_;
+  const double dx = lx - ox, dy = ly - oy;
+  return dx * dx + dy * dy <= r * r;
+}
+
+Bounds Line::localBounds() const {
+  Bounds b;
+  for (auto& p : points) b.add(p.x, p.y);
+  if (b.empty) return b;
+  const double w = b.width(), h = b.height();
+  // The anchor moves the shape like a rectangle's: 0 keeps the points where they are.
+  const double dx = -anchorX * w, dy = -anchorY * h;
+  b.xMin += dx, b.xMax += dx, b.yMin += dy, b.yMax += dy;
+  const double pad = strokeWidth / 2;
+  b.xMin -= pad, b.yMin -= pad, b.xMax += pad, b.yMax += pad;
+  return b;
+}
+
+void Polygon::setVertices(std::vector<Point> v) {
+  vertices_ = std::move(v);
+  Bounds b;
+  for (auto& p : vertices_) b.add(p.x, p.y);
+  centre_ = b.empty ? Point{} : Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  width_ = b.width();
+  height_ = b.height();
+}
+
+bool Polygon::hitTestLocal(double lx, double ly) const {
+  if (vertices_.size() < 3) return false;
+  // Back to the vertices' own space: the shape is centred like a rectangle of its bounds.
+  const double vx = lx + centre_.x + (anchorX - 0.5) * width_;
+  const double vy = ly + centre_.y + (anchorY - 0.5) * height_;
+  bool inside = false;
+  for (std::size_t i = 0, j = vertices_.size() - 1; i < vertices_.size(); j = i++) {
+    const Point& a = vertices_[i];
+    const Point& b = vertices_[j];
+    if ((a.y > vy) != (b.y > vy) && vx < (b.x - a.x) * (vy - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+// ---------------------------------------------------------------- Text
+
+void Text::setText(const std::string& t) {
+  if (t == text_) return;
+  text_ = t;
+  ++version_;
+}
+
+void Text::setFont(const std::string& font, double size) {
+  font_ = font;
+  if (size > 0) fontSize_ = size;
+  ++version_;
+}
+
+void Text::setWrapWidth(double w) {
+  wrapWidth_ = std::max(0.0, w);
+  ++version_;
+}
+
+void Text::setAlign(TextAlign a) {
+  align_ = a;
+  ++version_;
+}
+
+double Text::width() const {
+  measure();
+  return mw_;
+}
+
+double Text::height() const {
+  measure();
+  return mh_;
+}
+
+namespace {
+
+std::size_t utf8Length(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char ch : s)
+    if ((ch & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+TextMetrics estimateText(const Text& t) {
+  const double charW = 0.55 * t.fontSize();
+  std::vector<std::string> lines;
+  std::string cur;
+  auto flush = [&] { lines.push_back(cur); cur.clear(); };
+  std::size_t start = 0;
+  const std::string& s = t.text();
+  while (true) {
+    std::size_t nl = s.find('\n', start);
+    std::string para = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (t.wrapWidth() <= 0) {
+      lines.push_back(para);
+    } else {
+      // Greedy word wrap.
+      std::size_t p = 0;
+      cur.clear();
+      bool any = false;
+      while (p <= para.size()) {
+        std::size_t sp = para.find(' ', p);
+        std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
+        std::string trial = cur.empty() ? word : cur + " " + word;
+        if (!cur.empty() && utf8Length(trial) * charW > t.wrapWidth()) {
+          flush();
+          cur = word;
+        } else {
+          cur = trial;
+        }
+        any = true;
+        if (sp == std::string::npos) break;
+        p = sp + 1;
+      }
+      if (any) flush();
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  double w = 0;
+  for (auto& l : lines) w = std::max(w, utf8Length(l) * charW);
+  if (t.wrapWidth() > 0) w = t.wrapWidth();
+  return {w, static_cast<double>(lines.size()) * 1.2 * t.fontSize()};
+}
+
+}  // namespace
+
+void Text::measure() const {
+  if (measuredVersion_ == version_) return;
+  TextMetrics m = g_measurer ? g_measurer(*this) : estimateText(*this);
+  mw_ = m.width;
+  mh_ = m.height;
+  measuredVersion_ = version_;
+}
+
+void setTextOptionsHook(TextOptionsHook hook) { g_textHook = std::move(hook); }
+void setTextMeasurer(TextMeasurer m) { g_measurer = std::move(m); }
+
+std::shared_ptr<Text> newText(TextOptions opts) {
+  if (g_textHook) g_textHook(opts);
+  auto t = std::make_shared<Text>();
+  t->setFont(opts.font, opts.fontSize);
+  t->setText(opts.text);
+  t->setWrapWidth(opts.width);
+  t->setAlign(opts.align);
+  t->x = opts.x;
+  t->y = opts.y;
+  if (opts.parent) opts.parent->insert(t);
+  return t;
+}
+
+// ---------------------------------------------------------------- image headers
+
+ImageSize readImageSize(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return {};
+  unsigned char h[32] = {};
+  f.read(reinterpret_cast<char*>(h), sizeof h);
+  const auto got = f.gcount();
+  auto be32 = [](const unsigned char* p) {
+    return static_cast<int>((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+  };
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (got >= 24 && std::equal(png, png + 8, h)) {
+    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return {};
+    int w = be32(h + 16), hh = be32(h + 20);
+    if (w <= 0 || hh <= 0) return {};
+    return {w, hh};
+  }
+  if (got >= 4 && h[0] == 0xFF && h[1] == 0xD8) {
+    f.clear();
+    f.seekg(2);
+    while (f) {
+      int c = f.get();
+      if (c != 0xFF) return {};
+      int marker = f.get();
+      while (marker == 0xFF) marker = f.get();
+      if (marker < 0) return {};
+      if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+      if (marker == 0xD9 || marker == 0xDA) return {};  // end or scan data before any frame header
+      unsigned char len[2];
+      if (!f.read(reinterpret_cast<char*>(len), 2)) return {};
+      const int segLen = (len[0] << 8) | len[1];
+      if (segLen < 2) return {};
+      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (sof) {
+        unsigned char s[5];
+        if (!f.read(reinterpret_cast<char*>(s), 5)) return {};
+        int hh = (s[1] << 8) | s[2], w = (s[3] << 8) | s[4];
+        if (w <= 0 || hh <= 0) return {};
+        return {w, hh};
+      }
+      f.seekg(segLen - 2, std::ios::cur);
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- Sprite
+
+Sprite::Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences)
+    : DisplayObject(ObjectKind::Sprite), sheet_(std::move(sheet)), sequences_(std::move(sequences)) {
+  if (sequences_.empty()) {
+    SpriteSequence all;
+    all.name = "default";
+    all.count = sheet_ ? std::max<int>(1, static_cast<int>(sheet_->frames.size())) : 1;
+    sequences_.push_back(all);
+  }
+  SheetFrame f = currentSheetFrame();
+  width_ = f.width;
+  height_ = f.height;
+}
+
+const SpriteSequence* Sprite::currentSequence() const {
+  return sequences_.empty() ? nullptr : &sequences_[static_cast<std::size_t>(seq_)];
+}
+
+const std::string& Sprite::sequence() const {
+  static const std::string none;
+  auto* s = currentSequence();
+  return s ? s->name : none;
+}
+
+int Sprite::numFrames() const {
+  auto* s = currentSequence();
+  return s ? std::max(1, s->frameCount()) : 0;
+}
+
+ImageSheetPtr Sprite::currentSheet() const {
+  auto* s = currentSequence();
+  return s && s->sheet ? s->sheet : sheet_;
+}
+
+SheetFrame Sprite::currentSheetFrame() const {
+  auto sheet = currentSheet();
+  auto* s = currentSequence();
+  if (!sheet || !s) return {};
+  const int idx = s->sheetFrame(frameIndex_) - 1;
+  if (idx < 0 || idx >= static_cast<int>(sheet->frames.size())) return {};
+  return sheet->frames[static_cast<std::size_t>(idx)];
+}
+
+void Sprite::play() {
+  if (isDestroyed()) return;
+  if (auto* s = currentSequence(); s && s->loopCount > 0 && loopsDone_ >= s->loopCount) {
+    loopsDone_ = 0;
+    frameIndex_ = 0;
+    dir_ = 1;
+  }
+  if (playing_) return;
+  playing_ = true;
+  acc_ = 0;
+  lastMs_ = hasEngine() ? engine().now() : -1;
+  if (!registered_ && hasEngine()) {
+    if (auto self = weak_from_this().lock()) {
+      registered_ = true;
+      engine().addSprite(self);
+    }
+  }
+  emit("began");
+}
+
+void Sprite::pause() { playing_ = false; }
+
+void Sprite::setSequence(const std::string& name) {
+  for (std::size_t i = 0; i < sequences_.size(); ++i) {
+    if (sequences_[i].name == name) {
+      seq_ = static_cast<int>(i);
+      frameIndex_ = 0;
+      loopsDone_ = 0;
+      dir_ = 1;
+      acc_ = 0;
+      playing_ = false;
+      SheetFrame f = currentSheetFrame();
+      width_ = f.width;
+      height_ = f.height;
+      return;
+    }
+  }
+  print("Warning: sprite sequence not found: " + name);
+}
+
+void Sprite::setFrame(int frameIndex) {
+  frameIndex_ = std::clamp(frameIndex - 1, 0, std::max(0, numFrames() - 1));
+  acc_ = 0;
+}
+
+void Sprite::emit(const char* phase) {
+  Event e;
+  e.name = "sprite";
+  e.phase = phase;
+  e.fields["phase"] = std::string(phase);
+  dispatchEvent(e);
+}
+
+void Sprite::advance(double nowMs) {
+  if (!playing_ || isDestroyed()) {
+    lastMs_ = nowMs;
+    return;
+  }
+  if (lastMs_ < 0) {
+    lastMs_ = nowMs;
+    return;
+  }
+  const double dt = (nowMs - lastMs_) * timeScale;
+  lastMs_ = nowMs;
+  const SpriteSequence* s = currentSequence();
+  if (!s) return;
+  const int n = numFrames();
+  const double frameMs = s->time > 0 ? s->time / n : kFrameMs;
+  acc_ += dt;
+  auto keep = weak_from_this().lock();  // listeners may remove us
+  while (playing_ && !isDestroyed() && acc_ + 1e-6 >= frameMs) {
+    acc_ -= frameMs;
+    const bool bounce = s->loopDirection == "bounce" && n > 1;
+    bool loopEnded = false;
+    if (bounce) {
+      int next = frameIndex_ + dir_;
+      if (next >= n) {
+        dir_ = -1;
+        next = n - 2;
+      }
+      frameIndex_ = std::max(0, next);
+      loopEnded = dir_ < 0 && frameIndex_ == 0;  // there and back again
+    } else if (frameIndex_ + 1 >= n) {
+      loopEnded = true;
+    } else {
+      ++frameIndex_;
+    }
+    if (!loopEnded) {
+      emit("next");
+      continue;
+    }
+    ++loopsDone_;
+    if (s->loopCount > 0 && loopsDone_ >= s->loopCount) {
+      playing_ = false;
+      emit("ended");
+      return;
+    }
+    if (bounce) dir_ = 1;
+    else frameIndex_ = 0;
+    emit("loop");
+  }
+}
+
+// ---------------------------------------------------------------- factories
+
+GroupPtr newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  if (parent) parent->insert(g);
+  return g;
+}
+
+std::shared_ptr<Rect> newRect(Group* parent, double x, double y, double w, double h) {
+  auto r = std::make_shared<Rect>();
+  r->x = x, r->y = y;
+  r->setSize(w, h);
+  if (parent) parent->insert(r);
+  return r;
+}
+
+std::shared_ptr<RoundedRect> newRoundedRect(Group* parent, double x, double y, double w, double h, double radius) {
+  auto r = std::make_shared<RoundedRect>();
+  r->x = x, r->y = y;
+  r->setSize(w, h);
+  r->cornerRadius = radius;
+  if (parent) parent->insert(r);
+  return r;
+}
+
+std::shared_ptr<Circle> newCircle(Group* parent, double x, double y, double radius) {
+  auto c = std::make_shared<Circle>();
+  c->x = x, c->y = y;
+  c->setRadius(radius);
+  if (parent) parent->insert(c);
+  return c;
+}
+
+std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points) {
+  auto l = std::make_shared<Line>();
+  l->points = std::move(points);
+  if (parent) parent->insert(l);
+  return l;
+}
+
+std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vector<Point> vertices) {
+  auto p = std::make_shared<Polygon>();
+  p->x = x, p->y = y;
+  p->setVertices(std::move(vertices));
+  if (parent) parent->insert(p);
+  return p;
+}
+
+std::shared_ptr<Image> newImage(Group* parent, const std::string& file, BaseDir dir, double w, double h) {
+  const std::string path = engine().storage().pathFor(file, dir);
+  const ImageSize sz = readImageSize(path);
+  if (sz.width <= 0 || sz.height <= 0) {
+    print("WARNING: Failed to find image '" + file + "'");
+    return nullptr;
+  }
+  auto img = std::make_shared<Image>();
+  img->file = file;
+  img->dir = dir;
+  img->path = path;
+  img->naturalWidth = sz.width;
+  img->naturalHeight = sz.height;
+  img->setSize(w > 0 ? w : sz.width, h > 0 ? h : sz.height);
+  if (parent) parent->insert(img);
+  return img;
+}
+
+std::shared_ptr<Sprite> newSprite(Group* parent, ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
+  auto s = std::make_shared<Sprite>(std::move(sheet), std::move(sequences));
+  if (parent) parent->insert(s);
+  return s;
+}
+
+}  // namespace pf

@@ -1,0 +1,58 @@
+#pragma once
+// The scripted runner: one command a line drives the app headless (input, time, screenshots,
+// checks of the current scene). App code adds or extends commands with addScriptCommand.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Renderer;
+class ScriptRunner;
+
+enum class ScriptStatus { Continue, Quit, Fail };
+
+struct ScriptCommand {
+  ScriptRunner& runner;
+  std::vector<std::string> args;  // words after the command name
+  int line = 0;                   // 1-based line in the script
+  std::ostream& out;              // the runner's report stream ("scene: ...")
+  // Parses args[i] as a number; false (and a failure message) when it is missing or not one.
+  bool number(std::size_t i, double& v);
+  // Reports a failed check or a bad line; the runner stops with exit status 1.
+  ScriptStatus fail(const std::string& message);
+};
+
+using ScriptHandler = std::function<ScriptStatus(ScriptCommand&)>;
+
+// Commands added by app code, consulted before the built-in ones; adding an existing name replaces
+// it. Use ScriptRunner::builtin(name) to fall back to the standard behaviour.
+void addScriptCommand(const std::string& name, ScriptHandler handler);
+void removeScriptCommand(const std::string& name);
+
+class ScriptRunner {
+ public:
+  // renderer may be null (then "shot" fails); output defaults to standard output and error.
+  explicit ScriptRunner(Renderer* renderer);
+  void setStreams(std::ostream& out, std::ostream& err);
+
+  // Runs a script; returns the exit status: 0 at the end or on "quit", 1 on a failure.
+  int runText(const std::string& script);
+  int runFile(const std::string& path);
+  // Runs one line (already known not to be blank or a comment).
+  ScriptStatus runLine(const std::string& line, int lineNumber);
+
+  // The built-in handler of a command, or null.
+  static ScriptHandler builtin(const std::string& name);
+  Renderer* renderer() const { return renderer_; }
+  std::ostream& err() const { return *err_; }
+
+ private:
+  Renderer* renderer_;
+  std::ostream* out_;
+  std::ostream* err_;
+};
+
+}  // namespace pf

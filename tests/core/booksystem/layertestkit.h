@@ -1,0 +1,60 @@
+#pragma once
+// Fixtures of the layer, trigger and button tests: a fresh engine on a chosen screen, a
+// resource folder with small pictures, and XML from text.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/booksystem/registrations.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/triggersmanager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/sdltest.h"
+#include "util/xmlparser.h"
+
+namespace layertest {
+
+inline nolu::XmlNodePtr xml(const std::string& text) {
+  auto root = nolu::XmlParser().ParseXmlText(text);
+  EXPECT_TRUE(root && root->numChildren() == 1) << text;
+  return root && root->numChildren() ? root->children()[0] : nullptr;
+}
+
+// A host scene with its own display group on the stage.
+struct TestHost : nolu::HostScene {
+  explicit TestHost(nolu::TriggersManager* tm = nullptr) : tm_(tm) {
+    pId = "scene";
+    pDisplayGroup = pf::newGroup(pf::engine().stage());
+  }
+  nolu::TriggersManager* getTriggersManager() override { return tm_; }
+  nolu::TriggersManager* tm_;
+};
+
+class LayerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(1334, 750); }
+  void reset(int pw, int ph) {
+    pf::EngineOptions o;
+    o.pixelWidth = pw;
+    o.pixelHeight = ph;
+    o.resourceDir = dir.path().string();
+    pf::resetEngine(o);
+    nolu::registerModules();
+    pftest::solidPng(dir.file("red.png"), 8, 8, {255, 0, 0, 255});
+  }
+  // Builds a layer on the stage from text.
+  nolu::SceneLayer& build(const std::string& text, nolu::TriggersManager* tm = nullptr) {
+    layers.push_back(std::make_unique<nolu::SceneLayer>());
+    auto& l = *layers.back();
+    auto g = l.build(xml(text), "scene1", tm, "");
+    pf::engine().stage()->insert(g);
+    return l;
+  }
+  pftest::TempDir dir;
+  std::vector<std::unique_ptr<nolu::SceneLayer>> layers;
+};
+
+}  // namespace layertest

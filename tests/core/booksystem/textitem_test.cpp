@@ -1,0 +1,286 @@
+#include "core/booksystem/sceneitems/textitem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/booksystem/bookmanager.h"
+#include "platform/engine.h"
+#include "util/tempdirs.h"
+#include "util/xmlparser.h"
+
+namespace nolu {
+namespace {
+
+struct FakeHost : HostScene {
+  std::vector<std::pair<double, bool>> calls;
+  void changePage(double velocity, bool goOnAtEnd) override { calls.emplace_back(velocity, goOnAtEnd); }
+  TriggersManager* getTriggersManager() override { return nullptr; }
+};
+
+struct Preload {
+  std::string id, file;
+  pf::BaseDir dir;
+};
+
+// A PNG header that the engine's image reader accepts (signature and IHDR with the size).
+void writePngHeader(const std::filesystem::path& path, int w, int h) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream f(path, std::ios::binary);
+  const unsigned char sig[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  f.write(reinterpret_cast<const char*>(sig), sizeof sig);
+  for (int v : {w, h}) {
+    const unsigned char b[] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                               static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    f.write(reinterpret_cast<const char*>(b), 4);
+  }
+  const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
+  f.write(reinterpret_cast<const char*>(rest), sizeof rest);
+}
+
+class TextItemTest : public ::testing::Test {
+ protected:
+  testing::TempEngine env;
+  FakeHost host;
+  std::vector<std::string> played;
+  std::vector<Preload> preloads;
+
+  void SetUp() override {
+    auto& ctx = textItemContext();
+    ctx = {};
+    ctx.sceneId = [] { return std::string("scene3"); };
+    ctx.language = [] { return std::string("es"); };
+    ctx.preloadVoice = [this](const std::string& id, const std::string& file, pf::BaseDir dir) {
+      preloads.push_back({id, file, dir});
+    };
+    ctx.playVoiceOff = [this](const std::string& id) { played.push_back(id); };
+  }
+  void TearDown() override { textItemContext() = {}; }
+
+  static XmlNodePtr parse(const std::string& text) {
+    auto root = XmlParser().ParseXmlText(text);
+    return root ? root->child("item") : nullptr;
+  }
+  // n pages; voiced pages have the narration "v<number>.mp3".
+  static XmlNodePtr pagesXml(const std::vector<bool>& voiced) {
+    std::string s = "<item type=\"text\" left=\"10\" top=\"20\"><pages>";
+    for (std::size_t i = 0; i < voiced.size(); ++i) {
+      s += "<page>";
+      if (voiced[i]) s += "<voiceoff>v" + std::to_string(i + 1) + ".mp3</voiceoff>";
+      s += "<paragraph color=\"#000000\" width=\"300\"><translation lang=\"en\">p" + std::to_string(i + 1) +
+           "</translation></paragraph></page>";
+    }
+    return parse(s + "</pages></item>");
+  }
+  std::unique_ptr<TextItem> make(const XmlNodePtr& xml) {
+    auto t = std::make_unique<TextItem>();
+    t->build("story", xml, "books/b1/", pf::BaseDir::Documents, nullptr);
+    return t;
+  }
+  static bool shown(const TextItem& t, int page) {
+    auto& g = t.pPages[static_cast<std::size_t>(page) - 1].displayGroup;
+    return g->isVisible && g->alpha > 0.999;
+  }
+  static bool hidden(const TextItem& t, int page) {
+    auto& g = t.pPages[static_cast<std::size_t>(page) - 1].displayGroup;
+    return !g->isVisible && g->alpha < 0.001;
+  }
+};
+
+TEST_F(TextItemTest, TurnsPagesWithTheirNarrationsAndHandsOverPastEitherEnd) {
+  using Calls = std::vector<std::pair<double, bool>>;
+  struct Case {
+    const char* name;
+    std::vector<bool> voiced;
+    const char* turns;  // n: next, p: previous
+    std::vector<std::string> played;
+    Calls host;
+    int page;
+  } cases[] = {
+      {"three voiced, forward past the end", {true, true, true}, "nnn", {"v2.mp3", "v3.mp3"}, {{1400, true}}, 3},
+      {"three silent, forward past the end", {false, false, false}, "nnn", {}, {{1400, true}}, 3},
+      {"back from the first", {true, true, true}, "p", {}, {{-1400, true}}, 1},
+      {"there and back again", {true, true, true}, "nnpp", {"v2.mp3", "v3.mp3", "v2.mp3", "v1.mp3"}, {}, 1},
+      {"mixed, back past the start", {false, true}, "npp", {"v2.mp3"}, {{-1400, true}}, 1},
+      {"no pages", {}, "np", {}, {{1400, true}, {-1400, true}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    played.clear();
+    host.calls.clear();
+    auto t = make(pagesXml(c.voiced));
+    EXPECT_TRUE(played.empty()) << "the build is silent";
+    for (const char* p = c.turns; *p; ++p) {
+      if (*p == 'n') t->nextParagraph(nullptr, &host);
+      else t->previousParagraph(nullptr, &host);
+      pf::engine().advance(400);
+    }
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(host.calls, c.host);
+    EXPECT_EQ(t->pCurrentPage, c.page);
+    for (int i = 1; i <= static_cast<int>(t->pPages.size()); ++i) {
+      if (i == c.page) EXPECT_TRUE(shown(*t, i)) << i;
+      else EXPECT_TRUE(hidden(*t, i)) << i;
+    }
+    t->destroy();
+  }
+}
+
+TEST_F(TextItemTest, WithoutPagesElementTurningAsksTheHostAndResetDoesNothing) {
+  auto t = make(parse("<item type=\"text\"/>"));
+  t->nextParagraph(nullptr, &host);
+  t->previousParagraph(nullptr, nullptr);  // a host without pages: nothing
+  t->reset();
+  EXPECT_EQ(host.calls, (std::vector<std::pair<double, bool>>{{1400, true}}));
+  EXPECT_TRUE(played.empty());
+}
+
+TEST_F(TextItemTest, CrossFadeTakes300MsLinearAndHidesTheOldPage) {
+  auto t = make(pagesXml({false, false}));
+  auto& g1 = t->pPages[0].displayGroup;
+  auto& g2 = t->pPages[1].displayGroup;
+  EXPECT_TRUE(shown(*t, 1));
+  EXPECT_TRUE(hidden(*t, 2));
+  t->nextParagraph(nullptr, &host);
+  EXPECT_TRUE(g2->isVisible);
+  pf::engine().advance(150);
+  EXPECT_NEAR(g1->alpha, 0.5, 0.12);
+  EXPECT_NEAR(g2->alpha, 0.5, 0.12);
+  EXPECT_TRUE(g1->isVisible) << "hidden only when its fade ends";
+  pf::engine().advance(170);
+  EXPECT_TRUE(hidden(*t, 1));
+  EXPECT_TRUE(shown(*t, 2));
+}
+
+TEST_F(TextItemTest, TurningBackDuringAFadeLeavesTheNewPageShown) {
+  auto t = make(pagesXml({false, false}));
+  t->nextParagraph(nullptr, &host);
+  pf::engine().advance(100);
+  t->previousParagraph(nullptr, &host);
+  pf::engine().advance(600);
+  EXPECT_EQ(t->pCurrentPage, 1);
+  EXPECT_TRUE(shown(*t, 1));
+  EXPECT_TRUE(hidden(*t, 2));
+}
+
+TEST_F(TextItemTest, ResetShowsTheFirstPageAtOnceWithItsNarration) {
+  auto t = make(pagesXml({true, true, true}));
+  t->nextParagraph(nullptr, &host);
+  pf::engine().advance(400);
+  t->nextParagraph(nullptr, &host);
+  pf::engine().advance(100);  // mid-fade: the reset must win over the running fades
+  played.clear();
+  t->reset();
+  EXPECT_EQ(t->pCurrentPage, 1);
+  EXPECT_TRUE(shown(*t, 1));
+  EXPECT_TRUE(hidden(*t, 2));
+  EXPECT_TRUE(hidden(*t, 3));
+  EXPECT_EQ(played, std::vector<std::string>{"v1.mp3"});
+  pf::engine().advance(500);
+  EXPECT_TRUE(shown(*t, 1));
+  EXPECT_TRUE(hidden(*t, 3));
+}
+
+TEST_F(TextItemTest, NarrationIsPreloadedFromTheScenesSoundFolderInTheLanguage) {
+  auto t = make(pagesXml({false, true}));
+  ASSERT_EQ(preloads.size(), 1u);
+  EXPECT_EQ(preloads[0].id, "v2.mp3");
+  EXPECT_EQ(preloads[0].file, "books/b1/scene3/sound/es/v2.mp3");
+  EXPECT_EQ(preloads[0].dir, pf::BaseDir::Documents);
+  EXPECT_EQ(t->pPages[1].voiceoff, std::optional<std::string>("v2.mp3"));
+  EXPECT_FALSE(t->pPages[0].voiceoff);
+
+  // Without a scene hook the scene id is the book manager's.
+  BookManager bm;
+  bm.pSceneId = "forest";
+  gBookManager = &bm;
+  textItemContext().sceneId = nullptr;
+  preloads.clear();
+  auto t2 = make(pagesXml({true}));
+  gBookManager = nullptr;
+  ASSERT_EQ(preloads.size(), 1u);
+  EXPECT_EQ(preloads[0].file, "books/b1/forest/sound/es/v1.mp3");
+}
+
+TEST_F(TextItemTest, PageHoldsIconTitleAndParagraphInOrder) {
+  writePngHeader(env.dir("documents") / "books/b1/icons/owl.png", 40, 30);
+  auto xml = parse(
+      "<item type=\"text\" left=\"100\" top=\"200\"><pages><page>"
+      "<icon width=\"80\" height=\"60\" left=\"-50\" top=\"5\">icons/owl.png</icon>"
+      "<title left=\"0\" top=\"-40\" width=\"400\" height=\"50\" font=\"Serif\" fontsize=\"40\" color=\"#FF8000\">"
+      "<translation lang=\"en\">The Owl</translation><translation lang=\"es\">El b\xC3\xBAho</translation></title>"
+      "<paragraph left=\"0\" top=\"60\" width=\"500\" font=\"Sans\" fontsize=\"20\">"
+      "<translation lang=\"en\">Once upon a time</translation></paragraph>"
+      "</page></pages></item>");
+  textItemContext().translate = [](const XmlNode& el) -> std::optional<std::string> {
+    for (auto& tr : el.childList("translation"))
+      if (tr->attrOr("lang") == "es") return tr->valueOr();
+    return el.childList("translation").empty() ? std::nullopt
+                                               : std::optional<std::string>(el.childList("translation")[0]->valueOr());
+  };
+  struct Parent : SceneItem {
+    pf::GroupPtr build(const std::string&, const XmlNodePtr&, const std::string&, pf::BaseDir, SceneItem*) override {
+      return nullptr;
+    }
+  } parent;
+  auto t = std::make_unique<TextItem>();
+  auto group = t->build("story", xml, "books/b1/", pf::BaseDir::Documents, &parent);
+  ASSERT_EQ(group, t->pDisplayGroup);
+  EXPECT_EQ(t->pType, "textitem");
+  EXPECT_EQ(t->pParentItem, &parent);
+  EXPECT_EQ(t->pId, std::optional<std::string>("story"));
+  EXPECT_FALSE(t->pItemXML);
+  EXPECT_TRUE(group->anchorChildren);
+  EXPECT_DOUBLE_EQ(group->x, 100);
+  EXPECT_DOUBLE_EQ(group->y, 200);
+
+  ASSERT_EQ(t->pPages.size(), 1u);
+  const auto& p = t->pPages[0];
+  EXPECT_TRUE(p.displayGroup->anchorChildren);
+  ASSERT_EQ(p.displayGroup->numChildren(), 3u);
+  EXPECT_EQ(p.displayGroup->childAt(0), p.icon);
+  EXPECT_EQ(p.displayGroup->childAt(1), p.title);
+  EXPECT_EQ(p.displayGroup->childAt(2), p.paragraph);
+  EXPECT_DOUBLE_EQ(p.icon->width(), 80);
+  EXPECT_DOUBLE_EQ(p.icon->x, -50);
+  EXPECT_EQ(p.title->text(), "El b\xC3\xBAho");
+  EXPECT_EQ(p.title->font(), "Serif");
+  EXPECT_DOUBLE_EQ(p.title->fontSize(), 40);
+  EXPECT_EQ(p.title->fill, (pf::Color{1.f, 128.f / 255.f, 0.f, 1.f}));
+  EXPECT_EQ(p.paragraph->text(), "Once upon a time");
+  EXPECT_DOUBLE_EQ(p.paragraph->wrapWidth(), 500);
+  EXPECT_EQ(p.paragraph->align(), pf::TextAlign::Left);
+  EXPECT_DOUBLE_EQ(p.paragraph->y, 60);
+  EXPECT_EQ(p.paragraph->fill.a, 0.f) << "no colour: transparent black";
+}
+
+TEST_F(TextItemTest, TitleKeepsItsFontWhileParagraphsGoThroughTheSubstitution) {
+  pf::setTextOptionsHook([](pf::TextOptions& o) { o.font = "Substitute"; });
+  auto t = make(parse(
+      "<item type=\"text\"><pages><page><title font=\"Serif\"><translation>T</translation></title>"
+      "<paragraph font=\"Serif\"><translation>P</translation></paragraph></page></pages></item>"));
+  pf::setTextOptionsHook(nullptr);
+  EXPECT_EQ(t->pPages[0].title->font(), "Serif");
+  EXPECT_EQ(t->pPages[0].paragraph->font(), "Substitute");
+}
+
+TEST_F(TextItemTest, DestroyDuringAFadeReleasesEverything) {
+  auto t = make(pagesXml({true, true}));
+  auto page = t->pPages[1].displayGroup;
+  t->nextParagraph(nullptr, &host);
+  t->destroy();
+  EXPECT_TRUE(t->pPages.empty());
+  EXPECT_FALSE(t->pDisplayGroup);
+  EXPECT_TRUE(page->isDestroyed());
+  pf::engine().advance(1000);
+  t->nextParagraph(nullptr, &host);
+  t->reset();
+  t->destroy();
+  EXPECT_TRUE(host.calls.empty());
+}
+
+}  // namespace
+}  // namespace nolu

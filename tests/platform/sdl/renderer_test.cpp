@@ -1,0 +1,369 @@
+#include "platform/sdl/renderer.h"
+
+#include <cmath>
+
+#include "platform/sdl/text.h"
+#include "sdltest.h"
+
+namespace {
+
+using pftest::draw;
+using pftest::Rgba;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pftest::renderer();
+    pf::EngineOptions o;
+    o.resourceDir = dir.path().string();
+    o.documentsDir = dir.file("docs");
+    o.temporaryDir = dir.file("tmp");
+    pf::resetEngine(o);
+    root = pf::newGroup();
+  }
+  // Channel values near an expected value (GL rounding and filtering).
+  static void near(const pf::PixelBuffer::Px& p, int r, int g, int b, int a, int tol = 3) {
+    EXPECT_NEAR(p.r, r, tol);
+    EXPECT_NEAR(p.g, g, tol);
+    EXPECT_NEAR(p.b, b, tol);
+    EXPECT_NEAR(p.a, a, tol);
+  }
+  pftest::TempDir dir;
+  pf::GroupPtr root;
+};
+
+TEST_F(RendererTest, RotatedAnchoredRectLandsWhereTheTransformSays) {
+  auto r = pf::newRect(root.get(), 32, 32, 20, 10);
+  r->anchorX = 0, r->anchorY = 0;
+  r->rotation = 90;  // the box's local x axis now points down the screen
+  r->fill = {1, 0, 0, 1};
+  // The local corner (lx, ly) lands on (32 - ly, 32 + lx): the rect spans x 22..32, y 32..52.
+  auto px = draw(root.get());
+  near(px.at(27, 42), 255, 0, 0, 255);
+  near(px.at(24, 50), 255, 0, 0, 255);
+  EXPECT_EQ(px.at(37, 36).a, 0);  // where it would be unrotated
+  EXPECT_EQ(px.at(34, 42).a, 0);
+  EXPECT_EQ(px.at(27, 54).a, 0);
+  // And the engine's own geometry agrees with the pixels.
+  pf::Point c = r->localToContent(15, 5);
+  near(px.at(static_cast<int>(c.x), static_cast<int>(c.y)), 255, 0, 0, 255);
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTree) {
+  auto g = pf::newGroup(root.get());
+  g->alpha = 0.5;
+  auto r = pf::newRect(g.get(), 32, 32, 64, 64);
+  r->alpha = 0.5;
+  r->fill = {1, 1, 1, 0.8f};
+  auto px = draw(root.get());
+  near(px.at(10, 10), 255, 255, 255, static_cast<int>(std::lround(255 * 0.2)));
+  g->isVisible = false;
+  EXPECT_EQ(draw(root.get()).at(10, 10).a, 0);
+}
+
+TEST_F(RendererTest, TintedImageTakesTheColour) {
+  pftest::writePng(dir.file("white.png"), 8, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  auto img = pf::newImage(root.get(), "white.png", pf::BaseDir::Resource, 32, 32);
+  ASSERT_TRUE(img);
+  img->x = img->y = 32;
+  img->fill = {0, 1, 0.5f, 1};
+  auto px = draw(root.get());
+  near(px.at(32, 32), 0, 255, 128, 255);
+  EXPECT_EQ(px.at(5, 5).a, 0);  // outside the 32 x 32 display size
+  near(px.at(17, 17), 0, 255, 128, 255);
+}
+
+struct BlendCase {
+  pf::BlendMode mode;
+  float src;
+  float dst;
+  int expected;  // grey level of the result
+};
+
+class BlendTest : public RendererTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(BlendTest, CombinesWithTheBackground) {
+  const auto& c = GetParam();
+  auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+  bg->fill = {c.dst, c.dst, c.dst, 1};
+  auto top = pf::newRect(root.get(), 32, 32, 32, 32);
+  top->fill = {c.src, c.src, c.src, 1};
+  top->blendMode = c.mode;
+  auto px = draw(root.get());
+  int v = static_cast<int>(std::lround(c.dst * 255));
+  near(px.at(4, 4), v, v, v, 255);  // background alone
+  auto p = px.at(32, 32);
+  EXPECT_NEAR(p.r, c.expected, 3);
+  EXPECT_NEAR(p.a, c.mode == pf::BlendMode::Clear ? 0 : 255, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlendTest,
+                         ::testing::Values(BlendCase{pf::BlendMode::Normal, 0.25f, 0.5f, 64},
+                                           BlendCase{pf::BlendMode::Add, 0.25f, 0.5f, 191},
+                                           BlendCase{pf::BlendMode::Multiply, 0.5f, 0.5f, 64},
+                                           BlendCase{pf::BlendMode::Screen, 0.5f, 0.5f, 191},
+                                           BlendCase{pf::BlendMode::Clear, 1.0f, 0.5f, 0}));
+
+TEST_F(RendererTest, AddedImageBrightensOnlyWhereItIsOpaque) {
+  // Half transparent picture: its clear half must not change the background.
+  pftest::writePng(dir.file("half.png"), 16, 16,
+                   [](int x, int) { return x < 8 ? Rgba{128, 128, 128, 255} : Rgba{255, 255, 255, 0}; });
+  auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+  bg->fill = {0.25f, 0.25f, 0.25f, 1};
+  auto img = pf::newImage(root.get(), "half.png", pf::BaseDir::Resource, 32, 32);
+  ASSERT_TRUE(img);
+  img->x = img->y = 32;
+  img->blendMode = pf::BlendMode::Add;
+  auto px = draw(root.get());
+  EXPECT_NEAR(px.at(20, 32).r, 64 + 128, 3);
+  EXPECT_NEAR(px.at(44, 32).r, 64, 3);
+}
+
+TEST_F(RendererTest, MaskKeepsLightPartsAndHidesDarkOnes) {
+  pftest::solidPng(dir.file("red.png"), 32, 32, {255, 0, 0, 255});
+  // Mask: light on the left half, dark on the right half.
+  pftest::writePng(dir.file("mask.png"), 32, 32,
+                   [](int x, int) { return x < 16 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+  auto img = pf::newImage(root.get(), "red.png", pf::BaseDir::Resource);
+  ASSERT_TRUE(img);
+  img->x = img->y = 32;
+  img->mask = std::make_shared<pf::Mask>();
+  img->mask->file = "mask.png";
+  auto px = draw(root.get());
+  near(px.at(20, 32), 255, 0, 0, 255);
+  EXPECT_EQ(px.at(44, 20).a, 0);  // a masked corner is transparent
+  EXPECT_EQ(px.at(46, 46).a, 0);
+
+  // The mask moves with its own x: shifted 8 units right, the kept part now reaches x 40,
+  // and the mask's outside hides the left edge of the picture.
+  img->mask->x = 8;
+  px = draw(root.get());
+  near(px.at(38, 32), 255, 0, 0, 255);
+  EXPECT_EQ(px.at(18, 32).a, 0);
+  EXPECT_EQ(px.at(44, 32).a, 0);
+}
+
+TEST_F(RendererTest, MaskOnAGroupScalesAndClipsAllChildren) {
+  pftest::writePng(dir.file("dot.png"), 8, 8,
+                   [](int x, int y) { return (x < 4 && y < 4) ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+  auto g = pf::newGroup(root.get());
+  g->x = g->y = 32;
+  auto a = pf::newRect(g.get(), -8, 0, 16, 32);
+  a->fill = {0, 0, 1, 1};
+  auto b = pf::newRect(g.get(), 8, 0, 16, 32);
+  b->fill = {0, 1, 0, 1};
+  g->mask = std::make_shared<pf::Mask>();
+  g->mask->file = "dot.png";
+  g->mask->xScale = g->mask->yScale = 4;  // 32 x 32, its light quarter top-left of the origin
+  auto px = draw(root.get());
+  near(px.at(24, 24), 0, 0, 255, 255);
+  EXPECT_EQ(px.at(40, 24).a, 0);
+  EXPECT_EQ(px.at(24, 40).a, 0);
+}
+
+TEST_F(RendererTest, ConcavePolygonLeavesItsNotchEmpty) {
+  // A "U": arms 10 wide, the notch x 10..20, y 10..30 (bounds 30 x 30, centred on the origin).
+  auto p = pf::newPolygon(root.get(), 32, 32,
+                          {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+  p->fill = {1, 1, 0, 1};
+  auto px = draw(root.get());
+  EXPECT_EQ(px.at(32, 40).a, 0);          // in the notch
+  near(px.at(22, 40), 255, 255, 0, 255);  // left arm
+  near(px.at(42, 40), 255, 255, 0, 255);  // right arm
+  near(px.at(32, 20), 255, 255, 0, 255);  // the bar
+  EXPECT_EQ(px.at(32, 50).a, 0);
+}
+
+TEST_F(RendererTest, DistortedImageCornerMoves) {
+  pftest::solidPng(dir.file("blue.png"), 4, 4, {0, 0, 255, 255});
+  auto img = pf::newImage(root.get(), "blue.png", pf::BaseDir::Resource, 20, 20);
+  ASSERT_TRUE(img);
+  img->x = img->y = 32;  // box 22..42
+  EXPECT_EQ(draw(root.get()).at(46, 18).a, 0);
+  ASSERT_TRUE(img->setProperty("x4", 10));
+  ASSERT_TRUE(img->setProperty("y4", -10));  // top-right corner to (52, 12)
+  auto px = draw(root.get());
+  near(px.at(46, 18), 0, 0, 255, 255);
+  near(px.at(50, 14), 0, 0, 255, 255, 40);  // near the moved corner
+  EXPECT_EQ(px.at(44, 40).a, 0);            // right of the edge from (52,12) to (42,42)
+  near(px.at(24, 40), 0, 0, 255, 255);      // the other corners stay
+}
+
+TEST_F(RendererTest, ShapesFillAndStroke) {
+  auto c = pf::newCircle(root.get(), 16, 16, 10);
+  c->fill = {1, 0, 0, 1};
+  auto rr = pf::newRoundedRect(root.get(), 48, 16, 24, 24, 8);
+  rr->fill = {0, 1, 0, 1};
+  auto frame = pf::newRect(root.get(), 16, 48, 24, 24);
+  frame->fill = {0, 0, 0, 0};
+  frame->stroke = {0, 0, 1, 1};
+  frame->strokeWidth = 4;
+  auto line = pf::newLine(root.get(), {{36, 48}, {60, 48}});
+  line->stroke = {1, 1, 1, 1};
+  line->strokeWidth = 4;
+  auto px = draw(root.get());
+  near(px.at(16, 16), 255, 0, 0, 255);
+  EXPECT_EQ(px.at(8, 8).a, 0);  // bounding-box corner of the disc
+  near(px.at(48, 16), 0, 255, 0, 255);
+  EXPECT_EQ(px.at(37, 5).a, 0);  // rounded corner
+  near(px.at(4, 48), 0, 0, 255, 255);  // the stroke straddles the edge at x 4
+  EXPECT_EQ(px.at(16, 48).a, 0);       // no fill inside the frame
+  near(px.at(48, 48), 255, 255, 255, 255);
+  EXPECT_EQ(px.at(48, 53).a, 0);  // beyond the line's half width
+}
+
+TEST_F(RendererTest, SpriteShowsItsCurrentFrame) {
+  pftest::writePng(dir.file("sheet.png"), 16, 8,
+                   [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}; });
+  auto sheet = std::make_shared<pf::ImageSheet>();
+  sheet->file = "sheet.png";
+  sheet->path = dir.file("sheet.png");
+  sheet->sheetWidth = 16, sheet->sheetHeight = 8;
+  sheet->frames = {{0, 0, 8, 8}, {8, 0, 8, 8}};
+  pf::SpriteSequence seq;
+  seq.name = "run";
+  seq.count = 2;
+  auto s = pf::newSprite(root.get(), sheet, {seq});
+  s->x = s->y = 32;
+  near(draw(root.get()).at(32, 32), 255, 0, 0, 255);
+  s->setFrame(2);
+  near(draw(root.get()).at(32, 32), 0, 255, 0, 255);
+}
+
+TEST_F(RendererTest, TextIsMeasuredWrappedAlignedAndColoured) {
+  auto t = pf::newText({.text = "Hello", .font = "Arial", .fontSize = 20});
+  const double w1 = t->width(), h1 = t->height();
+  EXPECT_GT(w1, 20);
+  EXPECT_GT(h1, 15);
+  t->setText("Hello Hello");
+  EXPECT_GT(t->width(), 1.8 * w1);
+  t->setWrapWidth(70);
+  EXPECT_DOUBLE_EQ(t->width(), 70);
+  EXPECT_NEAR(t->height(), 2 * h1, 1);
+  t->setText("one\ntwo\nthree");
+  EXPECT_NEAR(t->height(), 3 * h1, 1);
+
+  // Right-aligned ink sits in the right part of the box; the colour is the fill.
+  auto label = pf::newText({.text = "ii", .font = "system", .fontSize = 20, .width = 60,
+                            .align = pf::TextAlign::Right, .x = 32, .y = 32, .parent = root.get()});
+  label->fill = {1, 0, 0, 1};
+  auto px = draw(root.get());
+  int inkLeft = 0, inkRight = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (px.at(x, y).a > 128) {
+        (x < 32 ? inkLeft : inkRight)++;
+        EXPECT_GT(px.at(x, y).r, 200);
+        EXPECT_LT(px.at(x, y).g, 60);
+      }
+  EXPECT_EQ(inkLeft, 0);
+  EXPECT_GT(inkRight, 10);
+}
+
+TEST_F(RendererTest, FontRegistryResolvesEveryNameToAFile) {
+  for (const char* f : {"CoopBlack", "Questrian", "Molot", "Bariol-Bold", "Verdana", "Verdana-Bold", "Arial",
+                        "system", "native.systemFont", "NoSuchFont"}) {
+    std::string file = pf::fontFileFor(f);
+    EXPECT_FALSE(file.empty()) << f;
+    EXPECT_NE(pf::openFont(f, 12), nullptr) << f;
+  }
+  // A TTF in the resource fonts/ folder wins over the system fallback for unknown names.
+  std::filesystem::create_directories(dir.path() / "fonts");
+  std::filesystem::copy_file(pf::fontFileFor("Arial"), dir.path() / "fonts" / "Zed.ttf");
+  EXPECT_EQ(pf::fontFileFor("Unknown"), (dir.path() / "fonts" / "Zed.ttf").string());
+}
+
+TEST_F(RendererTest, TexturesAreSharedPerFileAndReleasedWhenUnused) {
+  pftest::solidPng(dir.file("a.png"), 4, 4, {255, 0, 0, 255});
+  auto& r = pftest::renderer();
+  r.sweep();
+  const std::size_t before = r.textureCount();
+  auto i1 = pf::newImage(root.get(), "a.png", pf::BaseDir::Resource);
+  auto i2 = pf::newImage(root.get(), "a.png", pf::BaseDir::Resource);
+  ASSERT_TRUE(i1 && i2);
+  draw(root.get());
+  EXPECT_EQ(r.textureCount(), before + 1);
+  i1->removeSelf();
+  i1.reset();
+  r.sweep();
+  EXPECT_EQ(r.textureCount(), before + 1);  // still used by the second picture
+  i2->removeSelf();
+  r.sweep();
+  EXPECT_EQ(r.textureCount(), before);
+}
+
+TEST_F(RendererTest, CaptureMakesImageBufferAndFile) {
+  auto g = pf::newGroup(root.get());
+  auto r1 = pf::newRect(g.get(), 10, 10, 20, 20);
+  r1->fill = {1, 0, 0, 1};
+  auto r2 = pf::newRect(g.get(), 30, 10, 20, 20);
+  r2->fill = {0, 0, 1, 0.5f};
+  // The test renderer's viewport follows the engine's 1334 x 750 content on a 64 x 64 output.
+  auto& rd = pftest::renderer();
+  const double s = rd.viewport().scale;
+  auto buf = rd.captureBuffer(g.get());
+  ASSERT_FALSE(buf.empty());
+  EXPECT_EQ(buf.width, static_cast<int>(std::ceil(40 * s - 1e-6)));
+  auto left = buf.at(0, 0), right = buf.at(buf.width - 1, 0);
+  EXPECT_GT(left.r, 200);
+  EXPECT_NEAR(right.b, 255, 3);  // straight alpha in the buffer
+  EXPECT_NEAR(right.a, 128, 3);
+
+  auto img = rd.captureImage(g.get());
+  ASSERT_TRUE(img && img->pixels);
+  EXPECT_DOUBLE_EQ(img->width(), 40);
+  EXPECT_DOUBLE_EQ(img->x, 20);
+  EXPECT_EQ(img->pixelsWidth, buf.width);
+
+  // The captured image draws like any picture.
+  auto shown = pf::newGroup();
+  shown->insert(img);
+  img->x = img->y = 32;
+  img->setSize(40, 40);
+  auto px = draw(shown.get());
+  EXPECT_GT(px.at(16, 32).r, 200);
+  EXPECT_NEAR(px.at(48, 32).a, 128, 6);
+
+  EXPECT_TRUE(rd.captureFile(g.get(), "cap.png", pf::BaseDir::Documents));
+  SDL_Surface* png = IMG_Load(pf::engine().storage().pathFor("cap.png", pf::BaseDir::Documents).c_str());
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->w, buf.width);
+  SDL_FreeSurface(png);
+  pf::PrintCapture cap;
+  EXPECT_FALSE(rd.captureFile(g.get(), "cap.png", pf::BaseDir::Resource));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("cap.png")));
+  EXPECT_EQ(rd.captureBuffer(pf::newGroup().get()).width, 0);  // nothing to capture
+}
+
+TEST_F(RendererTest, ScreenIsLetterboxedAndDrawsIntoTheBars) {
+  // 1334 x 750 content on the 64 x 64 test window: bars above and below.
+  auto& rd = pftest::renderer();
+  pf::Viewport vp = rd.viewport();
+  EXPECT_NEAR(vp.scale, 64.0 / 1334, 1e-9);
+  EXPECT_NEAR(vp.offsetY, (64 - 750 * vp.scale) / 2, 1e-9);
+  auto* stage = pf::engine().stage();
+  auto content = pf::newRect(stage, 667, 375, 1334, 750);
+  content->fill = {1, 1, 1, 1};
+  auto beyond = pf::newRect(stage, 667, -100, 200, 100);  // above the content area
+  beyond->fill = {1, 0, 0, 1};
+  rd.render(stage);
+  auto px = rd.readScreen();
+  ASSERT_EQ(px.width, 64);
+  near(px.at(32, 32), 255, 255, 255, 255);
+  near(px.at(10, 2), 0, 0, 0, 255);     // a bar
+  near(px.at(32, 9), 255, 0, 0, 255);  // content beyond the area (y -150..-50) shows in the bar
+  rd.present();
+}
+
+TEST_F(RendererTest, MissingPictureIsSkippedWithOneDiagnostic) {
+  auto img = std::make_shared<pf::Image>();
+  img->path = dir.file("nothere.png");
+  img->setSize(10, 10);
+  root->insert(img);
+  pf::PrintCapture cap;
+  draw(root.get());
+  draw(root.get());
+  EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+}  // namespace

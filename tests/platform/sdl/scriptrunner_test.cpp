@@ -1,0 +1,140 @@
+#include "platform/sdl/scriptrunner.h"
+
+#include <sstream>
+
+#include "sdltest.h"
+
+namespace {
+
+// Scene "test.a": a red button in the middle that opens "test.b" (all green); an overlay on key back.
+class ColourScene : public pf::Scene {
+ public:
+  ColourScene(pf::Color c, std::string next) : colour(c), next(std::move(next)) {}
+  void create(pf::SceneEvent&) override {
+    auto bg = pf::newRect(view.get(), 667, 375, 1334, 750);
+    bg->fill = colour;
+    if (next.empty()) return;
+    auto button = pf::newRect(view.get(), 667, 375, 200, 200);
+    button->fill = {1, 0, 0, 1};
+    std::string to = next;
+    button->addEventListener("tap", [to](pf::Event&) {
+      pf::engine().scenes().gotoScene(to);
+      return true;
+    });
+  }
+  pf::Color colour;
+  std::string next;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pftest::renderer();
+    pf::resetEngine();
+    auto& s = pf::engine().scenes();
+    s.registerScene("test.a", [] { return std::make_unique<ColourScene>(pf::Color{0, 0, 1, 1}, "test.b"); });
+    s.registerScene("test.b", [] { return std::make_unique<ColourScene>(pf::Color{0, 1, 0, 1}, ""); });
+    s.registerScene("test.popup", [] { return std::make_unique<ColourScene>(pf::Color{1, 1, 0, 1}, ""); });
+    s.gotoScene("test.a");
+    runner.setStreams(out, err);
+  }
+  void TearDown() override { pf::removeScriptCommand("scene"); }
+  int run(const std::string& script) { return runner.runText(script); }
+  pftest::TempDir dir;
+  pf::ScriptRunner runner{&pftest::renderer()};
+  std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunnerTest, TapsThroughScenesAndShootsTheScreen) {
+  const std::string shot = dir.file("b.png");
+  int rc = run("# a comment\n\n  scene\nexpect-scene test.a\ntap 667 375\nwait 100\nscene\noverlay\n"
+               "expect-scene test.b\nexpect-overlay none\nshot " + shot + "\n");
+  EXPECT_EQ(rc, 0) << err.str();
+  EXPECT_EQ(out.str(), "scene: test.a\nscene: test.b\noverlay: none\n");
+  SDL_Surface* png = IMG_Load(shot.c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(png);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 64);  // the whole output, bars included
+  auto px = [&](int x, int y) { return static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch + 4 * x; };
+  EXPECT_EQ(px(32, 32)[1], 255);  // green scene
+  EXPECT_EQ(px(32, 32)[0], 0);
+  EXPECT_EQ(px(32, 1)[1], 0);  // the letterbox bar is black
+  SDL_FreeSurface(rgba);
+}
+
+TEST_F(ScriptRunnerTest, FailedExpectationStopsWithStatusOne) {
+  EXPECT_EQ(run("expect-scene test.b\nquit\n"), 1);
+  EXPECT_NE(err.str().find("line 1"), std::string::npos);
+  EXPECT_NE(err.str().find("test.a"), std::string::npos);
+  pf::engine().scenes().showOverlay("test.popup");
+  err.str("");
+  EXPECT_EQ(run("expect-overlay test.popup\nexpect-overlay none\n"), 1);
+  EXPECT_NE(err.str().find("line 2"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, BadLinesFailAndQuitEndsEarly) {
+  for (const char* bad : {"frobnicate\n", "wait soon\n", "tap 1\n", "touch sideways 1 2\n", "key home\n",
+                          "shot\n", "drag 1 2 3 4\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+    EXPECT_FALSE(err.str().empty()) << bad;
+  }
+  EXPECT_EQ(run("quit\nexpect-scene nowhere\n"), 0);
+}
+
+TEST_F(ScriptRunnerTest, DragMovesFramesAndTimeAndTouchesCarryIds) {
+  std::vector<std::string> phases;
+  std::vector<int> ids;
+  pf::engine().addRuntimeListener("touch", [&](pf::Event& e) {
+    phases.push_back(e.phase);
+    ids.push_back(e.id);
+    return true;
+  });
+  const double t0 = pf::engine().now();
+  ASSERT_EQ(run("drag 10 10 110 10 100\ntouch began 5 5 3\ntouch ended 5 5 3\n"), 0) << err.str();
+  EXPECT_NEAR(pf::engine().now() - t0, 100, pf::kFrameMs);
+  ASSERT_GE(phases.size(), 5u);
+  EXPECT_EQ(phases.front(), "began");
+  EXPECT_EQ(phases[phases.size() - 3], "ended");
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), "moved"), 3);  // one per frame of 100 ms
+  EXPECT_EQ(ids.back(), 3);
+}
+
+TEST_F(ScriptRunnerTest, InputCommandsReachTheEngine) {
+  std::vector<std::string> got;
+  for (const char* n : {"key", "system", "accelerometer"})
+    pf::engine().addRuntimeListener(n, [&](pf::Event& e) {
+      got.push_back(e.name + ":" + e.phase + ":" + e.field("yGravity").asString(""));
+      if (e.name == "accelerometer") got.back() += std::to_string(e.field("yGravity").asNumber());
+      return true;
+    });
+  ASSERT_EQ(run("key back\nsuspend\nresume\ntilt 0.1 -0.5\n"), 0) << err.str();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], "key:down:");
+  EXPECT_EQ(got[1], "key:up:");
+  EXPECT_EQ(got[2], "system:applicationSuspend:");
+  EXPECT_EQ(got[3], "system:applicationResume:");
+  EXPECT_EQ(got[4], "accelerometer::-0.500000");
+}
+
+TEST_F(ScriptRunnerTest, AppCodeAddsAndExtendsCommands) {
+  pf::addScriptCommand("scene", [](pf::ScriptCommand& c) {
+    auto status = pf::ScriptRunner::builtin("scene")(c);
+    c.out << "page: 3" << std::endl;
+    return status;
+  });
+  pf::addScriptCommand("expect-answer", [](pf::ScriptCommand& c) {
+    double v;
+    if (!c.number(0, v)) return pf::ScriptStatus::Fail;
+    return v == 42 ? pf::ScriptStatus::Continue : c.fail("wrong answer");
+  });
+  EXPECT_EQ(run("scene\nexpect-answer 42\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "scene: test.a\npage: 3\n");
+  EXPECT_EQ(run("expect-answer 41\n"), 1);
+  pf::removeScriptCommand("expect-answer");
+  EXPECT_EQ(run("expect-answer 42\n"), 1);  // gone again
+}
+
+}  // namespace

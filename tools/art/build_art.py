@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Draws every generated picture of the resource folder.
+
+  build_art.py list                      one line per picture: key|output|output...
+  build_art.py make KEY RESOURCE_DIR     writes that picture's outputs (PNG, JPEG, JSON)
+
+Each picture is built as SVG, rendered with rsvg-convert and, for JPEG
+outputs, flattened with ImageMagick. Paths are relative to RESOURCE_DIR.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lib import *  # noqa: E402
+import characters as ch  # noqa: E402
+import scenery as sc  # noqa: E402
+import things as th  # noqa: E402
+
+TALE = "nolutale"
+# scene ids of the tale and the place each one shows
+TALE_SCENES = [("scene0", "meadow"), ("scene1", "forest"), ("scene2", "river"), ("scene3", "village"),
+               ("scene4", "sunset"), ("scene5", "cave"), ("scene6", "night"), ("end", "home")]
+
+CATALOG = {}   # key -> (width, height, draw(svg), outputs, extra files {path: text})
+
+
+def entry(key, w, h, outputs, extra=None):
+    def wrap(fn):
+        CATALOG[key] = (w, h, fn, outputs, extra or {})
+        return fn
+    return wrap
+
+
+def simple(key, w, h, outputs, fn):
+    assert key not in CATALOG, key
+    CATALOG[key] = (w, h, fn, outputs, {})
+
+
+# characters -------------------------------------------------------------------
+for pose in ch.NOLU_POSES:
+    simple("nolu-" + pose, ch.NOLU_W, ch.NOLU_H,
+           ["characters/nolu-%s.png" % pose, "%s/images/nolu-%s.png" % (TALE, pose)],
+           (lambda p: lambda s: s.add(ch.nolu(s, ch.NOLU_OX, ch.NOLU_OY, 1, ch.NOLU_POSES[p])))(pose))
+for pose in ch.TOVIK_POSES:
+    simple("tovik-" + pose, ch.TOVIK_W, ch.TOVIK_H,
+           ["characters/tovik-%s.png" % pose, "%s/images/tovik-%s.png" % (TALE, pose)],
+           (lambda p: lambda s: s.add(ch.tovik(s, ch.TOVIK_OX, ch.TOVIK_OY, 1, ch.TOVIK_POSES[p])))(pose))
+
+
+# sprite sheets: frames left to right, top to bottom ------------------------------
+def sheet_json(fw, fh, n, cols):
+    rows = (n + cols - 1) // cols
+    frames = [{"x": (i % cols) * fw, "y": (i // cols) * fh, "width": fw, "height": fh} for i in range(n)]
+    return json.dumps({"frames": frames, "sheetContentWidth": cols * fw, "sheetContentHeight": rows * fh}, indent=1) + "\n"
+
+
+def sheet(key, fw, fh, n, cols, draw_frame):
+    rows = (n + cols - 1) // cols
+    outs = ["sheets/%s.png" % key, "%s/sheets/%s.png" % (TALE, key)]
+    data = sheet_json(fw, fh, n, cols)
+    extra = {"sheets/%s.json" % key: data, "%s/sheets/%s.json" % (TALE, key): data}
+
+    def draw(s):
+        for i in range(n):
+            ox, oy = (i % cols) * fw, (i // cols) * fh
+            s.add('<g transform="translate(%d %d)">%s</g>' % (ox, oy, draw_frame(s, i, n)))
+    assert key not in CATALOG, key
+    CATALOG[key] = (cols * fw, rows * fh, draw, outs, extra)
+
+
+sheet("nolu-walk", ch.NOLU_W, ch.NOLU_H, 8, 4,
+      lambda s, i, n: ch.nolu(s, ch.NOLU_OX, ch.NOLU_OY, 1, ch.nolu_walk(i, n)))
+sheet("nolu-blink", ch.NOLU_W, ch.NOLU_H, 8, 4,
+      lambda s, i, n: ch.nolu(s, ch.NOLU_OX, ch.NOLU_OY, 1, ch.nolu_blink(i, n)))
+sheet("nolu-jump", ch.NOLU_W, ch.NOLU_H, 8, 4,
+      lambda s, i, n: ch.nolu(s, ch.NOLU_OX, ch.NOLU_OY, 1, ch.nolu_jump(i, n)))
+sheet("tovik-wag", ch.TOVIK_W, ch.TOVIK_H, 6, 3,
+      lambda s, i, n: ch.tovik(s, ch.TOVIK_OX, ch.TOVIK_OY, 1, ch.tovik_wag(i, n)))
+sheet("butterfly", ch.BUTTERFLY_W, ch.BUTTERFLY_H, 6, 6,
+      lambda s, i, n: ch.butterfly(s, 70, 62, 1, [1.0, 0.75, 0.4, 0.12, 0.4, 0.75][i]))
+sheet("butterfly-orange", ch.BUTTERFLY_W, ch.BUTTERFLY_H, 6, 6,
+      lambda s, i, n: ch.butterfly(s, 70, 62, 1, [1.0, 0.75, 0.4, 0.12, 0.4, 0.75][i], color=ORANGE))
+sheet("star-twinkle", 160, 160, 6, 6,
+      lambda s, i, n: th.glow(s, 80, 80, 40 + 30 * [0, .4, .8, 1, .8, .4][i]) + th.star(s, 80, 80, 40 + 6 * [0, .4, .8, 1, .8, .4][i], face=True))
+
+
+# backgrounds ---------------------------------------------------------------------
+for place, width in sc.PLACES.items():
+    base = "%s/images/bg/%s" % (TALE, place)
+    simple(place + "-far", sc.STAGE_W, sc.STAGE_H, [base + "-far.jpg"],
+           (lambda p: lambda s: s.add(sc.far_layer(s, p)))(place))
+    simple(place + "-mid", sc.mid_width(width), sc.STAGE_H, [base + "-mid.png"],
+           (lambda p, w: lambda s: s.add(sc.mid_layer(s, p, w)))(place, width))
+    simple(place + "-near", width, sc.STAGE_H, [base + "-near.png"],
+           (lambda p, w: lambda s: s.add(sc.near_layer(s, p, w)))(place, width))
+
+
+def scene_picture(s, place, who=True):
+    """The first page of a place with its layers stacked, for covers and the loading screen."""
+    w = sc.PLACES[place]
+    s.add(sc.far_layer(s, place))
+    s.add(sc.mid_layer(s, place, w))
+    if who:
+        s.add(ch.nolu(s, 560, 772, 1.15, ch.NOLU_POSES["wave"]))
+        s.add(ch.tovik(s, 800, 770, 1.1, ch.TOVIK_POSES["happy"] if place != "cave" else ch.TOVIK_POSES["idle"]))
+    s.add(sc.near_layer(s, place, w))
+
+
+def cover(place, cw, ch_):
+    # the stage cropped to the cover's shape, centred a little low
+    crop_h = sc.STAGE_W * ch_ / float(cw)
+    top = min(sc.STAGE_H - crop_h, max(0, 560 - crop_h / 2))
+    k = cw / float(sc.STAGE_W)
+
+    def draw(s):
+        inner = Svg(0, 0)
+        inner._n = 0
+        s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
+        scene_picture(s, place)
+        s.add('</g>')
+    return draw
+
+
+for sid, place in TALE_SCENES:
+    simple("cover-" + sid, 262, 153, ["%s/covers/%s.jpg" % (TALE, sid)], cover(place, 262, 153))
+    simple("browse-" + sid, 271, 233, ["%s/%s/cover.png" % (TALE, sid)], cover(place, 271, 233))
+
+
+@entry("loading", sc.STAGE_W, sc.STAGE_H, ["loading/loading.jpg"])
+def _loading(s):
+    scene_picture(s, "meadow")
+    s.add(th.sun(s, 1120, 150, 70))
+
+
+# props ---------------------------------------------------------------------------
+def prop(key, w, h, fn):
+    simple(key, w, h, ["props/%s.png" % key, "%s/images/%s.png" % (TALE, key)], fn)
+
+
+prop("sun", 300, 300, lambda s: s.add(th.sun(s, 150, 150, 85)))
+for name, (cw, chh, bumps) in th.CLOUDS.items():
+    prop(name, cw + 20, chh + 20, (lambda cw, chh, b: lambda s: s.add(th.cloud_shape(s, cw / 2 + 10, chh / 2 + 10, cw, chh, b)))(cw, chh, bumps))
+prop("cloud-storm", 400, 180, lambda s: s.add(th.cloud_shape(s, 200, 90, 380, 160, [(0.22, 0.5), (0.5, 0.9), (0.78, 0.55)], col="#8A8FAE")))
+prop("kite", 200, 420, lambda s: s.add(th.kite(s, 100, 130)))
+prop("balloon", 200, 320, lambda s: s.add(th.balloon(s, 100, 100)))
+prop("balloon-plum", 200, 320, lambda s: s.add(th.balloon(s, 100, 100, PLUM)))
+prop("star", 120, 120, lambda s: s.add(th.star(s, 60, 62, 50)))
+CATALOG["star"][3].append("loading/star.png")
+prop("star-small", 60, 60, lambda s: s.add(th.star(s, 30, 31, 24)))
+prop("star-face", 200, 200, lambda s: s.add(th.star(s, 100, 104, 86, face=True)))
+prop("flower-red", 100, 170, lambda s: s.add(th.flower(s, 50, 45, 34, RED)))
+prop("flower-plum", 100, 170, lambda s: s.add(th.flower(s, 50, 45, 34, PLUM)))
+prop("flower-orange", 100, 170, lambda s: s.add(th.flower(s, 50, 45, 34, ORANGE)))
+prop("lantern", 140, 240, lambda s: s.add(th.lantern(s, 70, 140)))
+prop("glow", 300, 300, lambda s: s.add(th.glow(s, 150, 150, 148)))
+prop("lantern-glow", 400, 400, lambda s: s.add(th.glow(s, 200, 200, 198, "#FFE08A")))
+prop("bolt", 200, 320, lambda s: s.add(th.bolt(s, 100, 160)))
+prop("flash", sc.STAGE_W, sc.STAGE_H, lambda s: s.add(
+    '<rect width="%d" height="%d" fill="%s"/>' % (sc.STAGE_W, sc.STAGE_H, s.rgrad([(0, "#FFFFFF", 0.95), (0.7, "#FFF8DC", 0.8), (1, "#E8E4FF", 0.6)]))))
+prop("butterfly-still", ch.BUTTERFLY_W, ch.BUTTERFLY_H, lambda s: s.add(ch.butterfly(s, 70, 62)))
+
+
+# buttons -------------------------------------------------------------------------
+for name in th.BUTTONS:
+    simple("button-" + name, 120, 120, ["ui/button-%s.png" % name, "%s/images/ui/button-%s.png" % (TALE, name)],
+           (lambda n: lambda s: s.add(th.button(s, n)))(name))
+simple("button-pill", 300, 110, ["ui/button-pill.png"], lambda s: s.add(th.pill(s)))
+simple("button-pill-orange", 300, 110, ["ui/button-pill-orange.png"], lambda s: s.add(th.pill(s, col=ORANGE)))
+
+
+# ---------------------------------------------------------------------------------
+def render(key, root):
+    w, h, draw, outputs, extra = CATALOG[key]
+    s = Svg(w, h)
+    draw(s)
+    tmp = tempfile.mkdtemp(prefix="art-")
+    try:
+        svg = os.path.join(tmp, key + ".svg")
+        with open(svg, "w") as fh:
+            fh.write(s.text())
+        png = os.path.join(tmp, key + ".png")
+        subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", png, svg], check=True)
+        jpg = None
+        for out in outputs:
+            dst = os.path.join(root, out)
+            os.makedirs(os.path.dirname(dst), exist_ok=True)
+            if out.endswith(".jpg"):
+                if jpg is None:
+                    jpg = os.path.join(tmp, key + ".jpg")
+                    subprocess.run(["convert", png, "-background", "white", "-flatten", "-strip",
+                                    "-sampling-factor", "4:2:0", "-quality", "86", jpg], check=True)
+                shutil.copyfile(jpg, dst)
+            else:
+                subprocess.run(["convert", png, "-strip", "-define", "png:compression-level=9", dst], check=True) \
+                    if False else shutil.copyfile(png, dst)
+        for rel, text in extra.items():
+            dst = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(dst), exist_ok=True)
+            with open(dst, "w") as fh:
+                fh.write(text)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "list":
+        for key, (_, _, _, outputs, extra) in CATALOG.items():
+            print("|".join([key] + outputs + list(extra)))
+        return 0
+    if len(argv) >= 3 and argv[1] == "svg":
+        w, h, draw, _, _ = CATALOG[argv[2]]
+        s = Svg(w, h)
+        draw(s)
+        sys.stdout.write(s.text())
+        return 0
+    if len(argv) == 4 and argv[1] == "make":
+        render(argv[2], argv[3])
+        return 0
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
