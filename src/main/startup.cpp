@@ -2,6 +2,7 @@
 // sounds, the platform links, the first screen, the suspend handling and the return target.
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "core/ads/adsmanager.h"
 #include "core/booksystem/bookmanager.h"
@@ -58,10 +59,11 @@ struct Services {
   std::unique_ptr<DeviceNavigationButtonsManager> backKey;
   std::unique_ptr<BookManager> books;
   pf::ListenerId suspendListener = 0;
+  std::vector<pf::ObjectPtr> sideBars;
 };
 Services* gServices = nullptr;
 
-void drawSideBars() {
+void drawSideBars(std::vector<pf::ObjectPtr>& bars) {
   const auto& d = pf::engine().display();
   gWideScreenCorrection = d.contentWidth > 1332 ? (d.contentWidth - 1332) / 2 : 0;
   if (gWideScreenCorrection <= 0) return;
@@ -74,6 +76,7 @@ void drawSideBars() {
   right->anchorX = 1;
   right->anchorY = 0;
   right->fill = {0, 0, 0, 1};
+  bars = {left, right};
 }
 
 DeviceLocale localeFrom(const std::string& locale) {
@@ -102,7 +105,7 @@ void startApp(const pf::LaunchOptions& options) {
   s.puzzles->loadFile();
   gPuzzlesData = s.puzzles.get();
   // 4.
-  drawSideBars();
+  drawSideBars(s.sideBars);
   // 5.
   pf::random().seed(static_cast<std::uint64_t>(eng.wallClock().secondsSinceEpoch()));
   pf::random().uniform();
@@ -166,11 +169,7 @@ void startApp(const pf::LaunchOptions& options) {
   s.sound->setSettingsHooks(hooks);
   s.sound->init();
   gSoundManager = s.sound.get();
-  loadSoundHandlers();
-  setAppSoundPlayer([](const std::string& key) {
-    auto* audio = pf::engine().audio();
-    if (auto id = gSoundHandlers.get(key); audio && id) audio->play(id);
-  });
+  loadSoundHandlers();  // also installs their player
   // 14.
   s.backKey = std::make_unique<DeviceNavigationButtonsManager>();
   gDeviceNavigationButtonsManager = s.backKey.get();
@@ -204,7 +203,8 @@ void startApp(const pf::LaunchOptions& options) {
     return false;
   });
   // 20.
-  if (!flags.debugMode) pf::setPrintEnabled(false);
+  // Set both ways: a second start in debug mode must print again.
+  pf::setPrintEnabled(flags.debugMode);
   // 21.
   gBackTo = BackTo{};
 }
@@ -214,9 +214,12 @@ void stopApp() {
   auto& s = *gServices;
   if (pf::hasEngine()) {
     if (s.suspendListener) pf::engine().removeRuntimeListener(s.suspendListener);
+    for (auto& bar : s.sideBars) bar->removeSelf();  // a later start draws its own
     pf::engine().scenes().clear();
   }
   setAppSoundPlayer(nullptr);
+  gSoundHandlers = SoundHandlers{};  // ids of this engine's audio
+  pf::setPrintEnabled(true);
   gBookManager = nullptr;
   gDeviceNavigationButtonsManager = nullptr;
   gSoundManager = nullptr;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -460,6 +461,7 @@ void Text::measure() const {
 
 void setTextOptionsHook(TextOptionsHook hook) { g_textHook = std::move(hook); }
 void setTextMeasurer(TextMeasurer m) { g_measurer = std::move(m); }
+const TextMeasurer& textMeasurer() { return g_measurer; }
 
 std::shared_ptr<Text> newText(TextOptions opts) {
   if (g_textHook) g_textHook(opts);
@@ -716,9 +718,21 @@ std::shared_ptr<Polygon> newPolygon(Group* parent, double x, double y, std::vect
   return p;
 }
 
+namespace {
+// The resource folder never changes during a run, so a picture's size is read from disk once.
+ImageSize cachedResourceImageSize(const std::string& path) {
+  static std::unordered_map<std::string, ImageSize> cache;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  ImageSize sz = readImageSize(path);
+  if (sz.width > 0 && sz.height > 0) cache.emplace(path, sz);
+  return sz;
+}
+}  // namespace
+
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file, BaseDir dir, double w, double h) {
   const std::string path = engine().storage().pathFor(file, dir);
-  const ImageSize sz = readImageSize(path);
+  const ImageSize sz = dir == BaseDir::Resource ? cachedResourceImageSize(path) : readImageSize(path);
   if (sz.width <= 0 || sz.height <= 0) {
     print("WARNING: Failed to find image '" + file + "'");
     return nullptr;

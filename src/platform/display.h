@@ -291,6 +291,7 @@ struct TextMetrics {
 };
 using TextMeasurer = std::function<TextMetrics(const Text&)>;
 void setTextMeasurer(TextMeasurer m);
+const TextMeasurer& textMeasurer();  // the installed one (empty: the estimate)
 
 // Natural pixel size of a PNG or JPEG file, read from its header; {0,0} when unreadable.
 struct ImageSize {

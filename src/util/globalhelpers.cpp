@@ -161,7 +161,8 @@ bool copyFile(const std::string& srcName, pf::BaseDir srcDir, const std::string&
     return false;
   }
   std::FILE* out = nullptr;
-  if (dstDir != pf::BaseDir::Resource && insideFolder(dstName)) out = std::fopen(st.pathFor(dstName, dstDir).c_str(), "wb");
+  if (dstDir != pf::BaseDir::Resource && insideFolder(dstName))
+    out = std::fopen(st.pathFor(dstName, dstDir).c_str(), "wb");
   if (!out) {
     pf::print("writeFileName open error!");
     return false;

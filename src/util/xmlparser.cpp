@@ -1,8 +1,13 @@
 #include "util/xmlparser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <tuple>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -13,18 +18,24 @@ namespace nolu {
 
 namespace {
 
-inline bool isNameChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == ':';
-}
+// Byte classes by table: the scanner tests every byte of names and of the text between tags.
+enum : unsigned char { kName = 1, kAlnum = 2, kSpace = 4 };
+constexpr struct CharTable {
+  unsigned char t[256]{};
+  constexpr CharTable() {
+    for (int c = 0; c < 256; ++c) {
+      bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      t[c] = static_cast<unsigned char>((alnum ? kAlnum | kName : 0) | (c == '_' || c == ':' ? kName : 0) |
+                                        (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'
+                                             ? kSpace
+                                             : 0));
+    }
+  }
+} kChars;
 
-inline bool isAlnum(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-inline bool isSpace(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+inline bool isNameChar(unsigned char c) { return kChars.t[c] & kName; }
+inline bool isAlnum(unsigned char c) { return kChars.t[c] & kAlnum; }
+inline bool isSpace(unsigned char c) { return kChars.t[c] & kSpace; }
 
 inline int hexDigit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,11 +44,12 @@ inline int hexDigit(unsigned char c) {
   return -1;
 }
 
+inline bool contains(std::string_view s, char c) { return !s.empty() && std::memchr(s.data(), c, s.size()); }
+
 // One pass over the text replacing "&#x" hex ";" (hex) or "&#" digits ";" (decimal) by the byte
-// of that value. Replaced text is not scanned again within the pass; values above 255 stay.
-std::string decodeReferences(std::string_view in, bool hex) {
-  std::string out;
-  out.reserve(in.size());
+// of that value, appended to out. Replaced text is not scanned again within the pass; values
+// above 255 stay.
+void decodeReferences(std::string& out, std::string_view in, bool hex) {
   const std::size_t n = in.size();
   std::size_t i = 0;
   while (i < n) {
@@ -73,14 +85,11 @@ std::string decodeReferences(std::string_view in, bool hex) {
     }
   }
   out.append(in.data() + i, n - i);
-  return out;
 }
 
-// The named entities in one pass: none of them produces an "&" that could start another, and
-// two of them cannot overlap, so one left-to-right pass equals one pass per entity.
-std::string decodeNamed(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
+// The named entities in one pass, appended to out: none of them produces an "&" that could start
+// another, and two of them cannot overlap, so one left-to-right pass equals one pass per entity.
+void decodeNamed(std::string& out, std::string_view in) {
   const std::size_t n = in.size();
   std::size_t i = 0;
   while (i < n) {
@@ -105,16 +114,140 @@ std::string decodeNamed(std::string_view in) {
     }
   }
   out.append(in.data() + i, n - i);
-  return out;
 }
 
+// Appends the decoded text: hexadecimal references over the whole text, then decimal ones over
+// that result, then the named entities. The intermediate passes reuse per-thread buffers, so a
+// decoded value costs no allocation beyond its own.
 void appendDecoded(std::string& out, std::string_view text) {
-  if (!std::memchr(text.data(), '&', text.size())) {
+  if (!contains(text, '&')) {
     out.append(text);
     return;
   }
-  out.append(XmlParser::FromXmlString(text));
+  std::string_view cur = text;
+  if (cur.find("&#") != std::string_view::npos) {
+    thread_local std::string hexPass, decPass;
+    hexPass.clear();
+    decodeReferences(hexPass, cur, true);
+    cur = hexPass;
+    if (cur.find("&#") != std::string_view::npos) {
+      decPass.clear();
+      decodeReferences(decPass, cur, false);
+      cur = decPass;
+    }
+  }
+  out.reserve(out.size() + cur.size());  // decoding never lengthens
+  if (contains(cur, '&')) decodeNamed(out, cur);
+  else out.append(cur);
 }
+
+// Storage for the nodes of one parsed tree: a bump allocator whose blocks are freed together once
+// the last node's control block is gone. Every control block holds a counted reference through
+// its allocator, so callers may keep any node of a tree after dropping the rest. Only the reader
+// allocates from it, on its own thread; the count is atomic because nodes may be released anywhere.
+class NodeArena {
+ public:
+  static NodeArena* create() { return new NodeArena; }
+  void addRef() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void release() noexcept {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  void* allocate(std::size_t bytes, std::size_t align) {
+    std::size_t at = (used_ + align - 1) & ~(align - 1);
+    if (!head_ || at + bytes > capacity_) {
+      std::size_t size = std::max(bytes + sizeof(Block) + align, nextSize_);
+      nextSize_ = std::min<std::size_t>(nextSize_ * 2, kPooledSize);
+      Block* b = size == kPooledSize ? takePooled() : nullptr;
+      if (!b) b = static_cast<Block*>(::operator new(size));
+      b->next = head_;
+      b->size = size;
+      head_ = b;
+      capacity_ = size;
+      at = (sizeof(Block) + align - 1) & ~(align - 1);
+    }
+    used_ = at + bytes;
+    return reinterpret_cast<char*>(head_) + at;
+  }
+
+ private:
+  struct Block {
+    Block* next;
+    std::size_t size;
+    std::max_align_t pad;
+  };
+  // Full-size blocks of dropped trees are kept for the next parse (up to a few megabytes), so a
+  // book read again does not pay for fresh pages and the large frees that scatter the heap.
+  static constexpr std::size_t kPooledSize = 1u << 20;
+  static constexpr std::size_t kPoolMax = 16;
+  struct Pool {
+    std::mutex m;
+    Block* head = nullptr;
+    std::size_t count = 0;
+    ~Pool() {
+      while (head) {
+        Block* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  };
+  static Pool& pool() {
+    static Pool p;
+    return p;
+  }
+  static Block* takePooled() {
+    Pool& p = pool();
+    std::lock_guard lock(p.m);
+    Block* b = p.head;
+    if (b) {
+      p.head = b->next;
+      --p.count;
+    }
+    return b;
+  }
+  NodeArena() = default;
+  ~NodeArena() {
+    Pool& p = pool();
+    while (head_) {
+      Block* next = head_->next;
+      bool kept = false;
+      if (head_->size == kPooledSize) {
+        std::lock_guard lock(p.m);
+        if (p.count < kPoolMax) {
+          head_->next = p.head;
+          p.head = head_;
+          ++p.count;
+          kept = true;
+        }
+      }
+      if (!kept) ::operator delete(head_);
+      head_ = next;
+    }
+  }
+  std::atomic<long> refs_{1};
+  Block* head_ = nullptr;
+  std::size_t used_ = 0, capacity_ = 0, nextSize_ = 4096;
+};
+
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  NodeArena* arena;
+  explicit ArenaAllocator(NodeArena* a) noexcept : arena(a) { arena->addRef(); }
+  ArenaAllocator(const ArenaAllocator& o) noexcept : arena(o.arena) { arena->addRef(); }
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>& o) noexcept : arena(o.arena) {
+    arena->addRef();
+  }
+  ArenaAllocator& operator=(const ArenaAllocator&) = delete;
+  ~ArenaAllocator() { arena->release(); }
+  T* allocate(std::size_t n) { return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, std::size_t) noexcept {}  // freed with the arena
+  template <class U>
+  bool operator==(const ArenaAllocator<U>& o) const noexcept {
+    return arena == o.arena;
+  }
+};
 
 }  // namespace
 
@@ -268,12 +401,8 @@ bool XmlNode::removeProperty(std::string_view name) {
 XmlParser newParser() { return XmlParser{}; }
 
 std::string XmlParser::FromXmlString(std::string_view text) {
-  std::string s(text);
-  if (s.find("&#") != std::string::npos) {
-    s = decodeReferences(s, true);
-    if (s.find("&#") != std::string::npos) s = decodeReferences(s, false);
-  }
-  if (s.find('&') != std::string::npos) s = decodeNamed(s);
+  std::string s;
+  appendDecoded(s, text);
   return s;
 }
 
@@ -302,42 +431,78 @@ std::string XmlParser::ToXmlString(std::string_view text) {
 }
 
 void XmlParser::ParseArgs(XmlNode& node, std::string_view t) {
+  const char* const base = t.data();
   const std::size_t n = t.size();
   if (node.attrs_.empty()) {
     std::size_t eq = 0;
-    for (const char* p = t.data(); (p = static_cast<const char*>(std::memchr(p, '=', t.data() + n - p))); ++p) ++eq;
+    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '=', base + n - p))); ++p) ++eq;
     node.attrs_.reserve(eq);
   }
+  // Every attribute hangs on an "=": find each one and take the run of letters and digits right
+  // before it as the name (never reaching back into what an earlier attribute consumed).
   std::size_t i = 0;
   while (i < n) {
-    if (!isAlnum(static_cast<unsigned char>(t[i]))) {
-      ++i;
-      continue;
-    }
-    // A name is the whole run of letters and digits; a shorter start inside the run would
-    // meet the same "=" and quote, so the run either matches from its start or not at all.
-    std::size_t j = i;
-    while (j < n && isAlnum(static_cast<unsigned char>(t[j]))) ++j;
-    if (j + 1 < n && t[j] == '=' && (t[j + 1] == '"' || t[j + 1] == '\'')) {
-      char q = t[j + 1];
-      std::size_t vs = j + 2;
-      std::size_t ve = t.find(q, vs);
-      if (ve != std::string_view::npos) {
-        std::string value;
-        appendDecoded(value, t.substr(vs, ve - vs));
-        node.addProperty(std::string(t.substr(i, j - i)), std::move(value));
-        i = ve + 1;
-        continue;
+    const char* eqp = static_cast<const char*>(std::memchr(base + i, '=', n - i));
+    if (!eqp) break;
+    const std::size_t e = static_cast<std::size_t>(eqp - base);
+    std::size_t ns = e;
+    while (ns > i && isAlnum(static_cast<unsigned char>(t[ns - 1]))) --ns;
+    i = e + 1;
+    if (ns == e || e + 1 >= n || (t[e + 1] != '"' && t[e + 1] != '\'')) continue;
+    const std::size_t vs = e + 2;
+    const char* qp = vs < n ? static_cast<const char*>(std::memchr(base + vs, t[e + 1], n - vs)) : nullptr;
+    if (!qp) continue;
+    const std::size_t ve = static_cast<std::size_t>(qp - base);
+    const std::string_view name = t.substr(ns, e - ns);
+    const std::string_view raw = t.substr(vs, ve - vs);
+    i = ve + 1;
+    std::string* slot = nullptr;
+    for (auto& a : node.attrs_) {
+      if (a.first == name) {
+        slot = &a.second;  // a repeated name replaces the value in place
+        slot->clear();
+        break;
       }
     }
-    i = j;
+    if (!slot) {
+      if (!contains(raw, '&')) {
+        node.attrs_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(raw));
+        continue;
+      }
+      slot = &node.attrs_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::tuple<>()).second;
+    }
+    appendDecoded(*slot, raw);
   }
 }
 
 XmlNodePtr XmlParser::ParseXmlText(std::string_view text) const {
-  auto root = std::make_shared<XmlNode>();
-  std::vector<XmlNodePtr> stack;
+  // The tree's nodes come from one arena; the parser's own reference goes when it returns.
+  struct ArenaRef {
+    NodeArena* a = NodeArena::create();
+    ~ArenaRef() { a->release(); }
+  } arena;
+  const ArenaAllocator<XmlNode> alloc(arena.a);
+  auto makeNode = [&alloc](std::string_view name) { return std::allocate_shared<XmlNode>(alloc, std::string(name)); };
+
+  auto root = makeNode({});
+  // Closed children wait in one flat list until their parent closes, then move into it at
+  // their exact count; each open element remembers where its children start in that list.
+  struct Open {
+    XmlNodePtr node;
+    std::size_t firstChild;
+  };
+  std::vector<Open> stack;
   stack.reserve(32);
+  std::vector<XmlNodePtr> pending;
+  pending.reserve(64);
+  auto adopt = [&pending](XmlNode& parent, std::size_t from) {
+    if (from == pending.size()) return;
+    parent.children_.reserve(parent.children_.size() + (pending.size() - from));
+    parent.children_.insert(parent.children_.end(), std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(from)),
+                            std::make_move_iterator(pending.end()));
+    pending.resize(from);
+  };
+
   XmlNode* top = root.get();
   const char* s = text.data();
   const std::size_t n = text.size();
@@ -350,11 +515,8 @@ XmlNodePtr XmlParser::ParseXmlText(std::string_view text) const {
     while (p < e && isSpace(static_cast<unsigned char>(*p))) ++p;
     if (p == e) return;
     std::string_view seg(s + from, to - from);
-    if (top->value_) appendDecoded(*top->value_, seg);
-    else {
-      top->value_.emplace();
-      appendDecoded(*top->value_, seg);
-    }
+    if (!top->value_) top->value_.emplace();
+    appendDecoded(*top->value_, seg);
   };
 
   while (search < n) {
@@ -391,34 +553,36 @@ XmlNodePtr XmlParser::ParseXmlText(std::string_view text) const {
 
     flushText(pos, i);
     if (emptyTag) {
-      auto node = std::make_shared<XmlNode>(std::string(name));
+      auto node = makeNode(name);
       if (!args.empty()) ParseArgs(*node, args);
-      top->addChild(std::move(node));
+      pending.push_back(std::move(node));
     } else if (!closing) {
-      auto node = std::make_shared<XmlNode>(std::string(name));
+      auto node = makeNode(name);
       if (!args.empty()) ParseArgs(*node, args);
       top = node.get();
-      stack.push_back(std::move(node));
+      stack.push_back({std::move(node), pending.size()});
     } else {
       if (stack.empty()) {
         pf::print("XmlParser: nothing to close with " + std::string(name));
         return nullptr;
       }
-      XmlNodePtr open = std::move(stack.back());
+      Open open = std::move(stack.back());
       stack.pop_back();
-      if (open->name_ != name) {
-        pf::print("XmlParser: trying to close " + describe(*open) + " with " + std::string(name));
+      if (open.node->name_ != name) {
+        pf::print("XmlParser: trying to close " + describe(*open.node) + " with " + std::string(name));
         return nullptr;
       }
-      top = stack.empty() ? root.get() : stack.back().get();
-      top->addChild(std::move(open));
+      adopt(*open.node, open.firstChild);
+      top = stack.empty() ? root.get() : stack.back().node.get();
+      pending.push_back(std::move(open.node));
     }
     pos = search = k + 1;
   }
   if (!stack.empty()) {
-    pf::print("XmlParser: unclosed " + stack.back()->name_);
+    pf::print("XmlParser: unclosed " + stack.back().node->name_);
     return nullptr;
   }
+  adopt(*root, 0);
   return root;
 }
 

@@ -5,6 +5,39 @@ import sys
 import zlib
 
 
+def unfilter(f, line, prev, bpp):
+    """One scanline with its PNG filter undone; a loop per filter, as shots are mostly Paeth."""
+    if f == 0:
+        return line
+    if f == 2:
+        return bytearray((x + y) & 255 for x, y in zip(line, prev))
+    n = len(line)
+    if f == 1:
+        for x in range(bpp, n):
+            line[x] = (line[x] + line[x - bpp]) & 255
+    elif f == 3:
+        for x in range(n):
+            line[x] = (line[x] + ((line[x - bpp] if x >= bpp else 0) + prev[x]) // 2) & 255
+    elif f == 4:
+        for x in range(bpp):
+            line[x] = (line[x] + prev[x]) & 255
+        for x in range(bpp, n):
+            a = line[x - bpp]
+            b = prev[x]
+            c = prev[x - bpp]
+            pa = b - c  # p - a, with p = a + b - c
+            pb = a - c  # p - b
+            pc = pa + pb  # p - c
+            if pa < 0:
+                pa = -pa
+            if pb < 0:
+                pb = -pb
+            if pc < 0:
+                pc = -pc
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    return line
+
+
 def pixels(path):
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -29,30 +62,22 @@ def pixels(path):
         f = raw[i]
         line = bytearray(raw[i + 1:i + 1 + stride])
         i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        line = unfilter(f, line, prev, bpp)
         yield line, bpp
         prev = line
 
 
-def main():
-    path, need = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 64
+def distinct_colours(path):
     colours = set()
     for line, bpp in pixels(path):
         for x in range(0, len(line), bpp * 4):  # every fourth pixel is plenty
             colours.add(bytes(line[x:x + 3]))
+    return colours
+
+
+def main():
+    path, need = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 64
+    colours = distinct_colours(path)
     if len(colours) < need:
         raise SystemExit("%s: only %d distinct colours (want %d): blank or nearly so" % (path, len(colours), need))
     print("%s: %d distinct colours" % (path, len(colours)))

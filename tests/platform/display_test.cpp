@@ -186,6 +186,9 @@ TEST_F(DisplayTest, GenericPropertiesByName) {
 }
 
 TEST_F(DisplayTest, TextMeasuresThroughTheHook) {
+  // The drawing layer may have installed real font metrics; this test checks the estimate.
+  const pf::TextMeasurer installed = pf::textMeasurer();
+  pf::setTextMeasurer(nullptr);
   pf::TextOptions o;
   o.text = "abcd\nab";
   o.fontSize = 20;
@@ -205,7 +208,7 @@ TEST_F(DisplayTest, TextMeasuresThroughTheHook) {
   EXPECT_EQ(u->font(), "Molot");
   EXPECT_DOUBLE_EQ(u->width(), 7);
   pf::setTextOptionsHook(nullptr);
-  pf::setTextMeasurer(nullptr);
+  pf::setTextMeasurer(installed);
 }
 
 std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes) {

@@ -272,7 +272,7 @@ def near_layer(s, place, w, ox=0, oy=0):
     p = Painter(s, place)
     rng = R(place + "near")
     out = ['<g transform="translate(%s %s)">' % (f(ox), f(oy))]
-    top = 890
+    top = 845  # the grass shows at the bottom of a 16:9 screen (design y 855)
     grass = p.c(GRASS if place not in ("cave",) else DEEP_GRASS)
     if place == "river":
         # reeds along the near bank

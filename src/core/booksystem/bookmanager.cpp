@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/scenes/loadingscene.h"
 #include "core/booksystem/soundmanager.h"
 #include "main/globals.h"
 #include "platform/engine.h"
@@ -26,12 +27,28 @@ void BookManager::loadFromFile(const std::string& file, const std::string& folde
   std::string path = folder + file;
   if (!st.exists(path, storage)) {
     pf::print("[Book Manager] - Error: Book file doesn't exist: " + file);
+    forgetBook();
     return;
   }
   auto doc = XmlParser().loadFile(path, storage);
-  if (!doc) return;  // the reader printed why
+  if (!doc) {  // the reader printed why
+    forgetBook();
+    return;
+  }
   pBookXML = doc;
   parseBook(doc);
+}
+
+// A failed load leaves no book at all: the previous book's id, document and current scene
+// would otherwise pair with the new folder, and a save would write the old book as this one.
+void BookManager::forgetBook() {
+  pId.clear();
+  pAuthor = pTitle = pDescription = pCollection = nullptr;
+  pBookXML = nullptr;
+  pScenes.clear();
+  pCurrentScene = 0;
+  pSceneId.clear();
+  pSceneType.clear();
 }
 
 void BookManager::parseBook(const XmlNodePtr& document) {
@@ -133,11 +150,19 @@ void BookManager::gotoScene(const std::string& sceneId, bool forceNotEdition) {
   pSceneId = pScenes[pCurrentScene - 1].id;
   pSceneType = pScenes[pCurrentScene - 1].type;
   auto& sm = pf::engine().scenes();
-  sm.removeScene(kLoadingScene);
   pf::SceneOptions opts;
   opts.effect = "fade";
   opts.time = 200;
   opts.params = pf::Record{{"sceneXML", pf::Value::fromAny(found->first)}, {"forceNotEdition", forceNotEdition}};
+  // A loading screen left up by a scene it could not open cannot be entered again: it routes
+  // the new request itself.
+  if (sm.currentName() == kLoadingScene && !sm.inTransition()) {
+    if (auto* loading = dynamic_cast<LoadingScene*>(sm.currentScene())) {
+      loading->retarget(opts.params);
+      return;
+    }
+  }
+  sm.removeScene(kLoadingScene);
   sm.gotoScene(kLoadingScene, opts);
 }
 

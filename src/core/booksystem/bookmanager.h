@@ -20,7 +20,8 @@ struct SceneEntry {
 
 class BookManager {
  public:
-  // Reads folder + file from the storage; prints and leaves the scene list empty when missing.
+  // Reads folder + file from the storage; when missing or unreadable, prints and leaves no book
+  // loaded (no id, no document, no scenes, no current scene).
   void loadFromFile(const std::string& file, const std::string& folder, pf::BaseDir storage);
   void parseBook(const XmlNodePtr& document);
   // Writes the edited book into its folder of the documents storage, the previous file moved to
@@ -58,6 +59,7 @@ class BookManager {
 
  private:
   std::string translated(const XmlNodePtr& el) const;
+  void forgetBook();
 };
 
 extern BookManager* gBookManager;

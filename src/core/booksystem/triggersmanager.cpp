@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -19,10 +20,11 @@ std::optional<double> readNumber(std::string_view text) {
   if (b == e) return std::nullopt;
   const char c0 = text[b];
   if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.' || c0 == '+' || c0 == '-')) return std::nullopt;
-  const std::string s(text.substr(b, e - b));
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  if (c0 == '+') ++b;  // from_chars takes no plus sign
+  if (b == e || (c0 == '+' && text[b] == '-')) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, v);
+  if (ec != std::errc() || end != text.data() + e || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/booksystem/soundtestkit.h"
 #include "platform/engine.h"
 #include "util/tempdirs.h"
 #include "util/xmlparser.h"
@@ -280,6 +282,41 @@ TEST_F(TextItemTest, DestroyDuringAFadeReleasesEverything) {
   t->reset();
   t->destroy();
   EXPECT_TRUE(host.calls.empty());
+}
+
+// Through the real sound manager: a turn during a narration shows the page without its own.
+TEST(TextItemNarration, TurnDuringANarrationShowsTheNewPageSilently) {
+  testing::AudioEngine env;
+  SoundManager sm;
+  sm.init();
+  gSoundManager = &sm;
+  textItemContext() = {};
+  textItemContext().sceneId = [] { return std::string("scene3"); };
+  textItemContext().language = [] { return std::string("es"); };
+  for (const char* f : {"v1.wav", "v2.wav"}) env.wav(std::string("books/b1/scene3/sound/es/") + f, 1000);
+  auto xml = XmlParser().ParseXmlText(
+      "<item><pages><page><voiceoff>v1.wav</voiceoff></page><page><voiceoff>v2.wav</voiceoff></page></pages>"
+      "</item>");
+  FakeHost host;
+  TextItem t;
+  t.build("story", xml->child("item"), "books/b1/", pf::BaseDir::Resource, nullptr);
+  EXPECT_NE(sm.getHandlerById("v1.wav"), 0u);
+  EXPECT_NE(sm.getHandlerById("v2.wav"), 0u);
+  EXPECT_FALSE(env.audio().isActive(SoundManager::pVoiceOffChannel)) << "the build is silent";
+  t.reset();
+  EXPECT_EQ(env.audio().soundOn(SoundManager::pVoiceOffChannel), sm.getHandlerById("v1.wav"));
+  pf::engine().advance(200);
+  t.nextParagraph(nullptr, &host);
+  EXPECT_EQ(t.pCurrentPage, 2);
+  EXPECT_EQ(env.audio().soundOn(SoundManager::pVoiceOffChannel), sm.getHandlerById("v1.wav"));
+  pf::engine().advance(1000);
+  t.previousParagraph(nullptr, &host);
+  t.nextParagraph(nullptr, &host);  // v1 now plays again and keeps the channel
+  EXPECT_EQ(env.audio().soundOn(SoundManager::pVoiceOffChannel), sm.getHandlerById("v1.wav"));
+  t.destroy();
+  sm.destroy();
+  gSoundManager = nullptr;
+  textItemContext() = {};
 }
 
 }  // namespace

@@ -23,22 +23,19 @@ struct Rgba {
 };
 
 inline pf::Renderer& renderer() {
-  static std::unique_ptr<pf::Renderer> r = [] {
+  // Kept alive to the end of the process: closing the GL context unloads Mesa's driver, whose
+  // own bookkeeping then shows up as leaks of an unknown module under LeakSanitizer.
+  static pf::Renderer* r = [] {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::atexit([] { pf::closeFonts(); });
     pf::RendererOptions o;
     o.width = 64;
     o.height = 64;
     o.visible = false;
     o.resizable = false;
-    // Runs after the renderer below is destroyed at exit: SDL and the fonts go last.
-    std::atexit([] {
-      pf::closeFonts();
-      IMG_Quit();
-      SDL_Quit();
-    });
     auto made = pf::Renderer::create(o);
     if (made) pf::setCurrentRenderer(made.get());
-    return made;
+    return made.release();
   }();
   if (!r) {
     ADD_FAILURE() << "no offscreen renderer: " << SDL_GetError();

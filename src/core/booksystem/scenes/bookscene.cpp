@@ -56,6 +56,9 @@ void BookScene::create(pf::SceneEvent& e) {
     }
   }
 
+  // The theme shares channel 1 with the ambience: stopped before the opening events, so that
+  // an ambience they start keeps playing.
+  stopMainMusic();
   pTriggersManager->enableTriggers();
 
   pf::Event enter;
@@ -67,7 +70,6 @@ void BookScene::create(pf::SceneEvent& e) {
 
   // The navigation bar goes here, above the layers, shifted by +padding/2, +padding/4.
 
-  stopMainMusic();
   if (gAnalytics) {
     pAnalyticsName = (gBookManager ? gBookManager->pId : std::string()) + "-" + pId.value_or("");
     gAnalytics->enterBookScene(pAnalyticsName);
@@ -93,7 +95,8 @@ void BookScene::buildScene(const XmlNodePtr& sceneXML) {
       auto layer = std::make_unique<SceneLayer>();
       if (auto g = layer->build(el, pId.value_or(""), pTriggersManager.get(), prefix, base)) {
         pDisplayGroup->insert(g);
-        if (el->attrNumber("istext", 0) == 1) g->isVisible = textOn;
+        // Decided once: the switch hides the words, it never shows a layer laid out hidden.
+        if (el->attrNumber("istext", 0) == 1 && !textOn) g->isVisible = false;
       }
       pLayers.push_back(std::move(layer));
     }

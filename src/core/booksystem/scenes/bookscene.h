@@ -33,6 +33,7 @@ class BookScene : public pf::Scene, public HostScene {
   // State the tests and the runner read.
   double scroll() const { return pScroll; }
   bool gliding() const { return pAcceleration != 0; }
+  double startSpeed() const { return pStartSpeed; }  // of the last glide, units a second
   double xOffset() const { return pXOffset; }
   double yOffset() const { return pYOffset; }
   PagesManager* pagesManager() { return pPagesManager.get(); }

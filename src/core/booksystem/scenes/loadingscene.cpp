@@ -35,6 +35,15 @@ void LoadingScene::show(pf::SceneEvent& e) {
   });
 }
 
+void LoadingScene::retarget(const pf::Value& params) {
+  pParams = params;
+  if (pTimer) pf::engine().cancelTimer(pTimer);
+  pTimer = pf::engine().performWithDelay(1, [this] {
+    pTimer = 0;
+    loadTarget();
+  });
+}
+
 void LoadingScene::loadTarget() {
   auto sceneXML = pParams["sceneXML"].anyAs<XmlNodePtr>();
   if (!sceneXML) return;

@@ -18,6 +18,8 @@ class LoadingScene : public pf::Scene {
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
   void destroy(pf::SceneEvent& e) override;
+  // While this screen stays up (its target could not be opened): route another request.
+  void retarget(const pf::Value& params);
 
  private:
   void loadTarget();
