@@ -2,7 +2,7 @@
 // into a DOM by pugixml for comparison (goal: our reader within twice pugixml's time).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "platform/log.h"
@@ -95,27 +95,34 @@ void BM_PugiParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PugiParse)->Unit(benchmark::kMillisecond);
 
-// Both readers in turn on the same text; "ratio" is our time over pugixml's (goal: <= 2).
+// Thread CPU time, so that other work on the machine does not tilt the ratio.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Both readers in turn on the same text, each including the release of its tree; "ratio" is
+// our time over pugixml's (goal: <= 2).
 void BM_XmlParseVsPugi(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const std::string& text = bookText();
   nolu::XmlParser p;
   double ours = 0, pugiTime = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    double t0 = threadSeconds();
     {
       auto root = p.ParseXmlText(text);
       benchmark::DoNotOptimize(root);
     }
-    auto t1 = Clock::now();
+    double t1 = threadSeconds();
     {
       pugi::xml_document doc;
       doc.load_buffer(text.data(), text.size());
       benchmark::DoNotOptimize(doc);
     }
-    auto t2 = Clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    pugiTime += std::chrono::duration<double>(t2 - t1).count();
+    double t2 = threadSeconds();
+    ours += t1 - t0;
+    pugiTime += t2 - t1;
   }
   double total = mb(text.size()) * static_cast<double>(state.iterations());
   state.counters["ours_MB/s"] = total / ours;

@@ -52,9 +52,9 @@ inline const char* kBook = R"BOOK(<?xml version="1.0"?>
         <speech id="v2">v2.wav</speech>
       </preloading>
       <pages>
-        <page id="p1" bound1="0" bound2="1332" actions="enterPage:(testLog,[p1]);leavePage:(hide,[moon],[100|0])"/>
+        <page id="p1" bound1="0" bound2="1332" actions="enterPage:(testLog,[p1]);leavePage:(testLog,[p1]);leavePage:(hide,[moon],[100|0])"/>
         <page id="p2" bound1="1332" bound2="2664"
-          actions="enterPage:(show,[star],[100|0]);enterPage:(playTransition,[star],[grow]);enterPage:(playTransition,[moon],[nope]);enterPage:(playTransition,[bg],[grow]);enterPage:(playVoiceOff,[p2],[v2])"/>
+          actions="enterPage:(testLog,[p2]);enterPage:(show,[star],[100|0]);enterPage:(playTransition,[star],[grow]);enterPage:(playTransition,[moon],[nope]);enterPage:(playTransition,[bg],[grow]);enterPage:(playVoiceOff,[p2],[v2])"/>
         <page id="p3" bound1="2664" bound2="3996"/>
       </pages>
       <layers>

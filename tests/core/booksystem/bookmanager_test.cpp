@@ -133,7 +133,9 @@ TEST_F(BookFile, OnlyAPlainIdNamesAFolder) {
     books.pId = c.id;
     capture.clear();
     EXPECT_EQ(books.saveBookToFile(), c.saved);
-    if (!c.saved) EXPECT_TRUE(capture.contains("Book id is not a valid folder name"));
+    if (!c.saved) {
+      EXPECT_TRUE(capture.contains("Book id is not a valid folder name"));
+    }
   }
   EXPECT_FALSE(fs::exists(env.dir("escape")));
   EXPECT_TRUE(fs::exists(env.dir("documents") / "Book_1-b" / "scenes.xml"));

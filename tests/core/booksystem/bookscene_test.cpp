@@ -1,5 +1,6 @@
 // The book scene on the virtual clock: opening events, the swipe and its glide, page and scene
 // changes, tilt, the text switch, actions on items and the audio rules of scene moves.
+#include <algorithm>
 #include <cmath>
 
 #include "bookfixture.h"
@@ -43,9 +44,8 @@ TEST_P(SwipeSpeed, GlidesToTheNextPageBoundAndRaisesThePageEventsOnce) {
   ASSERT_NE(s, nullptr);
   auto& pages = s->pagesManager()->pPages;
   ASSERT_EQ(pages.size(), 3u);
-  int leaves = 0, enters = 0;
-  pages[0]->pDisplayGroup->addEventListener("leavePage", [&](pf::Event&) { return ++leaves, false; });
-  pages[1]->pDisplayGroup->addEventListener("enterPage", [&](pf::Event&) { return ++enters, false; });
+  log.clear();
+  auto count = [this](const char* event) { return std::count(log.begin(), log.end(), event); };
   const auto& front = *s->layers()[1];
   const auto& back = *s->layers()[0];
   const double frontX = front.pDisplayGroup->x, backX = back.pDisplayGroup->x;
@@ -56,7 +56,7 @@ TEST_P(SwipeSpeed, GlidesToTheNextPageBoundAndRaisesThePageEventsOnce) {
     pf::engine().advance(2500);
     EXPECT_EQ(s->scroll(), 0);
     EXPECT_EQ(s->pagesManager()->pCurrentPage, pages[0].get());
-    EXPECT_EQ(leaves + enters, 0);
+    EXPECT_TRUE(log.empty());
     return;
   }
   ASSERT_TRUE(s->gliding());
@@ -71,8 +71,8 @@ TEST_P(SwipeSpeed, GlidesToTheNextPageBoundAndRaisesThePageEventsOnce) {
   EXPECT_DOUBLE_EQ(back.pDisplayGroup->x, backX);  // deep 0 stays
   pf::engine().advance(1000);
   EXPECT_DOUBLE_EQ(s->scroll(), 1332);
-  EXPECT_EQ(leaves, 1);
-  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(count("leavePage"), 1);
+  EXPECT_EQ(count("enterPage"), 1);
 
   // Swipes are taken again after the snap; to the right goes back.
   swipe(-c.unitsPerFrame);
