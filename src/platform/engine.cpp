@@ -89,6 +89,23 @@ struct Engine::Impl {
       if (t->id == id && !t->dead) return t.get();
     return nullptr;
   }
+
+  // Hands e to the objects under its point that listen for its name, top-most first, until one
+  // consumes it; nothing consumed, it goes to the runtime listeners unless a modal overlay is up.
+  static void dispatchToHits(Engine& eng, Event& e) {
+    const std::string name = e.name;  // listeners get e to change
+    const bool modal = eng.scenes_.overlayIsModal();
+    for (auto& o : eng.hitObjects(e.x, e.y)) {
+      if (o->isDestroyed()) continue;
+      if (modal && !eng.isModalReachable(o.get())) continue;
+      if (!o->hasEventListener(name)) continue;
+      e.target = o;
+      if (o->dispatchEvent(e)) return;
+    }
+    if (modal) return;
+    e.target = nullptr;
+    eng.dispatchRuntimeEvent(e);
+  }
 };
 
 Engine::Engine(const EngineOptions& opts) : impl_(std::make_unique<Impl>()), wall_(std::make_unique<WallClock>()) {
@@ -462,22 +479,7 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
   } else if (scenes_.inTransition()) {
     impl_->press.erase(id);  // a press during a fade makes no tap later
   } else {
-    const bool modal = scenes_.overlayIsModal();
-    bool consumed = false;
-    for (auto& o : hitObjects(x, y)) {
-      if (o->isDestroyed()) continue;
-      if (modal && !isModalReachable(o.get())) continue;
-      if (!o->hasEventListener("touch")) continue;
-      e.target = o;
-      if (o->dispatchEvent(e)) {
-        consumed = true;
-        break;
-      }
-    }
-    if (!consumed && !modal) {
-      e.target = nullptr;
-      dispatchRuntimeEvent(e);
-    }
+    Impl::dispatchToHits(*this, e);
   }
 
   if (ending) {
@@ -492,22 +494,7 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
       t.xStart = start.x, t.yStart = start.y;
       t.id = id;
       t.numTaps = 1;
-      const bool modal = scenes_.overlayIsModal();
-      bool consumed = false;
-      for (auto& o : hitObjects(x, y)) {
-        if (o->isDestroyed()) continue;
-        if (modal && !isModalReachable(o.get())) continue;
-        if (!o->hasEventListener("tap")) continue;
-        t.target = o;
-        if (o->dispatchEvent(t)) {
-          consumed = true;
-          break;
-        }
-      }
-      if (!consumed && !modal) {
-        t.target = nullptr;
-        dispatchRuntimeEvent(t);
-      }
+      Impl::dispatchToHits(*this, t);
     }
   }
   if (!impl_->inFrame) scenes_.flushRemoved();

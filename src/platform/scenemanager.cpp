@@ -13,6 +13,22 @@ SceneEvent sceneEvent(const std::string& phase, const Value& params, const std::
   return e;
 }
 
+// A scene that has left the screen: hidden, and at full alpha for when it shows again.
+void park(Scene& s) {
+  s.view->isVisible = false;
+  s.view->alpha = 1;
+}
+
+// Stops an overlay fade that is still running and forgets it.
+void stopFade(Engine* engine, TweenId& tween, TimerId& timer) {
+  if (engine) {
+    engine->cancelTween(tween);
+    engine->cancelTimer(timer);
+  }
+  tween = 0;
+  timer = 0;
+}
+
 }  // namespace
 
 void SceneManager::attach(Group* stage) {
@@ -142,10 +158,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
   }
   midTimer_ = engine_->performWithDelay(half, [this, half] {
     midTimer_ = 0;
-    if (Scene* o = getScene(pendingFrom_); o && pendingFrom_ != current_) {
-      o->view->isVisible = false;
-      o->view->alpha = 1;
-    }
+    if (Scene* o = getScene(pendingFrom_); o && pendingFrom_ != current_) park(*o);
     if (Scene* n = getScene(pendingTo_)) {
       TweenSpec t;
       t.set("alpha", 1).time = half;
@@ -174,10 +187,7 @@ void SceneManager::finishGoto() {
   pendingFrom_.clear();
   pendingTo_.clear();
   pendingParams_ = Value();
-  if (Scene* o = getScene(from); o && from != current_) {
-    o->view->isVisible = false;
-    o->view->alpha = 1;
-  }
+  if (Scene* o = getScene(from); o && from != current_) park(*o);
   if (Scene* n = getScene(to)) n->view->alpha = 1;
   if (Scene* o = getScene(from); o && from != current_) {
     SceneEvent e = sceneEvent("did", params, from);
@@ -273,12 +283,7 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
 }
 
 void SceneManager::finishOverlayShow() {
-  if (engine_) {
-    engine_->cancelTween(overlayTween_);
-    engine_->cancelTimer(overlayTimer_);
-  }
-  overlayTween_ = 0;
-  overlayTimer_ = 0;
+  stopFade(engine_, overlayTween_, overlayTimer_);
   overlayTransition_ = false;
   if (!overlayScene_) return;
   overlayScene_->view->alpha = 1;
@@ -314,12 +319,7 @@ void SceneManager::hideOverlay(bool recycle, const std::string& effect, double t
 }
 
 void SceneManager::finishOverlayHide() {
-  if (engine_) {
-    engine_->cancelTween(overlayTween_);
-    engine_->cancelTimer(overlayTimer_);
-  }
-  overlayTween_ = 0;
-  overlayTimer_ = 0;
+  stopFade(engine_, overlayTween_, overlayTimer_);
   overlayTransition_ = false;
   overlayHiding_ = false;
   const std::string name = overlay_;
@@ -335,8 +335,7 @@ void SceneManager::finishOverlayHide() {
   }
   if (Scene* below = currentScene()) below->overlayEnded(name);
   if (overlayRecycle_ && !built_.count(name)) {
-    s->view->isVisible = false;
-    s->view->alpha = 1;
+    park(*s);
     built_[name] = std::move(s);
   } else {
     destroyScene(std::move(s), true);

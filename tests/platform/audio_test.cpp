@@ -91,8 +91,22 @@ struct Completion {
   bool operator==(const Completion&) const = default;
 };
 
+// What both mixers' tests play with: every completion is recorded in reports.
+class MixerTest : public ::testing::Test {
+ protected:
+  PlayOptions opts(int channel = 0, int loops = 0) {
+    PlayOptions o;
+    o.channel = channel;
+    o.loops = loops;
+    o.onComplete = [this](int c, bool done) { reports.push_back({c, done}); };
+    return o;
+  }
+
+  std::vector<Completion> reports;
+};
+
 // The virtual mixer on a time the test sets with update(); files from a temporary folder.
-class VirtualMixer : public ::testing::Test {
+class VirtualMixer : public MixerTest {
  protected:
   VirtualMixer()
       : audio([this](const std::string& file, BaseDir) { return dir.path(file); }, nullptr) {
@@ -102,18 +116,10 @@ class VirtualMixer : public ::testing::Test {
     half = audio.load("half.wav", BaseDir::Resource);
     audio.update(0);
   }
-  PlayOptions opts(int channel = 0, int loops = 0) {
-    PlayOptions o;
-    o.channel = channel;
-    o.loops = loops;
-    o.onComplete = [this](int c, bool done) { reports.push_back({c, done}); };
-    return o;
-  }
 
   TempDir dir;
   VirtualAudio audio;
   SoundId one = 0, half = 0;
-  std::vector<Completion> reports;
 };
 
 }  // namespace
@@ -445,19 +451,12 @@ TEST(VirtualMixerClock, PlaysStartAtTheClocksTimeNotTheLastUpdate) {
 
 // ---- SDL2_mixer on the dummy driver ----
 
-class SdlMixer : public ::testing::Test {
+class SdlMixer : public MixerTest {
  protected:
   void SetUp() override {
     audio = SdlAudio::create(nullptr, [this] { return clock; });
     if (!audio) GTEST_SKIP() << "no SDL audio driver";
     wav = audio->load(dir.write("one.wav", makeWav(1000, 22050, 1, 16)), BaseDir::Resource);
-  }
-  PlayOptions opts(int channel = 0, int loops = 0) {
-    PlayOptions o;
-    o.channel = channel;
-    o.loops = loops;
-    o.onComplete = [this](int c, bool done) { reports.push_back({c, done}); };
-    return o;
   }
   // What SDL's audio thread does when a sound ends by itself.
   static void endOnAudioThread(int channel) {
@@ -469,7 +468,6 @@ class SdlMixer : public ::testing::Test {
   double clock = 0;
   std::unique_ptr<SdlAudio> audio;
   SoundId wav = 0;
-  std::vector<Completion> reports;
 };
 
 TEST_F(SdlMixer, LoadsEveryFormatWithItsLength) {

@@ -63,7 +63,24 @@ class SceneItem : public TriggerSource {
   virtual void destroy() {}
   // Group items have no destroy of their own.
   virtual bool hasDestroy() const { return true; }
+
+ protected:
+  // The start of every kind's build: the item's identity and a group to build into.
+  void beginBuild(const std::string& id, const XmlNodePtr& xml, SceneItem* parent) {
+    pId = id;
+    pItemXML = xml;
+    pParentItem = parent;
+    if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
+  }
 };
+
+// Takes a display object out of the tree and lets go of it; nothing when it is already gone.
+template <class T>
+void removeDisplayObject(std::shared_ptr<T>& obj) {
+  if (!obj) return;
+  obj->removeSelf();
+  obj.reset();
+}
 
 // Item kinds by layout `type`; kinds register here (see registrations.cpp).
 using ItemFactory = std::function<std::unique_ptr<SceneItem>()>;

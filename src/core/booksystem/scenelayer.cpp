@@ -247,10 +247,7 @@ void SceneLayer::destroy() {
   if (pTriggersManager && !gone.empty()) pTriggersManager->removeItems(gone);
   pItems.clear();
   pTriggersManager = nullptr;
-  if (pDisplayGroup) {
-    pDisplayGroup->removeSelf();
-    pDisplayGroup.reset();
-  }
+  removeDisplayObject(pDisplayGroup);
 }
 
 }  // namespace nolu

@@ -189,6 +189,14 @@ void InputMapper::frame() {
   engine().injectAccelerometer(gx_, gy_, gz, 0, 0, 0);
 }
 
+// The window and the app report going away and coming back in several ways; the engine hears
+// each change once.
+void InputMapper::setSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  engine().injectSystem(suspended ? "applicationSuspend" : "applicationResume");
+}
+
 bool InputMapper::handle(const SDL_Event& e) {
   Engine& en = engine();
   switch (e.type) {
@@ -246,32 +254,20 @@ bool InputMapper::handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          if (!suspended_) {
-            suspended_ = true;
-            en.injectSystem("applicationSuspend");
-          }
+          setSuspended(true);
           return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          if (suspended_) {
-            suspended_ = false;
-            en.injectSystem("applicationResume");
-          }
+          setSuspended(false);
           return true;
         default: return false;
       }
     case SDL_APP_WILLENTERBACKGROUND:
-      if (!suspended_) {
-        suspended_ = true;
-        en.injectSystem("applicationSuspend");
-      }
+      setSuspended(true);
       return true;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (suspended_) {
-        suspended_ = false;
-        en.injectSystem("applicationResume");
-      }
+      setSuspended(false);
       return true;
     default: return false;
   }

@@ -57,6 +57,7 @@ class InputMapper {
  private:
   int fingerId(SDL_FingerID f, bool allocate);
   void updateTilt();
+  void setSuspended(bool suspended);  // tells the engine when it changes
   Viewport vp_;
   double sx_ = 1, sy_ = 1;  // window points to output pixels
   int winW_ = 0, winH_ = 0;

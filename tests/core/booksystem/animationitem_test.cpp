@@ -9,26 +9,12 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "util/pngheader.h"
 #include "util/tempdirs.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
 namespace {
-
-// A PNG header that the engine's image reader accepts (signature and IHDR with the size).
-void writePng(const std::filesystem::path& path, int w, int h) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream f(path, std::ios::binary);
-  const unsigned char sig[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  f.write(reinterpret_cast<const char*>(sig), sizeof sig);
-  for (int v : {w, h}) {
-    const unsigned char b[] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                               static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-    f.write(reinterpret_cast<const char*>(b), 4);
-  }
-  const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
-  f.write(reinterpret_cast<const char*>(rest), sizeof rest);
-}
 
 // A sheet of n frames of size x size in one row.
 std::string sheetJson(int n, int size) {
@@ -63,8 +49,8 @@ class AnimationItemTest : public ::testing::Test {
 
   void SetUp() override {
     auto res = env.dir("resource") / "book";
-    writePng(res / "anim/a.png", 32 * 30, 32);
-    writePng(res / "anim/b.png", 64 * 4, 64);
+    testing::writePngHeader(res / "anim/a.png", 32 * 30, 32);
+    testing::writePngHeader(res / "anim/b.png", 64 * 4, 64);
     std::ofstream(res / "anim/a.json") << sheetJson(30, 32);
     std::ofstream(res / "anim/b.json") << sheetJson(4, 64);
   }

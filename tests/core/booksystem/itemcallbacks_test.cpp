@@ -9,6 +9,7 @@
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
+#include "util/pngheader.h"
 #include "util/tempdirs.h"
 #include "util/xmlparser.h"
 
@@ -92,12 +93,7 @@ TEST_F(ItemCallbacksTest, AnimationCallbacksReachTheItem) {
   auto res = env.dir("resource");
   std::ofstream(res / "s.json") << "{\"frames\":[{\"x\":0,\"y\":0,\"width\":8,\"height\":8},"
                                    "{\"x\":8,\"y\":0,\"width\":8,\"height\":8}]}";
-  {
-    std::ofstream f(res / "s.png", std::ios::binary);
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0,    0,   0,   16,  0,    0,    0,    8,    8, 6, 0, 0, 0, 0, 0, 0, 0};
-    f.write(reinterpret_cast<const char*>(png), sizeof png);
-  }
+  testing::writePngHeader(res / "s.png", 16, 8);
   auto root = XmlParser().ParseXmlText(
       "<item><spritesheets><spritesheet id=\"s\" image=\"s.png\" sheetdata=\"s\"/></spritesheets>"
       "<sequences><sequence name=\"go\" framecount=\"2\" sheet=\"s\"/></sequences></item>");

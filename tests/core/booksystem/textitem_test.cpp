@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/soundtestkit.h"
 #include "platform/engine.h"
+#include "util/pngheader.h"
 #include "util/tempdirs.h"
 #include "util/xmlparser.h"
 
@@ -27,21 +27,6 @@ struct Preload {
   std::string id, file;
   pf::BaseDir dir;
 };
-
-// A PNG header that the engine's image reader accepts (signature and IHDR with the size).
-void writePngHeader(const std::filesystem::path& path, int w, int h) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream f(path, std::ios::binary);
-  const unsigned char sig[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  f.write(reinterpret_cast<const char*>(sig), sizeof sig);
-  for (int v : {w, h}) {
-    const unsigned char b[] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                               static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-    f.write(reinterpret_cast<const char*>(b), 4);
-  }
-  const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
-  f.write(reinterpret_cast<const char*>(rest), sizeof rest);
-}
 
 class TextItemTest : public ::testing::Test {
  protected:
@@ -208,7 +193,7 @@ TEST_F(TextItemTest, NarrationIsPreloadedFromTheScenesSoundFolderInTheLanguage) 
 }
 
 TEST_F(TextItemTest, PageHoldsIconTitleAndParagraphInOrder) {
-  writePngHeader(env.dir("documents") / "books/b1/icons/owl.png", 40, 30);
+  testing::writePngHeader(env.dir("documents") / "books/b1/icons/owl.png", 40, 30);
   auto xml = parse(
       "<item type=\"text\" left=\"100\" top=\"200\"><pages><page>"
       "<icon width=\"80\" height=\"60\" left=\"-50\" top=\"5\">icons/owl.png</icon>"

@@ -108,11 +108,8 @@ pf::SpriteSequence AnimationItem::createSequence(const XmlNodePtr& el) {
 
 pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                                   pf::BaseDir baseDir, SceneItem* parent) {
-  pId = id;
-  pItemXML = xml;
-  pParentItem = parent;
+  beginBuild(id, xml, parent);
   pBasePath = baseDir;
-  if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
   if (!xml) return pDisplayGroup;
   // A rate that is not a positive number would make every pass endless or instant.
   pFramesSecond = xml->attrNumber("framessecond", kDefaultFramesSecond);
@@ -153,29 +150,20 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
   return pDisplayGroup;
 }
 
-void AnimationItem::forwardGlowEffect() {
+void AnimationItem::glowStep(double alpha, void (AnimationItem::*next)()) {
   if (pDestroyed || !pEffectSprite) return;
   std::weak_ptr<int> alive = pAlive;
   pf::TweenSpec spec;
-  spec.set("alpha", 0.5);
+  spec.set("alpha", alpha);
   spec.time = 1000;
-  spec.onComplete = [this, alive] {
-    if (!alive.expired() && !pDestroyed) backwardGlowEffect();
+  spec.onComplete = [this, alive, next] {
+    if (!alive.expired() && !pDestroyed) (this->*next)();
   };
   pGlowTween = pf::engine().transitionTo(pEffectSprite, spec);
 }
 
-void AnimationItem::backwardGlowEffect() {
-  if (pDestroyed || !pEffectSprite) return;
-  std::weak_ptr<int> alive = pAlive;
-  pf::TweenSpec spec;
-  spec.set("alpha", 0);
-  spec.time = 1000;
-  spec.onComplete = [this, alive] {
-    if (!alive.expired() && !pDestroyed) forwardGlowEffect();
-  };
-  pGlowTween = pf::engine().transitionTo(pEffectSprite, spec);
-}
+void AnimationItem::forwardGlowEffect() { glowStep(0.5, &AnimationItem::backwardGlowEffect); }
+void AnimationItem::backwardGlowEffect() { glowStep(0, &AnimationItem::forwardGlowEffect); }
 
 bool AnimationItem::hasSequence(const std::string& name) const {
   for (auto& n : pSequencesName)
@@ -285,12 +273,9 @@ void AnimationItem::destroy() {
   pTimers.clear();
   pRandomTimers.clear();
   pTimer = pRandomTimer = pGlowTween = 0;
-  if (pMainSprite) pMainSprite->removeSelf();
-  if (pEffectSprite) pEffectSprite->removeSelf();
-  pMainSprite.reset();
-  pEffectSprite.reset();
-  if (pDisplayGroup) pDisplayGroup->removeSelf();
-  pDisplayGroup.reset();
+  removeDisplayObject(pMainSprite);
+  removeDisplayObject(pEffectSprite);
+  removeDisplayObject(pDisplayGroup);
   pImageSheets.clear();
   pImageSheetList.clear();
   pDefaultImageSheet.reset();

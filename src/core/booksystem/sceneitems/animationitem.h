@@ -60,6 +60,8 @@ class AnimationItem : public SceneItem {
 
  private:
   bool hasSequence(const std::string& name) const;
+  // One half of the glow cycle: fades the effect copy to alpha, then runs next.
+  void glowStep(double alpha, void (AnimationItem::*next)());
   std::vector<pf::SpriteSequence> pSequences;
   pf::TweenId pGlowTween = 0;
   bool pDestroyed = false;

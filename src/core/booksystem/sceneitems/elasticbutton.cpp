@@ -20,10 +20,7 @@ ElasticButton::~ElasticButton() { destroy(); }
 
 pf::GroupPtr ElasticButton::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                                   pf::BaseDir baseDir, SceneItem* parent) {
-  pId = id;
-  pItemXML = xml;
-  pParentItem = parent;
-  if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
+  beginBuild(id, xml, parent);
   pDisplayGroup->anchorChildren = true;
   if (!xml) return pDisplayGroup;
   pMainImage = loadPicture(pDisplayGroup.get(), *xml, resourcesPath, baseDir, xml->attrOr("blend", "normal"));
@@ -100,14 +97,8 @@ void ElasticButton::destroy() {
     if (pDisplayGroup) eng.cancelTweens(pDisplayGroup.get());
   }
   pTimer = 0;
-  if (pMainImage) {
-    pMainImage->removeSelf();
-    pMainImage.reset();
-  }
-  if (pDisplayGroup) {
-    pDisplayGroup->removeSelf();
-    pDisplayGroup.reset();
-  }
+  removeDisplayObject(pMainImage);
+  removeDisplayObject(pDisplayGroup);
 }
 
 void registerElasticButton() {

@@ -14,10 +14,7 @@ ImageItem::~ImageItem() { destroy(); }
 
 pf::GroupPtr ImageItem::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                               pf::BaseDir baseDir, SceneItem* parent) {
-  pId = id;
-  pItemXML = xml;
-  pParentItem = parent;
-  if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
+  beginBuild(id, xml, parent);
   pDisplayGroup->anchorChildren = true;
   if (!xml) return pDisplayGroup;
   pOriginalAlpha = readNumber(xml->attr("alpha")).value_or(1);
@@ -61,18 +58,9 @@ void ImageItem::forwardFadeInOut() { step(pMainImage, pOriginalAlpha, true, &Ima
 void ImageItem::backwardFadeInOut() { step(pMainImage, 0, false, &ImageItem::forwardFadeInOut); }
 
 void ImageItem::destroy() {
-  if (pEffectImage) {
-    pEffectImage->removeSelf();
-    pEffectImage.reset();
-  }
-  if (pMainImage) {
-    pMainImage->removeSelf();
-    pMainImage.reset();
-  }
-  if (pDisplayGroup) {
-    pDisplayGroup->removeSelf();
-    pDisplayGroup.reset();
-  }
+  removeDisplayObject(pEffectImage);
+  removeDisplayObject(pMainImage);
+  removeDisplayObject(pDisplayGroup);
 }
 
 void registerImageItem() {

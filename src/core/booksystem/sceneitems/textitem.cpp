@@ -244,8 +244,7 @@ void TextItem::destroy() {
     if (p.displayGroup) p.displayGroup->removeSelf();
   }
   pPages.clear();
-  if (pDisplayGroup) pDisplayGroup->removeSelf();
-  pDisplayGroup.reset();
+  removeDisplayObject(pDisplayGroup);
 }
 
 }  // namespace nolu
