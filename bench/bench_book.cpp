@@ -2,9 +2,9 @@
 // with the pictures already known to the engine, and tearing it down again. Goal: under 30 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "benchkit.h"
 
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/scenes/bookscene.h"
@@ -13,12 +13,6 @@
 #include "util/xmlparser.h"
 
 namespace {
-
-const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-                              0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
-                              0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08,
-                              0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xDD, 0x8D,
-                              0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 constexpr int kLayers = 4;
 constexpr int kPerLayer = 75;
@@ -46,13 +40,7 @@ std::string sceneText() {
 }
 
 void BM_BookSceneOpenFirstFrameTeardown(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "nolu-bench-book";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "pic.png", std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
-  pf::EngineOptions opts;
-  opts.resourceDir = dir.string();
-  pf::resetEngine(opts);
-  pf::setPrintEnabled(false);
+  const auto dir = bench::resetEngineWithPicture("nolu-bench-book");
   auto& sm = pf::engine().scenes();
   nolu::registerScenes(sm);
   sm.registerScene("bench.blank", [] { return std::make_unique<pf::Scene>(); });

@@ -2,9 +2,9 @@
 // manager, enabling the triggers and tearing everything down again.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "benchkit.h"
 
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/scenelayer.h"
@@ -14,13 +14,6 @@
 #include "util/xmlparser.h"
 
 namespace {
-
-// A 1 x 1 PNG: only its header is read while building.
-const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-                              0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
-                              0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08,
-                              0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xDD, 0x8D,
-                              0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 constexpr int kUnits = 100;  // five items each
 constexpr int kItems = kUnits * 5;
@@ -46,13 +39,7 @@ std::string layerText() {
 }
 
 void BM_LayerBuildRegisterDestroy(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "nolu-bench-layer";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "pic.png", std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
-  pf::EngineOptions opts;
-  opts.resourceDir = dir.string();
-  pf::resetEngine(opts);
-  pf::setPrintEnabled(false);
+  const auto dir = bench::resetEngineWithPicture("nolu-bench-layer");
   nolu::registerModules();
   auto root = nolu::XmlParser().ParseXmlText(layerText());
   const auto layerElement = root->children().front();
