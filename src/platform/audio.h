@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/storage.h"
+#include "platform/basedir.h"
 
 namespace pf {
 

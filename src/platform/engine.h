@@ -3,182 +3,23 @@
 // tap synthesis, application-wide events, the scene manager, storage and audio.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/displayconfig.h"
-#include "platform/easing.h"
+#include "platform/event.h"
 #include "platform/registry.h"
+#include "platform/scenemanager.h"
 #include "platform/storage.h"
+#include "platform/tween.h"
 #include "platform/value.h"
 
 namespace pf {
 
 class AudioSystem;
-class Engine;
-
-constexpr double kFrameMs = 1000.0 / 30.0;
-
-struct Event {
-  std::string name;
-  std::string phase;              // touch: "began", "moved", "ended", "cancelled"; others free
-  double x = 0, y = 0;            // content coordinates
-  double xStart = 0, yStart = 0;  // touch: where the finger went down
-  int id = 0;                     // touch id (finger); the mouse is 0
-  int numTaps = 1;
-  ObjectPtr target;               // object the event is dispatched to
-  Record fields;                  // anything else (game events, sprite phases, key names...)
-  const Value& field(const std::string& k) const {
-    auto it = fields.find(k);
-    return it == fields.end() ? nilValue() : it->second;
-  }
-};
-
-using TimerId = std::uint64_t;
-
-struct TimerEvent {
-  TimerId id = 0;
-  int count = 0;  // 1-based firing count
-};
-
-// A tween's target values, by property name (see DisplayObject::getProperty).
-struct TweenSpec {
-  std::map<std::string, double> props;
-  double time = 500;
-  double delay = 0;
-  std::string easing;  // by name, see easing.h
-  EasingFn easingFn = nullptr;  // overrides the name
-  std::string tag;
-  std::function<void()> onComplete;  // not run when cancelled
-  std::function<void()> onStart;
-  TweenSpec& set(const std::string& p, double v) {
-    props[p] = v;
-    return *this;
-  }
-};
-
-using TweenId = std::uint64_t;
-
-// Wall time and date, injectable for time stamps and seeds.
-struct WallClock {
-  virtual ~WallClock() = default;
-  virtual std::int64_t secondsSinceEpoch() const;  // real time by default
-  // Local broken-down time of secondsSinceEpoch().
-  virtual void localTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
-};
-
-struct FixedWallClock : WallClock {
-  int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  std::int64_t seconds = 0;
-  std::int64_t secondsSinceEpoch() const override { return seconds; }
-  void localTime(int& y, int& mo, int& d, int& h, int& mi, int& s) const override {
-    y = year, mo = month, d = day, h = hour, mi = minute, s = second;
-  }
-};
-
-// ---- Scenes ----
-struct SceneEvent {
-  std::string phase;  // "will" or "did" for show and hide
-  Value params;       // the parameters given to gotoScene / showOverlay
-  std::string name;   // the scene's own name
-};
-
-class Scene {
- public:
-  virtual ~Scene() = default;
-  // The scene's view group; made by the scene manager before create.
-  GroupPtr view;
-  std::string sceneName;
-  virtual void create(SceneEvent&) {}
-  virtual void show(SceneEvent&) {}
-  virtual void hide(SceneEvent&) {}
-  virtual void destroy(SceneEvent&) {}
-  // Notices to the scene below an overlay.
-  virtual void overlayBegan(const std::string& /*overlayName*/) {}
-  virtual void overlayEnded(const std::string& /*overlayName*/) {}
-};
-
-struct SceneOptions {
-  std::string effect;  // "fade" or empty for none
-  double time = 0;
-  Value params;
-  bool isModal = false;  // overlays: swallow touches outside the overlay
-};
-
-// Phase order of gotoScene(new) from a current scene old, with effect "fade" and time T:
-//   new.create (when not built) ; old.hide(will) ; new.show(will) ;
-//   old view fades out over T/2, then new view fades in over T/2 ;
-//   old.hide(did) ; new.show(did).
-// Without an effect the same order runs at once. Touches are ignored during the fade.
-// Going to the current scene again does nothing.
-class SceneManager {
- public:
-  using Factory = std::function<std::unique_ptr<Scene>()>;
-  void registerScene(const std::string& name, Factory f);
-  bool hasScene(const std::string& name) const;
-  // False (with a diagnostic) when the name is not registered.
-  bool gotoScene(const std::string& name, const SceneOptions& opts = {});
-  // Destroys a built scene (destroy event); the next visit builds it anew. Not the current one.
-  void removeScene(const std::string& name);
-  void removeHidden();  // every built scene but the current one
-  Scene* getScene(const std::string& name) const;  // built scene or null
-  Scene* currentScene() const;
-  std::string currentName() const;   // "" before the first scene
-  std::string previousName() const;  // the scene shown before the current one
-  bool inTransition() const;
-
-  // Overlay order: overlay.create (when not built), overlay.show(will), below.overlayBegan,
-  // fade in over opts.time, overlay.show(did). Hiding: overlay.hide(will), fade out,
-  // overlay.hide(did), below.overlayEnded, then overlay.destroy unless recycled.
-  // A new gotoScene hides the overlay at once first.
-  bool showOverlay(const std::string& name, const SceneOptions& opts = {});
-  void hideOverlay(bool recycle = false, const std::string& effect = "", double time = 0);
-  Scene* overlay() const;
-  std::string overlayName() const;  // "" when none
-  bool overlayIsModal() const { return !overlay_.empty() && overlayModal_; }
-
-  Group* scenesLayer() const { return scenesLayer_.get(); }
-  Group* overlayLayer() const { return overlayLayer_.get(); }
-  // Above every scene and overlay for the whole run (side bars).
-  Group* topLayer() const { return topLayer_.get(); }
-
-  void attach(Group* stage);  // made by the engine
-  // Scenes removed meanwhile are freed here, at a point where none of their code is running
-  // (the engine calls it after each frame and each injected input).
-  void flushRemoved();
-  void clear(bool notify = true);  // destroys every scene (engine reset); notify: send destroy
-
- private:
-  struct Built {
-    std::unique_ptr<Scene> scene;
-  };
-  Scene* build(const std::string& name, const Value& params);
-  void finishGoto();
-  void finishOverlayShow();
-  void finishOverlayHide();
-  void completePending();  // runs a running transition to its end at once
-  std::unique_ptr<Scene> make(const std::string& name, Group* layer);
-  void destroyScene(std::unique_ptr<Scene> s, bool notify);
-  friend class Engine;
-  Engine* engine_ = nullptr;
-  std::vector<std::unique_ptr<Scene>> graveyard_;
-  TimerId midTimer_ = 0, endTimer_ = 0, overlayTimer_ = 0;
-  TweenId fadeOutTween_ = 0, fadeInTween_ = 0, overlayTween_ = 0;
-  bool overlayModal_ = false, overlayTransition_ = false, overlayHiding_ = false, overlayRecycle_ = false;
-  Value overlayParams_;
-  std::map<std::string, Factory> factories_;
-  std::map<std::string, std::unique_ptr<Scene>> built_;
-  std::string current_, previous_, pendingTo_, pendingFrom_;
-  Value pendingParams_;
-  bool transition_ = false;
-  std::string overlay_;
-  std::unique_ptr<Scene> overlayScene_;
-  GroupPtr scenesLayer_, overlayLayer_, topLayer_;
-};
 
 struct EngineOptions {
   int pixelWidth = 1334, pixelHeight = 750;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/basedir.h"
 
 namespace pf {
-
-enum class BaseDir { Resource, Documents, Temporary };
 
 class Storage {
  public:
@@ -29,7 +29,7 @@ class Storage {
   // Names in a folder (no "." or ".."), sorted; empty when the folder does not exist.
   std::vector<std::string> list(const std::string& folder, BaseDir dir) const;
 
-  // A record saved and loaded as a JSON file.
+  // A record saved and loaded as a JSON file (callers include <nlohmann/json.hpp>).
   std::optional<nlohmann::json> loadJson(const std::string& file, BaseDir dir) const;
   bool saveJson(const nlohmann::json& j, const std::string& file, BaseDir dir) const;
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/registry.h"

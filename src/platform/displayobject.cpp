@@ -1,12 +1,12 @@
-#include "platform/display.h"
+#include "platform/displayobject.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <unordered_map>
 
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -14,8 +14,6 @@ namespace pf {
 namespace {
 
 std::atomic<ListenerId> g_nextListener{1};
-TextOptionsHook g_textHook;
-TextMeasurer g_measurer;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -44,39 +42,6 @@ bool isAncestorOrSelf(const DisplayObject* candidate, const DisplayObject* of) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- geometry helpers
-
-void Bounds::add(double x, double y) {
-  if (empty) {
-    xMin = xMax = x;
-    yMin = yMax = y;
-    empty = false;
-    return;
-  }
-  xMin = std::min(xMin, x);
-  xMax = std::max(xMax, x);
-  yMin = std::min(yMin, y);
-  yMax = std::max(yMax, y);
-}
-
-void Bounds::add(const Bounds& b) {
-  if (b.empty) return;
-  add(b.xMin, b.yMin);
-  add(b.xMax, b.yMax);
-}
-
-Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-          b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine Affine::inverse() const {
-  const double det = a * d - b * c;
-  if (std::abs(det) < 1e-300) return {0, 0, 0, 0, 0, 0};  // degenerate (scale 0): maps to origin
-  const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
-}
 
 BlendMode blendModeFromName(const std::string& name) {
   if (name == "add") return BlendMode::Add;
@@ -364,312 +329,6 @@ bool Polygon::hitTestLocal(double lx, double ly) const {
   return inside;
 }
 
-// ---------------------------------------------------------------- Text
-
-void Text::setText(const std::string& t) {
-  if (t == text_) return;
-  text_ = t;
-  ++version_;
-}
-
-void Text::setFont(const std::string& font, double size) {
-  font_ = font;
-  if (size > 0) fontSize_ = size;
-  ++version_;
-}
-
-void Text::setWrapWidth(double w) {
-  wrapWidth_ = std::max(0.0, w);
-  ++version_;
-}
-
-void Text::setAlign(TextAlign a) {
-  align_ = a;
-  ++version_;
-}
-
-double Text::width() const {
-  measure();
-  return mw_;
-}
-
-double Text::height() const {
-  measure();
-  return mh_;
-}
-
-namespace {
-
-std::size_t utf8Length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char ch : s)
-    if ((ch & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-TextMetrics estimateText(const Text& t) {
-  const double charW = 0.55 * t.fontSize();
-  std::vector<std::string> lines;
-  std::string cur;
-  auto flush = [&] { lines.push_back(cur); cur.clear(); };
-  std::size_t start = 0;
-  const std::string& s = t.text();
-  while (true) {
-    std::size_t nl = s.find('\n', start);
-    std::string para = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    if (t.wrapWidth() <= 0) {
-      lines.push_back(para);
-    } else {
-      // Greedy word wrap.
-      std::size_t p = 0;
-      cur.clear();
-      bool any = false;
-      while (p <= para.size()) {
-        std::size_t sp = para.find(' ', p);
-        std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
-        std::string trial = cur.empty() ? word : cur + " " + word;
-        if (!cur.empty() && utf8Length(trial) * charW > t.wrapWidth()) {
-          flush();
-          cur = word;
-        } else {
-          cur = trial;
-        }
-        any = true;
-        if (sp == std::string::npos) break;
-        p = sp + 1;
-      }
-      if (any) flush();
-    }
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  double w = 0;
-  for (auto& l : lines) w = std::max(w, utf8Length(l) * charW);
-  if (t.wrapWidth() > 0) w = t.wrapWidth();
-  return {w, static_cast<double>(lines.size()) * 1.2 * t.fontSize()};
-}
-
-}  // namespace
-
-void Text::measure() const {
-  if (measuredVersion_ == version_) return;
-  TextMetrics m = g_measurer ? g_measurer(*this) : estimateText(*this);
-  mw_ = m.width;
-  mh_ = m.height;
-  measuredVersion_ = version_;
-}
-
-void setTextOptionsHook(TextOptionsHook hook) { g_textHook = std::move(hook); }
-void setTextMeasurer(TextMeasurer m) { g_measurer = std::move(m); }
-const TextMeasurer& textMeasurer() { return g_measurer; }
-
-std::shared_ptr<Text> newText(TextOptions opts) {
-  if (g_textHook) g_textHook(opts);
-  auto t = std::make_shared<Text>();
-  t->setFont(opts.font, opts.fontSize);
-  t->setText(opts.text);
-  t->setWrapWidth(opts.width);
-  t->setAlign(opts.align);
-  t->x = opts.x;
-  t->y = opts.y;
-  if (opts.parent) opts.parent->insert(t);
-  return t;
-}
-
-// ---------------------------------------------------------------- image headers
-
-ImageSize readImageSize(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {};
-  unsigned char h[32] = {};
-  f.read(reinterpret_cast<char*>(h), sizeof h);
-  const auto got = f.gcount();
-  auto be32 = [](const unsigned char* p) {
-    return static_cast<int>((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
-  };
-  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (got >= 24 && std::equal(png, png + 8, h)) {
-    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return {};
-    int w = be32(h + 16), hh = be32(h + 20);
-    if (w <= 0 || hh <= 0) return {};
-    return {w, hh};
-  }
-  if (got >= 4 && h[0] == 0xFF && h[1] == 0xD8) {
-    f.clear();
-    f.seekg(2);
-    while (f) {
-      int c = f.get();
-      if (c != 0xFF) return {};
-      int marker = f.get();
-      while (marker == 0xFF) marker = f.get();
-      if (marker < 0) return {};
-      if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-      if (marker == 0xD9 || marker == 0xDA) return {};  // end or scan data before any frame header
-      unsigned char len[2];
-      if (!f.read(reinterpret_cast<char*>(len), 2)) return {};
-      const int segLen = (len[0] << 8) | len[1];
-      if (segLen < 2) return {};
-      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (sof) {
-        unsigned char s[5];
-        if (!f.read(reinterpret_cast<char*>(s), 5)) return {};
-        int hh = (s[1] << 8) | s[2], w = (s[3] << 8) | s[4];
-        if (w <= 0 || hh <= 0) return {};
-        return {w, hh};
-      }
-      f.seekg(segLen - 2, std::ios::cur);
-    }
-  }
-  return {};
-}
-
-// ---------------------------------------------------------------- Sprite
-
-Sprite::Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences)
-    : DisplayObject(ObjectKind::Sprite), sheet_(std::move(sheet)), sequences_(std::move(sequences)) {
-  if (sequences_.empty()) {
-    SpriteSequence all;
-    all.name = "default";
-    all.count = sheet_ ? std::max<int>(1, static_cast<int>(sheet_->frames.size())) : 1;
-    sequences_.push_back(all);
-  }
-  SheetFrame f = currentSheetFrame();
-  width_ = f.width;
-  height_ = f.height;
-}
-
-const SpriteSequence* Sprite::currentSequence() const {
-  return sequences_.empty() ? nullptr : &sequences_[static_cast<std::size_t>(seq_)];
-}
-
-const std::string& Sprite::sequence() const {
-  static const std::string none;
-  auto* s = currentSequence();
-  return s ? s->name : none;
-}
-
-int Sprite::numFrames() const {
-  auto* s = currentSequence();
-  return s ? std::max(1, s->frameCount()) : 0;
-}
-
-ImageSheetPtr Sprite::currentSheet() const {
-  auto* s = currentSequence();
-  return s && s->sheet ? s->sheet : sheet_;
-}
-
-SheetFrame Sprite::currentSheetFrame() const {
-  auto sheet = currentSheet();
-  auto* s = currentSequence();
-  if (!sheet || !s) return {};
-  const int idx = s->sheetFrame(frameIndex_) - 1;
-  if (idx < 0 || idx >= static_cast<int>(sheet->frames.size())) return {};
-  return sheet->frames[static_cast<std::size_t>(idx)];
-}
-
-void Sprite::play() {
-  if (isDestroyed()) return;
-  if (auto* s = currentSequence(); s && s->loopCount > 0 && loopsDone_ >= s->loopCount) {
-    loopsDone_ = 0;
-    frameIndex_ = 0;
-    dir_ = 1;
-  }
-  if (playing_) return;
-  playing_ = true;
-  acc_ = 0;
-  lastMs_ = hasEngine() ? engine().now() : -1;
-  if (!registered_ && hasEngine()) {
-    if (auto self = weak_from_this().lock()) {
-      registered_ = true;
-      engine().addSprite(self);
-    }
-  }
-  emit("began");
-}
-
-void Sprite::pause() { playing_ = false; }
-
-void Sprite::setSequence(const std::string& name) {
-  for (std::size_t i = 0; i < sequences_.size(); ++i) {
-    if (sequences_[i].name == name) {
-      seq_ = static_cast<int>(i);
-      frameIndex_ = 0;
-      loopsDone_ = 0;
-      dir_ = 1;
-      acc_ = 0;
-      playing_ = false;
-      SheetFrame f = currentSheetFrame();
-      width_ = f.width;
-      height_ = f.height;
-      return;
-    }
-  }
-  print("Warning: sprite sequence not found: " + name);
-}
-
-void Sprite::setFrame(int frameIndex) {
-  frameIndex_ = std::clamp(frameIndex - 1, 0, std::max(0, numFrames() - 1));
-  acc_ = 0;
-}
-
-void Sprite::emit(const char* phase) {
-  Event e;
-  e.name = "sprite";
-  e.phase = phase;
-  e.fields["phase"] = std::string(phase);
-  dispatchEvent(e);
-}
-
-void Sprite::advance(double nowMs) {
-  if (!playing_ || isDestroyed()) {
-    lastMs_ = nowMs;
-    return;
-  }
-  if (lastMs_ < 0) {
-    lastMs_ = nowMs;
-    return;
-  }
-  const double dt = (nowMs - lastMs_) * timeScale;
-  lastMs_ = nowMs;
-  const SpriteSequence* s = currentSequence();
-  if (!s) return;
-  const int n = numFrames();
-  const double frameMs = s->time > 0 ? s->time / n : kFrameMs;
-  acc_ += dt;
-  auto keep = weak_from_this().lock();  // listeners may remove us
-  while (playing_ && !isDestroyed() && acc_ + 1e-6 >= frameMs) {
-    acc_ -= frameMs;
-    const bool bounce = s->loopDirection == "bounce" && n > 1;
-    bool loopEnded = false;
-    if (bounce) {
-      int next = frameIndex_ + dir_;
-      if (next >= n) {
-        dir_ = -1;
-        next = n - 2;
-      }
-      frameIndex_ = std::max(0, next);
-      loopEnded = dir_ < 0 && frameIndex_ == 0;  // there and back again
-    } else if (frameIndex_ + 1 >= n) {
-      loopEnded = true;
-    } else {
-      ++frameIndex_;
-    }
-    if (!loopEnded) {
-      emit("next");
-      continue;
-    }
-    ++loopsDone_;
-    if (s->loopCount > 0 && loopsDone_ >= s->loopCount) {
-      playing_ = false;
-      emit("ended");
-      return;
-    }
-    if (bounce) dir_ = 1;
-    else frameIndex_ = 0;
-    emit("loop");
-  }
-}
-
 // ---------------------------------------------------------------- factories
 
 GroupPtr newGroup(Group* parent) {
@@ -746,12 +405,6 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& file, BaseDir 
   img->setSize(w > 0 ? w : sz.width, h > 0 ? h : sz.height);
   if (parent) parent->insert(img);
   return img;
-}
-
-std::shared_ptr<Sprite> newSprite(Group* parent, ImageSheetPtr sheet, std::vector<SpriteSequence> sequences) {
-  auto s = std::make_shared<Sprite>(std::move(sheet), std::move(sequences));
-  if (parent) parent->insert(s);
-  return s;
 }
 
 }  // namespace pf
