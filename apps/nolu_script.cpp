@@ -4,7 +4,7 @@
 
 #include "core/booksystem/bookscript.h"
 #include "main/main.h"
-#include "platform/sdl/scriptrunner.h"
+#include "platform/scriptrunner.h"
 
 int main(int argc, char** argv) {
   std::string error;

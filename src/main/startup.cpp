@@ -8,10 +8,10 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
+#include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/soundmanager.h"
-#include "core/booksystem/appsounds.h"
 #include "core/purchases/library.h"
 #include "main/globals.h"
 #include "main/main.h"
@@ -22,14 +22,13 @@
 #include "scenes/devicenavigation.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
+#include "util/appsounds.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 #include "util/tablehelper.h"
 
 namespace nolu {
 
-PuzzlesData* gPuzzlesData = nullptr;
-TableHelper* th = nullptr;
 
 namespace {
 

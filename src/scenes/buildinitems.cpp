@@ -1,8 +1,8 @@
 #include "scenes/buildinitems.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/navigation.h"
 #include "core/purchases/library.h"
-#include "main/globals.h"
 
 namespace nolu {
 

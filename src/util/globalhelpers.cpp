@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/booksystem/appsounds.h"
-#include "main/globals.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "util/appsounds.h"
 
 namespace nolu {
+
+double gWideScreenCorrection = 0;
+double gYOffset = 0;
 
 SoundHandlers gSoundHandlers;
 

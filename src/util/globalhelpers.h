@@ -60,6 +60,10 @@ bool copyFile(const std::string& srcName, pf::BaseDir srcDir, const std::string&
 // True when the file can be opened for reading.
 bool fileExists(const std::optional<std::string>& fileName, pf::BaseDir dir = pf::BaseDir::Resource);
 
+// Set by start-up from the display shape.
+extern double gWideScreenCorrection;  // width of each black side bar, content units
+extern double gYOffset;
+
 // Device-edge placement of an anchor point on the design stage (1332 x 960), as the scene layer
 // places items: that many units from the visible edge, left and right measured from the inner
 // edges of the side bars.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "core/booksystem/config.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "util/devicelocale.h"
 
 namespace nolu {
+
+Localize* _ = nullptr;
 
 Localize::Localize() : pCurrentLanguage(deviceLocale().language) {}
 

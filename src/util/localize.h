@@ -73,4 +73,6 @@ class Localize {
   bool hookInstalled_ = false;
 };
 
+extern Localize* _;  // the localiser, made by start-up
+
 }  // namespace nolu

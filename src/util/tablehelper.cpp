@@ -9,6 +9,8 @@
 
 namespace nolu {
 
+TableHelper* th = nullptr;
+
 namespace {
 
 bool isIdentifier(std::string_view s) {

@@ -74,4 +74,6 @@ class TableHelper {
   static bool equal(const pf::Value& a, const pf::Value& b);
 };
 
+extern TableHelper* th;  // the table helper, made by start-up
+
 }  // namespace nolu

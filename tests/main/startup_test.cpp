@@ -6,6 +6,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
+#include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/purchases/library.h"
@@ -15,7 +16,11 @@
 #include "platform/log.h"
 #include "platform/virtualaudio.h"
 #include "scenes/devicenavigation.h"
+#include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
+#include "util/globalhelpers.h"
+#include "util/localize.h"
+#include "util/tablehelper.h"
 #include "util/tempdirs.h"
 
 namespace {

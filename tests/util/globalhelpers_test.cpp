@@ -6,10 +6,9 @@
 #include <fstream>
 #include <map>
 
-#include "core/booksystem/appsounds.h"
 #include "core/booksystem/soundtestkit.h"
-#include "main/globals.h"
 #include "platform/log.h"
+#include "util/appsounds.h"
 
 namespace nolu::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/navigation.h"
 #include "core/booksystem/scenes/loadingscene.h"
 #include "core/booksystem/soundmanager.h"
-#include "main/globals.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/localize.h"

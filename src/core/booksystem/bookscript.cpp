@@ -5,7 +5,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/scenes/loadingscene.h"
 #include "platform/engine.h"
-#include "platform/sdl/scriptrunner.h"
+#include "platform/scriptrunner.h"
 
 namespace nolu {
 

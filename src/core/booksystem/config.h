@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "util/devicelocale.h"
+
 namespace nolu {
 
 // The start-up flags; a flag left out keeps its default.
@@ -17,14 +19,6 @@ struct ConfigFlags {
   bool disableAds = false;
   bool backButtonExits = false;
 };
-
-// The device's language code (lower case) and locale country code (upper case, may be empty).
-struct DeviceLocale {
-  std::string language = "en";
-  std::string country;
-};
-// From the process locale environment (LC_ALL, LC_MESSAGES, LANG); "en" when unset or "C".
-DeviceLocale deviceLocale();
 
 class Config {
  public:
@@ -76,5 +70,7 @@ class Config {
  private:
   DeviceLocale locale_;
 };
+
+extern Config* gConfig;  // the settings, made by start-up
 
 }  // namespace nolu

@@ -4,6 +4,8 @@
 
 namespace nolu {
 
+PuzzlesData* gPuzzlesData = nullptr;
+
 PuzzlesData::PuzzlesData() : pData{{"pPuzzles", nlohmann::json::object()}, {"pLevel", 1}} {}
 
 void PuzzlesData::loadFile() {

@@ -23,4 +23,6 @@ class PuzzlesData {
   nlohmann::json pData;
 };
 
+extern PuzzlesData* gPuzzlesData;  // made by start-up
+
 }  // namespace nolu

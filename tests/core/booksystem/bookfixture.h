@@ -13,7 +13,6 @@
 #include "core/booksystem/scenes/bookscene.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
-#include "main/globals.h"
 #include "main/main.h"
 #include "platform/engine.h"
 #include "platform/log.h"

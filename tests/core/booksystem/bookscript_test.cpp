@@ -3,7 +3,7 @@
 
 #include "bookfixture.h"
 #include "core/booksystem/bookscript.h"
-#include "platform/sdl/scriptrunner.h"
+#include "platform/scriptrunner.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/booksystem/appsounds.h"
 #include "core/booksystem/layertestkit.h"
+#include "util/appsounds.h"
 
 using namespace nolu;
 using layertest::LayerFixture;

@@ -1,4 +1,4 @@
-#include "platform/sdl/scriptrunner.h"
+#include "platform/scriptrunner.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 
-#include "core/booksystem/appsounds.h"
 #include "core/booksystem/sceneitems/picture.h"
+#include "util/appsounds.h"
 
 namespace nolu {
 

@@ -5,7 +5,6 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
-#include "main/globals.h"
 #include "platform/log.h"
 #include "util/localize.h"
 

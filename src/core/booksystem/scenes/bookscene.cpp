@@ -7,7 +7,6 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
-#include "main/globals.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
 #include "util/analytics.h"

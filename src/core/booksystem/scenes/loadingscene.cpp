@@ -1,7 +1,6 @@
 #include "core/booksystem/scenes/loadingscene.h"
 
 #include "core/booksystem/config.h"
-#include "main/globals.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The scripted runner: one command a line drives the app headless (input, time, screenshots,
 // checks of the current scene). App code adds or extends commands with addScriptCommand.
+// The runner needs no display; "shot" draws through the renderer of platform/sdl when given one.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -35,7 +36,9 @@ void removeScriptCommand(const std::string& name);
 class ScriptRunner {
  public:
   // renderer may be null (then "shot" fails); output defaults to standard output and error.
+  // This constructor is the display host's part and lives in platform/sdl.
   explicit ScriptRunner(Renderer* renderer);
+  ScriptRunner();  // no display: "shot" fails
   void setStreams(std::ostream& out, std::ostream& err);
 
   // Runs a script; returns the exit status: 0 at the end or on "quit", 1 on a failure.
@@ -50,7 +53,10 @@ class ScriptRunner {
   std::ostream& err() const { return *err_; }
 
  private:
-  Renderer* renderer_;
+  friend ScriptStatus shootScreen(ScriptCommand& c);
+  Renderer* renderer_ = nullptr;
+  // Draws the stage and writes it to a PNG file; false when the file cannot be written.
+  std::function<bool(const std::string& path)> shoot_;
   std::ostream* out_;
   std::ostream* err_;
 };

@@ -1,4 +1,4 @@
-#include "core/booksystem/appsounds.h"
+#include "util/appsounds.h"
 
 namespace nolu {
 

@@ -1,0 +1,7 @@
+#include "core/booksystem/navigation.h"
+
+namespace nolu {
+
+BackTo gBackTo;
+
+}  // namespace nolu

@@ -1,0 +1,222 @@
+#include "platform/scriptrunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/engine.h"
+
+namespace pf {
+
+ScriptStatus shootScreen(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("shot needs one file name");
+  if (!c.runner.shoot_) return c.fail("shot needs a display");
+  if (!c.runner.shoot_(c.args[0])) return c.fail("cannot write " + c.args[0]);
+  return ScriptStatus::Continue;
+}
+
+namespace {
+
+std::map<std::string, ScriptHandler>& extraCommands() {
+  static std::map<std::string, ScriptHandler> m;
+  return m;
+}
+
+// Advances the engine clock in whole frames, so a wait of 100 ms runs the frames it spans.
+void advanceClock(double ms) {
+  if (ms > 0) engine().advance(ms);
+}
+
+ScriptStatus cmdWait(ScriptCommand& c) {
+  double ms;
+  if (!c.number(0, ms)) return ScriptStatus::Fail;
+  if (ms < 0) return c.fail("wait needs a time of 0 or more");
+  advanceClock(ms);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdTap(ScriptCommand& c) {
+  double x, y;
+  if (!c.number(0, x) || !c.number(1, y)) return ScriptStatus::Fail;
+  engine().tap(x, y);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdTouch(ScriptCommand& c) {
+  if (c.args.empty()) return c.fail("touch needs PHASE X Y [ID]");
+  const std::string& phase = c.args[0];
+  if (phase != "began" && phase != "moved" && phase != "ended" && phase != "cancelled")
+    return c.fail("unknown touch phase: " + phase);
+  double x, y, id = 0;
+  if (!c.number(1, x) || !c.number(2, y)) return ScriptStatus::Fail;
+  if (c.args.size() > 3 && !c.number(3, id)) return ScriptStatus::Fail;
+  engine().injectTouch(phase, x, y, static_cast<int>(id));
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdDrag(ScriptCommand& c) {
+  double x1, y1, x2, y2, ms;
+  if (!c.number(0, x1) || !c.number(1, y1) || !c.number(2, x2) || !c.number(3, y2) || !c.number(4, ms))
+    return ScriptStatus::Fail;
+  Engine& en = engine();
+  en.injectTouch("began", x1, y1, 0);
+  // One move per frame along the straight line, the clock running meanwhile.
+  int steps = std::max(1, static_cast<int>(std::ceil(std::max(0.0, ms) / kFrameMs)));
+  double stepMs = std::max(0.0, ms) / steps;
+  for (int i = 1; i <= steps; ++i) {
+    advanceClock(stepMs);
+    double t = double(i) / steps;
+    en.injectTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
+  }
+  en.injectTouch("ended", x2, y2, 0);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdKey(ScriptCommand& c) {
+  if (c.args.size() != 1 || c.args[0] != "back") return c.fail("key needs: key back");
+  engine().injectKey("back", "down");
+  engine().injectKey("back", "up");
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdTilt(ScriptCommand& c) {
+  double gx, gy;
+  if (!c.number(0, gx) || !c.number(1, gy)) return ScriptStatus::Fail;
+  double gz = -std::sqrt(std::max(0.0, 1 - gx * gx - gy * gy));
+  engine().injectAccelerometer(gx, gy, gz);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdSystem(ScriptCommand& c, const char* type) {
+  if (!c.args.empty()) return c.fail("no arguments expected");
+  engine().injectSystem(type);
+  return ScriptStatus::Continue;
+}
+
+std::string overlayOrNone() {
+  std::string o = engine().scenes().overlayName();
+  return o.empty() ? "none" : o;
+}
+
+ScriptStatus cmdScene(ScriptCommand& c) {
+  c.out << "scene: " << engine().scenes().currentName() << std::endl;
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdOverlay(ScriptCommand& c) {
+  c.out << "overlay: " << overlayOrNone() << std::endl;
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdExpectScene(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("expect-scene needs one name");
+  std::string now = engine().scenes().currentName();
+  if (now != c.args[0]) return c.fail("expected scene " + c.args[0] + ", current scene is " + (now.empty() ? "none" : now));
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdExpectOverlay(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("expect-overlay needs a name or none");
+  std::string now = overlayOrNone();
+  if (now != c.args[0]) return c.fail("expected overlay " + c.args[0] + ", overlay is " + now);
+  return ScriptStatus::Continue;
+}
+
+const std::map<std::string, ScriptHandler>& builtins() {
+  static const std::map<std::string, ScriptHandler> m = {
+      {"wait", cmdWait},
+      {"tap", cmdTap},
+      {"touch", cmdTouch},
+      {"drag", cmdDrag},
+      {"key", cmdKey},
+      {"tilt", cmdTilt},
+      {"suspend", [](ScriptCommand& c) { return cmdSystem(c, "applicationSuspend"); }},
+      {"resume", [](ScriptCommand& c) { return cmdSystem(c, "applicationResume"); }},
+      {"shot", shootScreen},
+      {"scene", cmdScene},
+      {"overlay", cmdOverlay},
+      {"expect-scene", cmdExpectScene},
+      {"expect-overlay", cmdExpectOverlay},
+      {"quit", [](ScriptCommand&) { return ScriptStatus::Quit; }},
+  };
+  return m;
+}
+
+}  // namespace
+
+bool ScriptCommand::number(std::size_t i, double& v) {
+  if (i >= args.size()) {
+    fail("missing number");
+    return false;
+  }
+  std::istringstream is(args[i]);
+  is >> v;
+  if (!is || !is.eof() || !std::isfinite(v)) {
+    fail("not a number: " + args[i]);
+    return false;
+  }
+  return true;
+}
+
+ScriptStatus ScriptCommand::fail(const std::string& message) {
+  runner.err() << "script line " << line << ": " << message << std::endl;
+  return ScriptStatus::Fail;
+}
+
+void addScriptCommand(const std::string& name, ScriptHandler handler) { extraCommands()[name] = std::move(handler); }
+void removeScriptCommand(const std::string& name) { extraCommands().erase(name); }
+
+ScriptRunner::ScriptRunner() : out_(&std::cout), err_(&std::cerr) {}
+
+void ScriptRunner::setStreams(std::ostream& out, std::ostream& err) {
+  out_ = &out;
+  err_ = &err;
+}
+
+ScriptHandler ScriptRunner::builtin(const std::string& name) {
+  auto it = builtins().find(name);
+  return it == builtins().end() ? nullptr : it->second;
+}
+
+ScriptStatus ScriptRunner::runLine(const std::string& line, int lineNumber) {
+  std::istringstream is(line);
+  std::string name, w;
+  is >> name;
+  ScriptCommand c{*this, {}, lineNumber, *out_};
+  while (is >> w) c.args.push_back(w);
+  ScriptHandler h;
+  if (auto it = extraCommands().find(name); it != extraCommands().end()) h = it->second;
+  if (!h) h = builtin(name);
+  if (!h) return c.fail("unknown command: " + name);
+  return h(c);
+}
+
+int ScriptRunner::runText(const std::string& script) {
+  std::istringstream is(script);
+  std::string line;
+  int n = 0;
+  while (std::getline(is, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    ScriptStatus s = runLine(line.substr(first), n);
+    if (s == ScriptStatus::Quit) return 0;
+    if (s == ScriptStatus::Fail) return 1;
+  }
+  return 0;
+}
+
+int ScriptRunner::runFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    *err_ << "cannot read script " << path << std::endl;
+    return 1;
+  }
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return runText(ss.str());
+}
+
+}  // namespace pf
