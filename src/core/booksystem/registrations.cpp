@@ -1,7 +1,9 @@
 #include "core/booksystem/registrations.h"
 
+#include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/imageitem.h"
+#include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 
@@ -23,6 +25,8 @@ void registerModules() {
   // item kinds
   registerImageItem();
   registerElasticButton();
+  registerButtonItem();
+  registerSimpleTextItem();
   registerTextAndAnimationKinds();
 
   // action callbacks

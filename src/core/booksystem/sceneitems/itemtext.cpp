@@ -1,0 +1,17 @@
+#include "core/booksystem/sceneitems/itemtext.h"
+
+#include "core/booksystem/sceneitems/textitem.h"
+#include "main/globals.h"
+#include "util/localize.h"
+
+namespace nolu {
+
+std::optional<std::string> itemTranslation(const XmlNode& el) {
+  if (auto& hook = textItemContext().translate) return hook(el);
+  if (_) return _->getTranslationFromXML(el);
+  static Localize fallback;
+  fallback.pCurrentLanguage = "en";
+  return fallback.getTranslationFromXML(el);
+}
+
+}  // namespace nolu
