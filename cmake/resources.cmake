@@ -41,7 +41,7 @@ foreach(line IN LISTS art_lines)
   list(TRANSFORM parts PREPEND ${NOLU_RES_DIR}/)
   add_custom_command(OUTPUT ${parts}
     COMMAND ${Python3_EXECUTABLE} ${NOLU_TOOLS}/art/build_art.py make ${key} ${NOLU_RES_DIR}
-    DEPENDS ${NOLU_ART_SOURCES}
+    DEPENDS ${NOLU_ART_SOURCES} ${NOLU_RES_SRC}/strings.lan
     COMMENT "art ${key}" VERBATIM)
   list(APPEND NOLU_RES_OUTPUTS ${parts})
 endforeach()

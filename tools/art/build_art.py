@@ -19,6 +19,7 @@ from lib import *  # noqa: E402
 import characters as ch  # noqa: E402
 import scenery as sc  # noqa: E402
 import things as th  # noqa: E402
+import shell as sh  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -170,6 +171,67 @@ for name in th.BUTTONS:
            (lambda n: lambda s: s.add(th.button(s, n)))(name))
 simple("button-pill", 300, 110, ["ui/button-pill.png"], lambda s: s.add(th.pill(s)))
 simple("button-pill-orange", 300, 110, ["ui/button-pill-orange.png"], lambda s: s.add(th.pill(s, col=ORANGE)))
+
+
+# start screens, main menu, book cover, language choice ------------------------------
+def _at(x, y, frag):
+    return '<g transform="translate(%s %s)">%s</g>' % (f(x), f(y), frag)
+
+
+simple("splash-bg", sc.STAGE_W, sc.STAGE_H, ["splash/background.jpg"], lambda s: s.add(sh.paper_background(s)))
+simple("splash-logo", 520, 440, ["splash/logo.png"], lambda s: s.add(sh.quill_logo(s, 250, 230, 1.15)))
+simple("splash-logoname", 620, 560, ["splash/logoname.png"],
+       lambda s: s.add(sh.quill_logo(s, 300, 220, 1.15) + sh.maker_name(310, 520)))
+simple("splash-play", 220, 220, ["splash/playbutton.png"], lambda s: s.add(th.button(s, "play", 220)))
+for lang in sh.LANGS:
+    simple("splash-title-" + lang, sc.STAGE_W, sc.STAGE_H, ["splash/background_%s.jpg" % lang],
+           (lambda l: lambda s: (scene_picture(s, "meadow"), s.add(_at(316, 120, sh.app_title(s, l, 700, 320)))))(lang))
+    simple("menu-title-" + lang, 516, 235, ["mainmenu/title_%s.png" % lang],
+           (lambda l: lambda s: s.add(sh.app_title(s, l, 516, 235)))(lang))
+
+
+@entry("menu-bg", sc.STAGE_W, sc.STAGE_H, ["mainmenu/background.jpg"])
+def _menu_bg(s):
+    w = sc.PLACES["meadow"]
+    s.add(sc.far_layer(s, "meadow"))
+    s.add(sc.near_layer(s, "meadow", w))
+
+
+simple("menu-mask", 180, 180, ["mainmenu/puzzlesbuttonmask.png"], lambda s: s.add(sh.mask(180, 180)))
+simple("menu-ribbon", 157, 105, ["mainmenu/ribbon.png"], lambda s: s.add(
+    '<path d="M8 40 Q8 14 34 14 L123 14 Q149 14 149 40 L149 66 Q149 92 123 92 L34 92 Q8 92 8 66 Z" fill="%s" '
+    'stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
+    '<rect x="26" y="24" width="80" height="12" rx="6" fill="#FFFFFF" opacity="0.35"/>' % (RED, INK)))
+for name, col, icon in (("paintbutton", RED, sh.paint_icon), ("puzzlesbutton", SKY, sh.jigsaw_icon),
+                        ("memorybutton", SUN, sh.memory_icon), ("boardgamesbutton", GRASS, sh.board_icon)):
+    simple("menu-" + name, 180, 180, ["mainmenu/%s.png" % name],
+           (lambda c, i: lambda s: s.add(sh.tile(s, 180, 180, c) + i(s, 90, 88, 0.95)))(col, icon))
+simple("menu-book1", 230, 270, ["mainmenu/book1.png"], lambda s: s.add(sh.book(s, 230, 270, PLUM, sh.numbers_icon(s, 100, 125))))
+simple("menu-book2", 230, 270, ["mainmenu/book2.png"], lambda s: s.add(sh.book(s, 230, 270, ORANGE, sh.shapes_icon(s, 100, 125))))
+simple("menu-bookbutton", 330, 260, ["mainmenu/bookbutton.png"], lambda s: s.add(sh.book_cover_button(s, 330, 260)))
+simple("menu-languagebutton", 130, 130, ["mainmenu/languagebutton.png"], lambda s: s.add(
+    sh.tile(s, 130, 130, PLUM, r=60) + sh.globe_icon(s, 65, 70, 0.95)))
+CATALOG["nolu-wave"][3].append("mainmenu/nolu.png")
+CATALOG["tovik-happy"][3].append("mainmenu/tovik.png")
+
+
+@entry("cover-bg", sc.STAGE_W, sc.STAGE_H, ["bookcover/background.jpg"])
+def _cover_bg(s):
+    scene_picture(s, "meadow")
+    s.add(th.glow(s, 980, 330, 120))
+    s.add(th.star(s, 980, 330, 70, face=True))
+
+
+simple("cover-home", 130, 130, ["bookcover/homebutton.png"], lambda s: s.add(th.button(s, "home", 130)))
+simple("cover-play", 220, 220, ["bookcover/playbutton.png"], lambda s: s.add(th.button(s, "play", 220)))
+for mode in ("readtome", "iread"):
+    for chosen in (False, True):
+        name = mode + ("_sel" if chosen else "")
+        outs = ["bookcover/%s.png" % name]
+        if chosen:
+            outs.append("cover/%s.png" % ("readtome" if mode == "readtome" else "readmyself"))
+        simple("cover-" + name, 200, 200, outs, (lambda m, c: lambda s: s.add(sh.mode_button(s, 200, m, c)))(mode, chosen))
+simple("language-button", 234, 64, ["common/genericvrkbutton.png"], lambda s: s.add(sh.language_button(s)))
 
 
 # ---------------------------------------------------------------------------------
