@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/booksystem/config.h"
-#include "main/globals.h"
+#include "core/booksystem/navigation.h"
 #include "platform/engine.h"
 
 namespace nolu::shell {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/config.h"
-#include "main/globals.h"
+#include "core/booksystem/navigation.h"
 #include "platform/engine.h"
 #include "util/tempdirs.h"
 

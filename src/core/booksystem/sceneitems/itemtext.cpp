@@ -1,7 +1,6 @@
 #include "core/booksystem/sceneitems/itemtext.h"
 
 #include "core/booksystem/sceneitems/textitem.h"
-#include "main/globals.h"
 #include "util/localize.h"
 
 namespace nolu {
