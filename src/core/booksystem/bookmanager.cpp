@@ -15,10 +15,6 @@ namespace nolu {
 
 BookManager* gBookManager = nullptr;
 
-namespace {
-const char* kLoadingScene = "core.booksystem.scenes.loading";
-}
-
 void BookManager::loadFromFile(const std::string& file, const std::string& folder, pf::BaseDir storage) {
   pBasePath = storage;
   pResourcesPath = folder;
@@ -32,6 +28,11 @@ void BookManager::loadFromFile(const std::string& file, const std::string& folde
   }
   auto doc = XmlParser().loadFile(path, storage);
   if (!doc) {  // the reader printed why
+    forgetBook();
+    return;
+  }
+  if (!doc->child("book")) {
+    pf::print("[Book Manager] - Error: Not a book file: " + file);
     forgetBook();
     return;
   }
@@ -54,7 +55,10 @@ void BookManager::forgetBook() {
 void BookManager::parseBook(const XmlNodePtr& document) {
   pScenes.clear();
   auto book = document ? document->child("book") : nullptr;
-  if (!book) return;
+  if (!book) {  // nothing of an earlier book may pass for this one
+    forgetBook();
+    return;
+  }
   pId = book->attrOr("id");
   pAuthor = book->child("author");
   pTitle = book->child("title");
@@ -149,21 +153,9 @@ void BookManager::gotoScene(const std::string& sceneId, bool forceNotEdition) {
   pCurrentScene = found->second;
   pSceneId = pScenes[pCurrentScene - 1].id;
   pSceneType = pScenes[pCurrentScene - 1].type;
-  auto& sm = pf::engine().scenes();
-  pf::SceneOptions opts;
-  opts.effect = "fade";
-  opts.time = 200;
-  opts.params = pf::Record{{"sceneXML", pf::Value::fromAny(found->first)}, {"forceNotEdition", forceNotEdition}};
-  // A loading screen left up by a scene it could not open cannot be entered again: it routes
-  // the new request itself.
-  if (sm.currentName() == kLoadingScene && !sm.inTransition()) {
-    if (auto* loading = dynamic_cast<LoadingScene*>(sm.currentScene())) {
-      loading->retarget(opts.params);
-      return;
-    }
-  }
-  sm.removeScene(kLoadingScene);
-  sm.gotoScene(kLoadingScene, opts);
+  // The record above is what is shown: a request made while an earlier one is still on its
+  // way replaces it (see openLoadingScene).
+  openLoadingScene(pf::Record{{"sceneXML", pf::Value::fromAny(found->first)}, {"forceNotEdition", forceNotEdition}});
 }
 
 bool BookManager::gotoNextScene() {

@@ -66,11 +66,24 @@ TEST_F(BookFile, AFailedLoadLeavesNoBookBehind) {
   EXPECT_FALSE(books.saveBookToFile());  // nothing of the old book is written as the new one
   EXPECT_FALSE(fs::exists(env.dir("documents") / "book1"));
 
+  // Unreadable, and readable but not a book: each forgets the book read before.
   booktest::writeFile(env.dir("resource") / "bad" / "scenes.xml", "<book id='bad'><scenes>");
-  books.loadFromFile("scenes.xml", "book1/", pf::BaseDir::Resource);
-  books.loadFromFile("scenes.xml", "bad/", pf::BaseDir::Resource);
-  EXPECT_EQ(books.pId, "");
-  EXPECT_TRUE(books.pScenes.empty());
+  booktest::writeFile(env.dir("resource") / "notbook" / "scenes.xml",
+                      "<library id='other'><author>Someone</author><scenes><scene id='s1'/></scenes></library>");
+  for (const char* folder : {"bad/", "notbook/"}) {
+    books.loadFromFile("scenes.xml", "book1/", pf::BaseDir::Resource);
+    ASSERT_EQ(books.pId, "book1");
+    books.pCurrentScene = 1;
+    capture.clear();
+    books.loadFromFile("scenes.xml", folder, pf::BaseDir::Resource);
+    EXPECT_EQ(books.pId, "") << folder;
+    EXPECT_EQ(books.getAuthor(), "") << folder;
+    EXPECT_EQ(books.pBookXML, nullptr) << folder;
+    EXPECT_EQ(books.pCurrentScene, 0) << folder;
+    EXPECT_TRUE(books.pScenes.empty()) << folder;
+    EXPECT_FALSE(capture.lines().empty()) << folder;  // says why
+  }
+  EXPECT_TRUE(capture.contains("[Book Manager] - Error: Not a book file: scenes.xml"));
 }
 
 TEST_F(BookFile, SavesIntoTheDocumentsWithDatedBackups) {

@@ -174,7 +174,10 @@ TEST_P(Tilt, ShiftsLayersByTheirDeepWithinThePadding) {
 
 INSTANTIATE_TEST_SUITE_P(Gravity, Tilt,
                          ::testing::Values(TiltCase{0, 0, 0, 10}, TiltCase{1, 1, 20, 20}, TiltCase{-1, -1, -20, 0},
-                                           TiltCase{0.25, 0.25, 10, 15}, TiltCase{0.6, -0.6, 20, 0}));
+                                           TiltCase{0.25, 0.25, 10, 15}, TiltCase{0.6, -0.6, -20, 20},
+                                           // The long side is the y axis: each axis moves one way.
+                                           TiltCase{0, 0.25, 10, 10}, TiltCase{0.25, 0, 0, 15},
+                                           TiltCase{0, -0.5, -20, 10}, TiltCase{-0.5, 0, 0, 0}));
 
 TEST_F(BookFixture, WithoutTiltTheAccelerometerIsNotHeard) {
   auto* s = open("s2");

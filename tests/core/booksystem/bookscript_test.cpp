@@ -15,7 +15,7 @@ class BookScript : public booktest::BookFixture {
     runner.setStreams(out, err);
   }
   void TearDown() override {
-    for (const char* c : {"scene", "expect-book-scene", "goto-book-scene"}) pf::removeScriptCommand(c);
+    for (const char* c : {"scene", "expect-book-scene", "goto-book-scene", "open-book"}) pf::removeScriptCommand(c);
     BookFixture::TearDown();
   }
   pf::ScriptRunner runner{nullptr};
@@ -33,6 +33,36 @@ TEST_F(BookScript, GoesToChecksAndReportsTheBookScene) {
   EXPECT_EQ(runner.runText("goto-book-scene s3\nexpect-book-scene s3\n"), 1);
   EXPECT_EQ(runner.runText("wait 1000\nexpect-book-scene s3\n"), 0) << err.str();
   EXPECT_EQ(runner.runText("goto-book-scene\n"), 1);
+}
+
+// The check looks at the screen too: a record that names another scene than the one shown fails.
+TEST_F(BookScript, ExpectBookSceneChecksTheSceneShown) {
+  ASSERT_EQ(runner.runText("goto-book-scene s2\nwait 1000\nexpect-book-scene s2\n"), 0) << err.str();
+  auto& bm = *nolu::gBookManager;
+  bm.pCurrentScene = 4;  // the record says s3, the screen still shows s2
+  bm.pSceneId = "s3";
+  EXPECT_EQ(runner.runText("expect-book-scene s3\n"), 1);
+  EXPECT_NE(err.str().find("shown s2"), std::string::npos) << err.str();
+  EXPECT_EQ(runner.runText("expect-book-scene s2\n"), 1);
+}
+
+// Any book of the library from any screen: its first scene, or the one named.
+TEST_F(BookScript, OpenBookLoadsThePackAndOpensAScene) {
+  const auto res = env->dir("resource");
+  booktest::writeFile(res / "pack2" / "scenes.xml",
+                      "<book id='pack2'><scenes><scene id='first' type='bookscene'/>"
+                      "<scene id='second' type='bookscene'/></scenes></book>");
+  EXPECT_EQ(runner.runText("open-book pack2\nwait 1000\nexpect-book-scene first\n"), 0) << err.str();
+  EXPECT_EQ(nolu::gBookManager->pId, "pack2");
+  EXPECT_EQ(nolu::gBackTo.scene, "book");
+  EXPECT_EQ(nolu::gBackTo.bookId.asString(), "pack2");
+  EXPECT_EQ(runner.runText("open-book book1 s3\nwait 1000\nexpect-book-scene s3\n"), 0) << err.str();
+  EXPECT_EQ(nolu::gBookManager->pId, "book1");
+  for (const char* bad : {"open-book\n", "open-book book1 nosuch\n", "open-book nopack\n", "open-book a b c\n"}) {
+    err.str("");
+    EXPECT_EQ(runner.runText(bad), 1) << bad;
+    EXPECT_NE(err.str().find("open-book"), std::string::npos) << bad << err.str();
+  }
 }
 
 }  // namespace

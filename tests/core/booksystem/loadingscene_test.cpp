@@ -66,4 +66,59 @@ TEST_F(BookFixture, WithoutASceneTheLoadingScreenStays) {
   EXPECT_EQ(sm().currentName(), LoadingScene::kName);
 }
 
+// A second request while the first is on its way (fading into the loading screen, waiting on
+// it, or fading into the first target): the later one is shown, whichever scenes and whenever,
+// and the book manager's record is the scene shown.
+struct LateRequest {
+  const char* first;
+  const char* second;
+  double gapMs;
+};
+
+class LateRequests : public BookFixture, public ::testing::WithParamInterface<LateRequest> {};
+
+TEST_P(LateRequests, TheLaterIsShownAndRecorded) {
+  const auto c = GetParam();
+  auto& bm = *nolu::gBookManager;
+  open("s1");
+  bm.gotoScene(c.first);
+  pf::engine().advance(c.gapMs);
+  bm.gotoScene(c.second);
+  pf::engine().advance(1000);
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_FALSE(sm().inTransition());
+  EXPECT_EQ(scene()->pId.value_or(""), c.second);
+  EXPECT_EQ(bm.getCurrentSceneName().value_or(""), c.second);
+  EXPECT_EQ(sm().getScene(LoadingScene::kName), nullptr);
+  // "next" goes on from the scene shown: s3 is the last one, s2 is followed by sx.
+  EXPECT_EQ(bm.gotoNextScene(), std::string(c.second) == "s3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LateRequests,
+                         ::testing::Values(LateRequest{"s2", "s3", 0}, LateRequest{"s3", "s2", 0},
+                                           LateRequest{"s2", "s3", 50}, LateRequest{"s3", "s2", 50},
+                                           LateRequest{"s2", "s3", 180}, LateRequest{"s3", "s2", 180},
+                                           LateRequest{"s2", "s3", 250}, LateRequest{"s3", "s2", 250}));
+
+// A scene whose opening events ask for another scene: that scene follows and is the one shown.
+TEST_F(BookFixture, ASceneAskedForByOpeningEventsFollows) {
+  booktest::writeFile(env->dir("resource") / "book2" / "scenes.xml", R"BK(<book id="book2"><scenes>
+    <scene id="a" type="bookscene" actions="enterScene:(testLog,[a]);enterScene:(gotoScene,[a],[c])"/>
+    <scene id="b" type="bookscene"/>
+    <scene id="c" type="bookscene" actions="enterScene:(testLog,[c])"/>
+  </scenes></book>)BK");
+  auto& bm = *nolu::gBookManager;
+  bm.loadFromFile("scenes.xml", "book2/", pf::BaseDir::Resource);
+  ASSERT_EQ(bm.pScenes.size(), 3u);
+  open("a");
+  pf::engine().advance(1000);
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_FALSE(sm().inTransition());
+  EXPECT_EQ(scene()->pId.value_or(""), "c");
+  EXPECT_EQ(bm.getCurrentSceneName().value_or(""), "c");
+  EXPECT_EQ(log, (std::vector<std::string>{"enterScene", "enterScene"}));
+  EXPECT_EQ(sm().getScene(LoadingScene::kName), nullptr);
+  EXPECT_TRUE(bm.gotoNextScene());
+}
+
 }  // namespace

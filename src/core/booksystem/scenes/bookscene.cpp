@@ -274,8 +274,9 @@ void BookScene::moveScene(double dx) {
 
 void BookScene::onTilt(const pf::Event& e) {
   double m = pPadding / 2;
-  double gLong = e.field("xGravity").asNumber(0);
-  double gShort = e.field("yGravity").asNumber(0);
+  // A landscape device's long side is its y axis (the engine's arrow keys report it so).
+  double gLong = e.field("yGravity").asNumber(0);
+  double gShort = e.field("xGravity").asNumber(0);
   pXOffset = std::clamp(2 * gLong * m, -m, m);
   pYOffset = std::clamp(2 * gShort * m / 2, -m / 2, m / 2) + m / 2;
 }

@@ -24,10 +24,16 @@ void LoadingScene::create(pf::SceneEvent& e) {
 
 void LoadingScene::show(pf::SceneEvent& e) {
   if (e.phase != "did") return;
+  pEntered = true;
   auto& sm = pf::engine().scenes();
   std::string prev = sm.previousName();
   if (!prev.empty() && prev != kName) sm.removeScene(prev);
-  // Let the scene manager finish entering this scene before the next change starts.
+  startTimer();
+}
+
+// Lets the scene manager finish entering this scene before the next change starts.
+void LoadingScene::startTimer() {
+  if (pTimer) pf::engine().cancelTimer(pTimer);
   pTimer = pf::engine().performWithDelay(1, [this] {
     pTimer = 0;
     loadTarget();
@@ -35,12 +41,12 @@ void LoadingScene::show(pf::SceneEvent& e) {
 }
 
 void LoadingScene::retarget(const pf::Value& params) {
+  if (pRouting) {
+    pReroute = params;
+    return;
+  }
   pParams = params;
-  if (pTimer) pf::engine().cancelTimer(pTimer);
-  pTimer = pf::engine().performWithDelay(1, [this] {
-    pTimer = 0;
-    loadTarget();
-  });
+  if (pEntered) startTimer();  // else entering starts it with these parameters
 }
 
 void LoadingScene::loadTarget() {
@@ -62,15 +68,46 @@ void LoadingScene::loadTarget() {
       return;
     }
     sm.removeScene(module);
-    sm.gotoScene(module, opts);
+    route(module, opts);
   } else {
     sm.removeScene(kEditorScene);
     if (!sm.hasScene(kEditorScene)) {
       pf::print("[Loading Scene] - Error: Scene type not available: editorscene");
       return;
     }
-    sm.gotoScene(kEditorScene, opts);
+    route(kEditorScene, opts);
   }
+}
+
+void LoadingScene::route(const std::string& module, const pf::SceneOptions& opts) {
+  auto& sm = pf::engine().scenes();
+  pRouting = true;
+  pReroute = pf::Value();
+  sm.gotoScene(module, opts);
+  pRouting = false;
+  if (pReroute.isNil()) return;
+  // The target asked for another scene while it was being built: it is on its way in, so that
+  // request goes through a loading screen of its own. This one is removed on the way; nothing of
+  // it is touched after.
+  pf::Value params = pReroute;
+  pReroute = pf::Value();
+  openLoadingScene(params);
+}
+
+void openLoadingScene(const pf::Value& params) {
+  auto& sm = pf::engine().scenes();
+  if (sm.currentName() == LoadingScene::kName) {
+    if (auto* loading = dynamic_cast<LoadingScene*>(sm.currentScene())) {
+      loading->retarget(params);
+      return;
+    }
+  }
+  pf::SceneOptions opts;
+  opts.effect = "fade";
+  opts.time = 200;
+  opts.params = params;
+  sm.removeScene(LoadingScene::kName);
+  sm.gotoScene(LoadingScene::kName, opts);
 }
 
 void LoadingScene::destroy(pf::SceneEvent&) {

@@ -18,16 +18,27 @@ class LoadingScene : public pf::Scene {
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
   void destroy(pf::SceneEvent& e) override;
-  // While this screen stays up (its target could not be opened): route another request.
+  // A request that arrives while this screen is current (fading in, waiting, or left up by a
+  // target it could not open) replaces the one it came with: the latest request is the one
+  // shown. One made while the target is being built (from its opening events) is opened right
+  // after that target, through a fresh loading screen.
   void retarget(const pf::Value& params);
 
  private:
   void loadTarget();
+  void startTimer();
+  void route(const std::string& module, const pf::SceneOptions& opts);
   std::unique_ptr<SceneLayer> pLayer;
   pf::Value pParams;
+  pf::Value pReroute;  // the request made while routing, if any
   pf::TimerId pTimer = 0;
+  bool pEntered = false, pRouting = false;
 };
 
 void registerLoadingScene(pf::SceneManager& scenes);
+
+// Opens a book scene's element (params `sceneXML`, `forceNotEdition`) through a loading screen
+// built anew, or hands it to the loading screen that is current.
+void openLoadingScene(const pf::Value& params);
 
 }  // namespace nolu
