@@ -6,7 +6,7 @@ namespace pf {
 
 std::unique_ptr<AudioSystem> makeVirtualAudio() {
   return std::make_unique<VirtualAudio>(
-      [](const std::string& file, BaseDir dir) { return engine().storage().pathFor(file, dir); },
+      [](const std::string& file, BaseDir dir) { return engine().storage().safePath(file, dir).value_or(""); },
       [] { return hasEngine() ? engine().now() : 0.0; });
 }
 

@@ -390,7 +390,9 @@ ImageSize cachedResourceImageSize(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file, BaseDir dir, double w, double h) {
-  const std::string path = engine().storage().pathFor(file, dir);
+  const auto safe = engine().storage().safePath(file, dir);
+  if (!safe) return nullptr;
+  const std::string& path = *safe;
   const ImageSize sz = dir == BaseDir::Resource ? cachedResourceImageSize(path) : readImageSize(path);
   if (sz.width <= 0 || sz.height <= 0) {
     print("WARNING: Failed to find image '" + file + "'");

@@ -69,6 +69,14 @@ std::string Storage::pathFor(const std::string& file, BaseDir dir) const {
   return (fs::path(r) / file).string();
 }
 
+std::optional<std::string> Storage::safePath(const std::string& file, BaseDir dir) const {
+  if (!safeName(file)) {
+    print("ERROR: file name outside its folder refused: " + file);
+    return std::nullopt;
+  }
+  return pathFor(file, dir);
+}
+
 bool Storage::exists(const std::string& file, BaseDir dir) const {
   if (!safeName(file)) return false;
   std::error_code ec;

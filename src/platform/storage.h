@@ -16,6 +16,9 @@ class Storage {
   const std::string& root(BaseDir dir) const;
   // Full path of a file name in a base directory.
   std::string pathFor(const std::string& file, BaseDir dir) const;
+  // The same for a name that data gives (a book, a layout): nothing, with a diagnostic, when the
+  // name would lead out of its base directory ("../x.png", an absolute path).
+  std::optional<std::string> safePath(const std::string& file, BaseDir dir) const;
   bool exists(const std::string& file, BaseDir dir) const;
   bool isDirectory(const std::string& file, BaseDir dir) const;
   std::optional<std::string> read(const std::string& file, BaseDir dir) const;

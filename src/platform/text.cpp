@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ void Text::setWrapWidth(double w) {
 
 void Text::setAlign(TextAlign a) {
   align_ = a;
+  ++version_;
+}
+
+void Text::setBoxHeight(double h) {
+  boxHeight_ = std::isfinite(h) ? std::max(0.0, h) : 0;
   ++version_;
 }
 
@@ -104,7 +110,7 @@ void Text::measure() const {
   if (measuredVersion_ == version_) return;
   TextMetrics m = g_measurer ? g_measurer(*this) : estimateText(*this);
   mw_ = m.width;
-  mh_ = m.height;
+  mh_ = boxHeight_ > 0 ? boxHeight_ : m.height;
   measuredVersion_ = version_;
 }
 
@@ -118,6 +124,7 @@ std::shared_ptr<Text> newText(TextOptions opts) {
   t->setFont(opts.font, opts.fontSize);
   t->setText(opts.text);
   t->setWrapWidth(opts.width);
+  t->setBoxHeight(opts.height);
   t->setAlign(opts.align);
   t->x = opts.x;
   t->y = opts.y;

@@ -23,6 +23,10 @@ class Text : public DisplayObject {
   double wrapWidth() const { return wrapWidth_; }
   void setAlign(TextAlign a);
   TextAlign align() const { return align_; }
+  // A box of fixed height (0: the height of the lines): the lines start at its top and what
+  // does not fit is cut at its foot, so the object keeps its size whatever the text.
+  void setBoxHeight(double h);
+  double boxHeight() const { return boxHeight_; }
   double width() const override;
   double height() const override;
   void setWidth(double) override {}
@@ -32,7 +36,7 @@ class Text : public DisplayObject {
  private:
   void measure() const;
   std::string text_, font_ = "system";
-  double fontSize_ = 24, wrapWidth_ = 0;
+  double fontSize_ = 24, wrapWidth_ = 0, boxHeight_ = 0;
   TextAlign align_ = TextAlign::Left;
   std::uint64_t version_ = 1;
   mutable std::uint64_t measuredVersion_ = 0;
@@ -44,6 +48,7 @@ struct TextOptions {
   std::string font = "system";
   double fontSize = 24;
   double width = 0;  // wrap width, 0 none
+  double height = 0;  // box height, 0: the lines' own
   TextAlign align = TextAlign::Left;
   double x = 0, y = 0;
   Group* parent = nullptr;

@@ -66,6 +66,16 @@ TEST_F(StorageTest, RefusesTheResourceFolderAndEscapingNames) {
   EXPECT_EQ(*s.read("keep.txt", pf::BaseDir::Resource), "original");
 }
 
+TEST_F(StorageTest, SafePathKeepsDataNamedFilesInTheirFolder) {
+  EXPECT_EQ(s.safePath("book/x.png", pf::BaseDir::Resource), (base / "res" / "book" / "x.png").string());
+  EXPECT_EQ(s.safePath("book/a..b.png", pf::BaseDir::Documents), (base / "doc" / "book" / "a..b.png").string());
+  for (const char* bad : {"../x.png", "book/../../x.png", "book/../../doc/x.png", "/etc/passwd"}) {
+    quiet.clear();
+    EXPECT_FALSE(s.safePath(bad, pf::BaseDir::Resource)) << bad;
+    EXPECT_TRUE(quiet.contains("outside its folder")) << bad;
+  }
+}
+
 TEST_F(StorageTest, WriteIntoAFolderThatCannotExistFails) {
   std::ofstream(base / "doc" / "plain") << "a file, not a folder";
   EXPECT_FALSE(s.writeAtomic("plain/settings.json", "{}", pf::BaseDir::Documents));

@@ -773,8 +773,14 @@ void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend)
   double w = t->width(), h = t->height();
   double x0 = -t->anchorX * w, y0 = -t->anchorY * h;
   double tw = tx->w / s, th = tx->h / s;
+  // A text in a box of fixed height shows the lines that fit it.
+  float v1 = 1;
+  if (t->boxHeight() > 0 && th > h && th > 0) {
+    v1 = static_cast<float>(h / th);
+    th = h;
+  }
   double xs[4] = {x0, x0 + tw, x0 + tw, x0}, ys[4] = {y0, y0, y0 + th, y0 + th};
-  quad(m, xs, ys, premul(t->fill, alpha), tx->tex, 0, 0, 1, 1, sdlBlend(blend));
+  quad(m, xs, ys, premul(t->fill, alpha), tx->tex, 0, 0, 1, v1, sdlBlend(blend));
 }
 
 void Renderer::drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {

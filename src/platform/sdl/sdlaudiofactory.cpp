@@ -8,7 +8,7 @@ namespace pf {
 
 std::unique_ptr<AudioSystem> makeSdlAudio() {
   return SdlAudio::create(
-      [](const std::string& file, BaseDir dir) { return engine().storage().pathFor(file, dir); },
+      [](const std::string& file, BaseDir dir) { return engine().storage().safePath(file, dir).value_or(""); },
       [] { return hasEngine() ? engine().now() : 0.0; });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/booksystem/triggersmanager.h"
+#include "platform/log.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "util/pngheader.h"
@@ -300,6 +301,37 @@ TEST_F(AnimationItemTest, ItemWithoutUsableSheetsIsAnEmptyGroup) {
     EXPECT_TRUE(a->pTimers.empty());
     EXPECT_TRUE(a->pRandomTimers.empty());
   }
+}
+
+// One sheet that cannot be used spoils the item: its sequences would otherwise play another
+// sheet's frames. Quietly, as every unusable sheet.
+TEST_F(AnimationItemTest, OneUnusableSheetLeavesTheItemWithoutASprite) {
+  const auto res = env.dir("resource") / "book";
+  std::ofstream(res / "anim/bad.json") << "{\"frames\": [";
+  // A picture outside the book's storage is never read, even when it is there.
+  testing::writePngHeader(env.dir("documents") / "anim/a.png", 32 * 30, 32);
+  for (const char* second : {"image=\"anim/b.png\" sheetdata=\"anim/none\"", "image=\"anim/b.png\" sheetdata=\"anim/bad\"",
+                             "image=\"anim/nope.png\" sheetdata=\"anim/b\"",
+                             "image=\"../../documents/anim/a.png\" sheetdata=\"anim/a\""}) {
+    SCOPED_TRACE(second);
+    pf::PrintCapture capture;
+    auto a = make(parse(std::string("<item type=\"animation\"><spritesheets>"
+                                    "<spritesheet id=\"a\" image=\"anim/a.png\" sheetdata=\"anim/a\"/>"
+                                    "<spritesheet id=\"b\" ") +
+                        second +
+                        "/></spritesheets><sequences><sequence name=\"s\" framecount=\"4\" sheet=\"a\"/>"
+                        "<sequence name=\"t\" framecount=\"4\" sheet=\"b\"/></sequences></item>"));
+    EXPECT_FALSE(a->pMainSprite);
+    EXPECT_EQ(a->pDisplayGroup->numChildren(), 0u);
+    a->startAnimation("t");
+    if (std::string(second).find("..") == std::string::npos) EXPECT_TRUE(capture.lines().empty());
+  }
+  // Both sheets usable: the sprite is there (the cases above fail for their second sheet alone).
+  auto ok = make(parse("<item type=\"animation\"><spritesheets>"
+                       "<spritesheet id=\"a\" image=\"anim/a.png\" sheetdata=\"anim/a\"/>"
+                       "<spritesheet id=\"b\" image=\"anim/b.png\" sheetdata=\"anim/b\"/></spritesheets>"
+                       "<sequences><sequence name=\"s\" framecount=\"4\" sheet=\"a\"/></sequences></item>"));
+  EXPECT_TRUE(ok->pMainSprite);
 }
 
 TEST(SheetData, ReadsFramesAndContentSize) {

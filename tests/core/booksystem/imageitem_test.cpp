@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/layertestkit.h"
+#include "util/tempdirs.h"
 
 using namespace nolu;
 using layertest::LayerFixture;
@@ -115,6 +116,25 @@ TEST_F(ImageItemTest, BuiltByTheLayerWithItsGroupAttributes) {
   ASSERT_TRUE(item);
   EXPECT_DOUBLE_EQ(item->pDisplayGroup->alpha, 0.5);
   EXPECT_DOUBLE_EQ(item->pOriginalAlpha, 0.5);
+}
+
+// A picture a book names through ".." is refused by the storage, even when the file is there.
+TEST(ImagePaths, APictureOutsideTheBooksStorageIsNotLoaded) {
+  nolu::testing::TempEngine env;
+  std::filesystem::create_directories(env.dir("resource") / "book");
+  pftest::solidPng((env.dir("documents") / "x.png").string(), 4, 4, {0, 0, 255, 255});
+  pftest::solidPng((env.dir("resource") / "book" / "x.png").string(), 4, 4, {0, 0, 255, 255});
+  pf::PrintCapture cap;
+  for (const char* file : {"../../documents/x.png", "../x.png"}) {
+    ImageItem item;
+    item.build("img", xml(std::string("<item width='4' height='4'>") + file + "</item>"), "book/", pf::BaseDir::Resource);
+    EXPECT_FALSE(item.pMainImage) << file;
+  }
+  EXPECT_FALSE(pf::newImage(nullptr, "../documents/x.png", pf::BaseDir::Resource));
+  EXPECT_TRUE(cap.contains("outside its folder"));
+  ImageItem inside;
+  inside.build("img", xml("<item width='4' height='4'>x.png</item>"), "book/", pf::BaseDir::Resource);
+  EXPECT_TRUE(inside.pMainImage);
 }
 
 }  // namespace

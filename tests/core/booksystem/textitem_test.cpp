@@ -9,7 +9,9 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/soundtestkit.h"
+#include "main/globals.h"
 #include "platform/engine.h"
+#include "util/localize.h"
 #include "util/pngheader.h"
 #include "util/tempdirs.h"
 #include "util/xmlparser.h"
@@ -267,6 +269,68 @@ TEST_F(TextItemTest, DestroyDuringAFadeReleasesEverything) {
   t->reset();
   t->destroy();
   EXPECT_TRUE(host.calls.empty());
+}
+
+// Colours are read as every other colour text of a book is (hex2rgb): "#" optional, digits
+// after the sixth ignored, only an absent colour transparent.
+TEST_F(TextItemTest, ColoursReadAsBookColourTexts) {
+  struct Case {
+    const char* attr;
+    pf::Color want;
+  };
+  const float h80 = 128.f / 255.f, hF = 15.f / 255.f;
+  for (const Case& c : {Case{"color=\"#FF8000\"", {1, h80, 0, 1}}, Case{"color=\"FF8000\"", {1, h80, 0, 1}},
+                        Case{"color=\"#ff8000ff\"", {1, h80, 0, 1}}, Case{"color=\"#FFF\"", {1, hF, 0, 1}},
+                        Case{"color=\"#zz8000\"", {0, h80, 0, 1}}, Case{"", {0, 0, 0, 0}}}) {
+    auto t = make(parse(std::string("<item><pages><page><title ") + c.attr + "><translation>T</translation></title>" +
+                        "<paragraph " + c.attr + "><translation>P</translation></paragraph></page></pages></item>"));
+    ASSERT_EQ(t->pPages.size(), 1u);
+    EXPECT_EQ(t->pPages[0].title->fill, c.want) << c.attr;
+    EXPECT_EQ(t->pPages[0].paragraph->fill, c.want) << c.attr;
+  }
+}
+
+// Without a hook the app's localiser picks the translation: its language, then its fallback.
+TEST_F(TextItemTest, TranslationsComeFromTheAppsLocaliser) {
+  Localize app;
+  app.pDefaultLanguage = "es";
+  Localize* before = _;
+  _ = &app;
+  const auto xml = parse(
+      "<item><pages><page><paragraph><translation lang=\"en\">Owl</translation>"
+      "<translation lang=\"es\">B\xC3\xBAho</translation><translation lang=\"fr\">Hibou</translation>"
+      "</paragraph></page></pages></item>");
+  app.pCurrentLanguage = "fr";
+  auto fr = make(xml);
+  app.pCurrentLanguage = "de";
+  auto fallback = make(xml);
+  _ = before;
+  EXPECT_EQ(fr->pPages[0].paragraph->text(), "Hibou");
+  EXPECT_EQ(fallback->pPages[0].paragraph->text(), "B\xC3\xBAho");
+}
+
+// A title fills the box it is given, so the text page keeps its layout whatever the title's
+// length: the paragraph below it stays where it is.
+TEST_F(TextItemTest, TitleFillsItsBoxAndThePageDoesNotShift) {
+  auto page = [&](const std::string& title) {
+    return make(parse("<item><pages><page><title left=\"0\" top=\"-100\" width=\"400\" height=\"200\" "
+                      "fontsize=\"24\" color=\"#000000\"><translation>" +
+                      title +
+                      "</translation></title><paragraph left=\"0\" top=\"150\" width=\"400\" color=\"#000000\">"
+                      "<translation>Below</translation></paragraph></page></pages></item>"));
+  };
+  auto shortTitle = page("Owl");
+  auto longTitle = page("The owl who would not sleep at night and sang to the moon");
+  for (auto* t : {shortTitle.get(), longTitle.get()}) {
+    EXPECT_DOUBLE_EQ(t->pPages[0].title->width(), 400);
+    EXPECT_DOUBLE_EQ(t->pPages[0].title->height(), 200);
+  }
+  const auto a = shortTitle->pPages[0].paragraph->contentBounds();
+  const auto b = longTitle->pPages[0].paragraph->contentBounds();
+  EXPECT_DOUBLE_EQ(a.yMin, b.yMin);
+  EXPECT_DOUBLE_EQ(a.xMin, b.xMin);
+  // The page is centred on the title's box and the paragraph together.
+  EXPECT_DOUBLE_EQ(shortTitle->pPages[0].displayGroup->height(), 150 + b.height() / 2 + 200);
 }
 
 // Through the real sound manager: a turn during a narration shows the page without its own.

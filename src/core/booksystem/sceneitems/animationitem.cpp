@@ -67,27 +67,21 @@ AnimationItem::AnimationItem() {
 
 AnimationItem::~AnimationItem() { destroy(); }
 
+// Nothing when the sheet cannot be used; quietly, as a missing picture of the item would be.
 pf::ImageSheetPtr AnimationItem::createImageSheet(const XmlNodePtr& el, const std::string& resourcesPath) {
   auto& storage = pf::engine().storage();
   const std::string dataFile = resourcesPath + el->attrOr("sheetdata") + ".json";
   auto text = storage.read(dataFile, pBasePath);
-  if (!text) {
-    pf::print("[Animation Item] - Error: sheet data not found: " + dataFile);
-    return nullptr;
-  }
+  if (!text) return nullptr;
   auto sheet = parseSheetData(*text);
-  if (!sheet) {
-    pf::print("[Animation Item] - Error: malformed sheet data: " + dataFile);
-    return nullptr;
-  }
+  if (!sheet) return nullptr;
   sheet->file = resourcesPath + el->attrOr("image");
   sheet->dir = pBasePath;
-  sheet->path = storage.pathFor(sheet->file, pBasePath);
+  auto path = storage.safePath(sheet->file, pBasePath);
+  if (!path) return nullptr;
+  sheet->path = *path;
   const pf::ImageSize sz = pf::readImageSize(sheet->path);
-  if (sz.width <= 0 || sz.height <= 0) {
-    pf::print("[Animation Item] - Error: sheet image not found: " + sheet->file);
-    return nullptr;
-  }
+  if (sz.width <= 0 || sz.height <= 0) return nullptr;
   if (sheet->sheetWidth <= 0) sheet->sheetWidth = sz.width;
   if (sheet->sheetHeight <= 0) sheet->sheetHeight = sz.height;
   return sheet;
@@ -120,7 +114,12 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
   if (!sheets || !sequences) return pDisplayGroup;
   for (auto& el : sheets->childList("spritesheet")) {
     auto sheet = createImageSheet(el, resourcesPath);
-    if (!sheet) continue;
+    if (!sheet) {
+      // Without one of its sheets the item's sequences would play another sheet's frames.
+      pImageSheets.clear();
+      pImageSheetList.clear();
+      return pDisplayGroup;
+    }
     pImageSheets[el->attrOr("id")] = sheet;
     pImageSheetList.push_back(sheet);
   }

@@ -1,37 +1,19 @@
 #include "core/booksystem/sceneitems/textitem.h"
 
-#include <cctype>
-
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "util/globalhelpers.h"
 #include "util/localize.h"
 
 namespace nolu {
 
 namespace {
 
-// "#RRGGBB" to an opaque colour; anything else (an absent colour included) is transparent black,
-// so a title or paragraph needs a colour to be seen.
-pf::Color colorOf(const XmlNode& el) {
-  const std::string* s = el.attr("color");
-  pf::Color transparent{0, 0, 0, 0};
-  if (!s || s->size() != 7 || (*s)[0] != '#') return transparent;
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  int v[6];
-  for (int i = 0; i < 6; ++i) {
-    v[i] = hex((*s)[static_cast<std::size_t>(i) + 1]);
-    if (v[i] < 0) return transparent;
-  }
-  return {static_cast<float>(v[0] * 16 + v[1]) / 255.f, static_cast<float>(v[2] * 16 + v[3]) / 255.f,
-          static_cast<float>(v[4] * 16 + v[5]) / 255.f, 1.f};
-}
+// The book's colour text; an absent colour is transparent black, so a title or paragraph needs
+// a colour to be seen.
+pf::Color colorOf(const XmlNode& el) { return hex2rgb(el.attr("color")).color(); }
 
 std::string currentSceneId() {
   auto& h = textItemContext().sceneId;
@@ -48,8 +30,8 @@ std::string narrationLanguage() {
 std::optional<std::string> translationOf(const XmlNode& el) {
   auto& h = textItemContext().translate;
   if (h) return h(el);
-  static Localize fallback;
-  fallback.pCurrentLanguage = gConfig ? gConfig->getTextLanguage() : std::string("en");
+  if (_) return _->getTranslationFromXML(el);
+  static const Localize fallback;  // before start-up: the default language
   return fallback.getTranslationFromXML(el);
 }
 
@@ -124,6 +106,7 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
     t->setFont(title->attrOr("font", "system"), title->attrNumber("fontsize", 24));
     t->setText(translationOf(*title).value_or(""));
     t->setWrapWidth(title->attrNumber("width", 0));
+    t->setBoxHeight(title->attrNumber("height", 0));  // the title fills its box
     t->x = title->attrNumber("left", 0);
     t->y = title->attrNumber("top", 0);
     t->fill = colorOf(*title);
