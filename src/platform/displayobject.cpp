@@ -251,10 +251,12 @@ int Group::indexOf(const DisplayObject* child) const {
 }
 
 Bounds Group::localBounds() const {
+  // The children's bounds once: the anchor offset comes from the same box, so that nested
+  // groups cost their tree's size, not twice as much at every level.
   Bounds b = rawChildBounds(*this);
   if (anchorChildren && !b.empty) {
-    const Point off = childOffset();
-    b.xMin += off.x, b.xMax += off.x, b.yMin += off.y, b.yMax += off.y;
+    const double ox = -(b.xMin + anchorX * b.width()), oy = -(b.yMin + anchorY * b.height());
+    b.xMin += ox, b.xMax += ox, b.yMin += oy, b.yMax += oy;
   }
   return b;
 }

@@ -38,6 +38,7 @@ void BookManager::loadFromFile(const std::string& file, const std::string& folde
   }
   pBookXML = doc;
   parseBook(doc);
+  if (pScenes.empty()) pf::print("[Book Manager] - Error: Book without scenes: " + file);
 }
 
 // A failed load leaves no book at all: the previous book's id, document and current scene

@@ -86,17 +86,24 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
   SceneItem* item = nullptr;
   pf::GroupPtr group;
   if (type == "group") {
+    if (pGroupNesting >= kMaxGroupNesting) {
+      pf::print("[Scene Layer] - Error: groups nested deeper than " + std::to_string(kMaxGroupNesting) +
+                " levels are skipped: " + (id.empty() ? std::string("(no id)") : id));
+      return {};
+    }
     auto g = std::make_unique<GroupItem>();
     auto* raw = g.get();
     raw->pLayer = this;
     group = raw->build(id, el, pResourcesPath, pResourcesBasePath, parent);
     pItems.push_back(std::move(g));
+    ++pGroupNesting;
     for (const auto& child : el->childList("item")) {
       if (auto parsed = parseItem(child, raw)) {
         group->insert(parsed.group);
         raw->pChildren.push_back(parsed.item);
       }
     }
+    --pGroupNesting;
     item = raw;
   } else if (type == "game") {
     const std::string* module = el->attr("gamemodule");

@@ -33,6 +33,11 @@ class SceneLayer {
     explicit operator bool() const { return item != nullptr; }
   };
 
+  // Groups nest at most this deep: a group inside this many groups is skipped, with all it
+  // holds, and a diagnostic. Bounds, drawing and teardown of the display tree recurse along
+  // its depth, and a book is outside input.
+  static constexpr int kMaxGroupNesting = 32;
+
   SceneLayer();
   ~SceneLayer();
   SceneLayer(const SceneLayer&) = delete;
@@ -58,6 +63,7 @@ class SceneLayer {
   std::optional<std::string> pDeep;
   std::string pSceneId;
   TriggersManager* pTriggersManager = nullptr;
+  int pGroupNesting = 0;  // groups around the item being built
   std::weak_ptr<TriggersManager*> pTriggersManagerLife;  // pTriggersManager may go first
   std::vector<std::unique_ptr<SceneItem>> pItems;  // flat, document order, a group before its children
   std::string pResourcesPath;

@@ -5,6 +5,7 @@
 #include "core/booksystem/layertestkit.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/stage.h"
+#include "platform/log.h"
 
 using namespace nolu;
 using layertest::LayerFixture;
@@ -302,6 +303,33 @@ TEST_F(KindsTest, TransitionsAreKeptByIdLaterOnesReplace) {
 }
 
 // ---------------------------------------------------------------- parallax
+
+// Nested groups: as deep as the limit they are built whole and their bounds come at once; past
+// it the too deep group is skipped with a diagnostic, whatever the depth of the file.
+TEST_F(LayerFixture, NestedGroupsBuildUpToTheLimitAndSkipTheRest) {
+  const int limit = SceneLayer::kMaxGroupNesting;
+  for (int depth : {limit, limit + 1, 10000, 100000}) {
+    SCOPED_TRACE(depth);
+    std::string text = "<layer>";
+    for (int i = 0; i < depth; ++i) text += "<item type='group' left='1' top='1'>";
+    text += "<item type='image' id='leaf' left='0' top='0' width='10' height='10'>red.png</item>";
+    for (int i = 0; i < depth; ++i) text += "</item>";
+    text += "<item type='image' id='after' left='0' top='0' width='10' height='10'>red.png</item></layer>";
+    pf::PrintCapture capture;
+    auto& layer = build(text);
+    const bool whole = depth <= limit;
+    EXPECT_EQ(layer.pItems.size(), static_cast<std::size_t>(whole ? depth + 2 : limit + 1));
+    EXPECT_EQ(layer.getItemById("leaf") != nullptr, whole);
+    ASSERT_NE(layer.getItemById("after"), nullptr);
+    EXPECT_EQ(capture.contains("groups nested deeper than"), !whole);
+    const auto b = layer.pDisplayGroup->contentBounds();
+    EXPECT_FALSE(b.empty);
+    if (whole) {
+      EXPECT_DOUBLE_EQ(layer.getItemById("leaf")->pDisplayGroup->contentBounds().width(), 10);
+    }
+    layer.destroy();
+  }
+}
 
 TEST_F(LayerFixture, ParallaxMovesByDeep) {
   auto& none = build("<layer/>");
