@@ -144,8 +144,8 @@ def prop(key, w, h, fn):
 
 prop("sun", 300, 300, lambda s: s.add(th.sun(s, 150, 150, 85)))
 for name, (cw, chh, bumps) in th.CLOUDS.items():
-    prop(name, cw + 20, chh + 20, (lambda cw, chh, b: lambda s: s.add(th.cloud_shape(s, cw / 2 + 10, chh / 2 + 10, cw, chh, b)))(cw, chh, bumps))
-prop("cloud-storm", 400, 180, lambda s: s.add(th.cloud_shape(s, 200, 90, 380, 160, [(0.22, 0.5), (0.5, 0.9), (0.78, 0.55)], col="#8A8FAE")))
+    prop(name, cw + 20, chh + 20, (lambda cw, chh, b: lambda s: s.add(th.cloud_picture(s, cw + 20, chh + 20, b)))(cw, chh, bumps))
+prop("cloud-storm", 400, 180, lambda s: s.add(th.cloud_picture(s, 400, 180, [(0.22, 0.5), (0.5, 0.9), (0.78, 0.55)], col="#8A8FAE")))
 prop("kite", 200, 420, lambda s: s.add(th.kite(s, 100, 130)))
 prop("balloon", 200, 320, lambda s: s.add(th.balloon(s, 100, 100)))
 prop("balloon-plum", 200, 320, lambda s: s.add(th.balloon(s, 100, 100, PLUM)))

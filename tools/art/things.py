@@ -18,16 +18,63 @@ def sun(s, cx, cy, r):
     return "".join(out)
 
 
-def cloud_shape(s, cx, cy, w, h, bumps, col=CLOUD):
+def _arc_points(x1, y1, x2, y2, r, sweep, n=48):
+    """Points along an SVG arc of radius r (x-axis rotation 0, small arc) from (x1, y1) to
+    (x2, y2), found as the SVG renderer does (centre parameterisation)."""
+    dx, dy = (x1 - x2) / 2, (y1 - y2) / 2
+    lam = (dx * dx + dy * dy) / (r * r)
+    if lam > 1:
+        r *= math.sqrt(lam)
+    num = r * r - dx * dx - dy * dy
+    den = dx * dx + dy * dy
+    coef = math.sqrt(max(0.0, num / den)) if den else 0.0
+    if sweep == 0:  # large-arc flag 0: the sign flips with the sweep
+        coef = -coef
+    cxp, cyp = coef * dy, -coef * dx
+    cx, cy = cxp + (x1 + x2) / 2, cyp + (y1 + y2) / 2
+    t1 = math.atan2((dy - cyp) / r, (dx - cxp) / r)
+    t2 = math.atan2((-dy - cyp) / r, (-dx - cxp) / r)
+    dt = t2 - t1
+    if sweep and dt < 0:
+        dt += 2 * math.pi
+    if not sweep and dt > 0:
+        dt -= 2 * math.pi
+    return [(cx + r * math.cos(t1 + dt * i / n), cy + r * math.sin(t1 + dt * i / n)) for i in range(n + 1)]
+
+
+def cloud_path(cx, cy, w, h, bumps):
+    """The cloud's outline and the box its drawing really covers: the bumps' arcs bulge past
+    the nominal w x h, to the sides and below."""
     x0, x1, yb = cx - w / 2, cx + w / 2, cy + h / 2
     xs = [x0] + [x0 + w * b[0] for b in bumps] + [x1]
     ys = [yb] + [yb - h * b[1] for b in bumps] + [yb]
     d = "M%s %s" % (f(xs[0]), f(ys[0]))
+    pts = []
     for i in range(len(xs) - 1):
         r = math.hypot(xs[i + 1] - xs[i], ys[i + 1] - ys[i]) / 2 * 1.02
         d += " A%s %s 0 0 1 %s %s" % (f(r), f(r), f(xs[i + 1]), f(ys[i + 1]))
+        pts += _arc_points(xs[i], ys[i], xs[i + 1], ys[i + 1], r, 1)
     d += " A%s %s 0 0 1 %s %s Z" % (f(w * 2), f(w * 2), f(x0), f(yb))
+    pts += _arc_points(x1, yb, x0, yb, w * 2, 1)
+    box = (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))
+    return d, box
+
+
+def cloud_shape(s, cx, cy, w, h, bumps, col=CLOUD):
+    d, _ = cloud_path(cx, cy, w, h, bumps)
     return s.shaded(path(d), col, (cx, cy, w / 2, h / 2))
+
+
+def cloud_picture(s, W, H, bumps, col=CLOUD):
+    """A whole cloud on a W x H canvas: drawn at its nominal size W - 20 x H - 20, then scaled
+    and centred so that its arcs and outline stay inside the canvas."""
+    w, h = W - 20, H - 20
+    _, (bx0, by0, bx1, by1) = cloud_path(0, 0, w, h, bumps)
+    m = LINE / 2 + 2  # the outline's outer half and a little air
+    k = min((W - 2 * m) / (bx1 - bx0), (H - 2 * m) / (by1 - by0), 1.0)
+    tx = W / 2 - k * (bx0 + bx1) / 2
+    ty = H / 2 - k * (by0 + by1) / 2
+    return '<g transform="translate(%.3f %.3f) scale(%.5f)">%s</g>' % (tx, ty, k, cloud_shape(s, 0, 0, w, h, bumps, col))
 
 
 CLOUDS = {
