@@ -7,7 +7,7 @@
 #include "core/booksystem/sceneitem.h"
 #include "core/booksystem/scenes/loadingscene.h"
 #include "core/purchases/library.h"
-#include "main/globals.h"
+#include "core/booksystem/navigation.h"
 #include "util/globalhelpers.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"

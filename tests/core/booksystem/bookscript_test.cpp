@@ -3,6 +3,7 @@
 
 #include "bookfixture.h"
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/navigation.h"
 #include "platform/scriptrunner.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/soundtestkit.h"
-#include "main/globals.h"
 #include "platform/engine.h"
 #include "util/localize.h"
 #include "util/pngheader.h"
