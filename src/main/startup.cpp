@@ -12,6 +12,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/soundmanager.h"
+#include "core/booksystem/triggersmanager.h"
 #include "core/purchases/library.h"
 #include "main/globals.h"
 #include "main/main.h"
@@ -125,6 +126,9 @@ void startApp(const pf::LaunchOptions& options) {
   s.config = std::make_unique<Config>(flags, localeFrom(options.locale));
   gConfig = s.config.get();
   gConfig->init();
+  // Sequences announce their steps to the editor only in editing mode; asked at each step, so a
+  // change of the setting takes effect at once.
+  isEditingMode() = [] { return gConfig && gConfig->pEditingMode; };
   // 8.
   s.library = std::make_unique<Library>("");
   s.library->load();
@@ -228,6 +232,7 @@ void stopApp() {
   gAnalytics = nullptr;
   gAdsManager = nullptr;
   gLibrary = nullptr;
+  isEditingMode() = nullptr;
   gConfig = nullptr;
   th = nullptr;
   gPuzzlesData = nullptr;

@@ -66,6 +66,7 @@ void DisplayObject::destroyTree() {
   destroyed_ = true;
   onDestroy();
   listeners_.clear();
+  clearedListeners_ = 0;
   if (hasEngine()) engine().objectDestroyed(this);
 }
 
@@ -76,18 +77,38 @@ ListenerId DisplayObject::addEventListener(const std::string& event, Listener fn
   return id;
 }
 
+// Ids only grow, so the list stays sorted by id: removal finds its entry by binary search and
+// only clears it, and the cleared entries are swept once they are half the list. Thousands of
+// listeners on one object then come and go in n log n, not n squared.
+const DisplayObject::ListenerEntry* DisplayObject::findListener(ListenerId id) const {
+  auto it = std::lower_bound(listeners_.begin(), listeners_.end(), id,
+                             [](const ListenerEntry& e, ListenerId v) { return e.id < v; });
+  return it != listeners_.end() && it->id == id && it->fn ? &*it : nullptr;
+}
+
 void DisplayObject::removeEventListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
+  auto* e = const_cast<ListenerEntry*>(findListener(id));
+  if (!e) return;
+  e->fn.reset();
+  if (++clearedListeners_ * 2 > listeners_.size()) {
+    std::erase_if(listeners_, [](const ListenerEntry& l) { return !l.fn; });
+    clearedListeners_ = 0;
+  }
 }
 
 void DisplayObject::removeEventListeners(const std::string& event) {
-  std::erase_if(listeners_, [&](const ListenerEntry& e) { return e.event == event; });
+  std::erase_if(listeners_, [&](const ListenerEntry& e) { return !e.fn || e.event == event; });
+  clearedListeners_ = 0;
 }
 
-void DisplayObject::removeAllEventListeners() { listeners_.clear(); }
+void DisplayObject::removeAllEventListeners() {
+  listeners_.clear();
+  clearedListeners_ = 0;
+}
 
 bool DisplayObject::hasEventListener(const std::string& event) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [&](const ListenerEntry& e) { return e.event == event; });
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](const ListenerEntry& e) { return e.fn && e.event == event; });
 }
 
 bool DisplayObject::dispatchEvent(Event& e) {
@@ -95,14 +116,13 @@ bool DisplayObject::dispatchEvent(Event& e) {
   // Snapshot: listeners added meanwhile wait for the next event; removed ones are skipped.
   std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> run;
   for (auto& l : listeners_)
-    if (l.event == e.name) run.emplace_back(l.id, l.fn);
+    if (l.fn && l.event == e.name) run.emplace_back(l.id, l.fn);
   if (run.empty()) return false;
   auto keep = weak_from_this().lock();
   if (!e.target && keep) e.target = keep;
   for (auto& [id, fn] : run) {
     if (destroyed_) return true;  // a listener destroyed us: nothing more runs on this object
-    bool present = std::any_of(listeners_.begin(), listeners_.end(), [id = id](const ListenerEntry& l) { return l.id == id; });
-    if (!present) continue;
+    if (!findListener(id)) continue;
     if ((*fn)(e)) return true;
   }
   return false;

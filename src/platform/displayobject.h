@@ -104,9 +104,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   struct ListenerEntry {
     ListenerId id;
     std::string event;
-    std::shared_ptr<Listener> fn;
+    std::shared_ptr<Listener> fn;  // null once removed, until swept
   };
-  std::vector<ListenerEntry> listeners_;
+  const ListenerEntry* findListener(ListenerId id) const;
+  std::vector<ListenerEntry> listeners_;  // sorted by id
+  std::size_t clearedListeners_ = 0;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;

@@ -1,12 +1,18 @@
 #include "platform/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 
 namespace pf {
 
 // ---------------------------------------------------------------- Sprite
+
+namespace {
+// The most frame steps a sprite walks in one engine frame, each with its "sprite" event.
+constexpr int kMaxSpriteSteps = 256;
+}  // namespace
 
 Sprite::Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences)
     : DisplayObject(ObjectKind::Sprite), sheet_(std::move(sheet)), sequences_(std::move(sequences)) {
@@ -119,10 +125,23 @@ void Sprite::advance(double nowMs) {
   const int n = numFrames();
   const double frameMs = s->time > 0 ? s->time / n : kFrameMs;
   acc_ += dt;
+  if (!(acc_ + 1e-6 >= frameMs)) return;
+  // The steps due, taken whole; the remainder carries on to the next frame.
+  double due = std::floor((acc_ + 1e-6) / frameMs);
+  acc_ = std::max(0.0, acc_ - due * frameMs);
+  const bool bounce = s->loopDirection == "bounce" && n > 1;
+  if (due > kMaxSpriteSteps) {
+    // More steps than a frame can show (a huge rate, or a long gap): whole loops past the
+    // ones walked are counted, not walked, and what is left past the cap is dropped, so a frame
+    // costs the same whatever the rate.
+    const double period = bounce ? 2.0 * (n - 1) : n;
+    double loops = std::floor((due - kMaxSpriteSteps) / period);
+    if (s->loopCount > 0) loops = std::min(loops, static_cast<double>(std::max(0, s->loopCount - 1 - loopsDone_)));
+    if (s->loopCount > 0) loopsDone_ += static_cast<int>(loops);
+    due = std::clamp(due - loops * period, 0.0, static_cast<double>(kMaxSpriteSteps));
+  }
   auto keep = weak_from_this().lock();  // listeners may remove us
-  while (playing_ && !isDestroyed() && acc_ + 1e-6 >= frameMs) {
-    acc_ -= frameMs;
-    const bool bounce = s->loopDirection == "bounce" && n > 1;
+  for (int step = 0; step < static_cast<int>(due) && playing_ && !isDestroyed(); ++step) {
     bool loopEnded = false;
     if (bounce) {
       int next = frameIndex_ + dir_;
@@ -141,7 +160,7 @@ void Sprite::advance(double nowMs) {
       emit("next");
       continue;
     }
-    ++loopsDone_;
+    if (s->loopCount > 0) ++loopsDone_;  // only counted when it ends the sprite
     if (s->loopCount > 0 && loopsDone_ >= s->loopCount) {
       playing_ = false;
       emit("ended");

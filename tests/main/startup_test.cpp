@@ -9,6 +9,7 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/soundmanager.h"
+#include "core/booksystem/triggersmanager.h"
 #include "core/purchases/library.h"
 #include "main/globals.h"
 #include "main/main.h"
@@ -21,17 +22,19 @@
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 #include "util/tablehelper.h"
+#include "util/xmlparser.h"
 #include "util/tempdirs.h"
 
 namespace {
 
 class Startup : public ::testing::Test {
  protected:
-  void start(const std::string& platform = "OEM", bool debug = true) {
+  void start(const std::string& platform = "OEM", bool debug = true, bool editing = false) {
     pf::engine().setAudio(pf::makeVirtualAudio());
     pf::LaunchOptions o;
     o.platform = platform;
     o.debug = debug;
+    o.editing = editing;
     o.locale = "en_US";
     nolu::startApp(o);
   }
@@ -175,6 +178,26 @@ TEST_F(Startup, DiagnosticsAreSilencedUnlessDebug) {
     pf::print("a diagnostic");
     EXPECT_TRUE(capture.contains("a diagnostic"));
   }
+}
+
+// The sequencer window learns of each step from "nextSequenceTask", raised in editing mode only.
+TEST_F(Startup, SequencesAnnounceTheirStepsInEditingMode) {
+  for (bool editing : {false, true}) {
+    start("OEM", true, editing);
+    int announced = 0;
+    auto listener = pf::engine().addRuntimeListener("nextSequenceTask", [&](pf::Event&) {
+      ++announced;
+      return false;
+    });
+    nolu::TriggersManager tm;
+    auto doc = nolu::XmlParser().ParseXmlText("<sequence id='s'><task time='0' actions='x:(stopMusic)'/></sequence>");
+    tm.addSequence(doc->children()[0]);
+    tm.playSequence("s");
+    pf::engine().removeRuntimeListener(listener);
+    EXPECT_EQ(announced, editing ? 1 : 0) << editing;
+  }
+  nolu::stopApp();
+  EXPECT_FALSE(nolu::isEditingMode());
 }
 
 }  // namespace

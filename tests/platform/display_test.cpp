@@ -291,6 +291,68 @@ TEST_F(DisplayTest, SpriteFramesLoopsAndPhases) {
   }
 }
 
+// However high the rate, one engine frame walks a bounded number of steps: whole loops past
+// them are counted, the rest dropped, and a sprite with a loop count still ends on time.
+TEST_F(DisplayTest, SpriteStepsPerFrameAreBoundedWhateverTheRate) {
+  struct Case {
+    int loops;
+    bool endsInOneFrame;
+  } cases[] = {{0, false}, {1000, true}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loops);
+    auto& en = pf::resetEngine();
+    pf::SpriteSequence seq;
+    seq.count = 3;
+    seq.time = 1e-5;  // some ten million steps due each engine frame
+    seq.loopCount = c.loops;
+    auto sp = pf::newSprite(en.stage(), sheet(3), {seq});
+    long events = 0;
+    std::string last;
+    sp->addEventListener("sprite", [&](pf::Event& ev) {
+      ++events;
+      last = ev.phase;
+      return false;
+    });
+    sp->play();
+    en.stepFrame();
+    EXPECT_LE(events, 300);
+    EXPECT_EQ(!sp->isPlaying(), c.endsInOneFrame);
+    if (c.endsInOneFrame) EXPECT_EQ(last, "ended");
+    en.stepFrame();
+    en.stepFrame();
+    EXPECT_LE(events, 900);
+  }
+}
+
+// Listeners removed among thousands, also during a dispatch, never run again; the others run
+// in the order added.
+TEST_F(DisplayTest, ManyListenersComeAndGoInOrder) {
+  auto g = pf::newGroup(e->stage());
+  std::vector<pf::ListenerId> ids;
+  std::vector<int> ran;
+  for (int i = 0; i < 1000; ++i)
+    ids.push_back(g->addEventListener("ping", [&, i](pf::Event&) {
+      ran.push_back(i);
+      if (i == 10)
+        for (int k = 11; k < 1000; k += 2) g->removeEventListener(ids[k]);  // sweeps mid-dispatch
+      return false;
+    }));
+  for (int k = 0; k < 10; k += 2) g->removeEventListener(ids[k]);
+  pf::Event ev;
+  ev.name = "ping";
+  g->dispatchEvent(ev);
+  std::vector<int> expected = {1, 3, 5, 7, 9, 10};
+  for (int k = 12; k < 1000; k += 2) expected.push_back(k);
+  EXPECT_EQ(ran, expected);
+  EXPECT_TRUE(g->hasEventListener("ping"));
+  for (int k = 10; k < 1000; k += 2) g->removeEventListener(ids[k]);
+  for (int k = 1; k < 10; k += 2) g->removeEventListener(ids[k]);
+  EXPECT_FALSE(g->hasEventListener("ping"));
+  ran.clear();
+  g->dispatchEvent(ev);
+  EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(DisplayTest, SpriteRemovedByItsOwnListenerStops) {
   pf::SpriteSequence seq;
   seq.count = 4;

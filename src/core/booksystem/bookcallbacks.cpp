@@ -8,18 +8,18 @@ namespace nolu {
 
 void registerBookCallbacks() {
   auto& table = actionCallbacks();
-  table["gotoScene"] = [](TriggersManager&, SceneItem*, const ActionRecord& rec, const pf::Event*) {
+  table["gotoScene"] = [](TriggersManager&, TriggerSource*, const ActionRecord& rec, const pf::Event*) {
     if (gBookManager && !rec.params.empty()) gBookManager->gotoScene(rec.params[0]);
   };
-  table["startReading"] = [](TriggersManager&, SceneItem*, const ActionRecord&, const pf::Event*) {
+  table["startReading"] = [](TriggersManager&, TriggerSource*, const ActionRecord&, const pf::Event*) {
     if (gBookManager) gBookManager->startReading();
   };
   // No item kind has pages to go to: the action leaves everything as it is.
-  table["gotoPage"] = [](TriggersManager&, SceneItem*, const ActionRecord&, const pf::Event*) {};
-  table["startGame"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event*) {
+  table["gotoPage"] = [](TriggersManager&, TriggerSource*, const ActionRecord&, const pf::Event*) {};
+  table["startGame"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* game = dynamic_cast<GameItem*>(item)) game->startGame();
   };
-  table["notifyProgManager"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event* ev) {
+  table["notifyProgManager"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event* ev) {
     auto* game = dynamic_cast<GameItem*>(item);
     if (!game || !gProgressManager) return;
     pf::Value score = ev ? ev->field("score") : pf::Value();

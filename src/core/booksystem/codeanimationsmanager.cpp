@@ -1,9 +1,10 @@
 #include "core/booksystem/codeanimationsmanager.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -14,18 +15,18 @@ CodeAnimationManager* gCodeAnimationsManager = nullptr;
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+// A parameter as a number: 0 when absent or not a number ("2x" is not one). Bounds, speeds,
+// amplitudes and intervals all stay within the coordinate range.
 double number(const std::vector<std::string>& params, std::size_t i) {
-  if (i >= params.size()) return 0;
-  const char* s = params[i].c_str();
-  char* end = nullptr;
-  const double d = std::strtod(s, &end);
-  return end == s || !std::isfinite(d) ? 0 : d;
+  return std::clamp(numberParamOr(params, i, 0), -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
 }
 
-// A random whole number "between a and b": a + 1 to b, both included (the bounds taken whole).
+// A random whole number "between a and b": a + 1 to b, both included (the bounds taken whole,
+// within the coordinate range so that neither the cast nor the + 1 can overflow).
 int between(double a, double b) {
-  const int lo = static_cast<int>(a) + 1;
-  const int hi = static_cast<int>(b);
+  constexpr int kLimit = static_cast<int>(booklimits::kMaxCoordinate);
+  const int lo = wholeIn(a, -kLimit, kLimit) + 1;
+  const int hi = wholeIn(b, -kLimit, kLimit);
   return lo > hi ? hi : pf::random().integer(lo, hi);
 }
 

@@ -16,22 +16,22 @@ void registerTextAndAnimationKinds() {
 void registerItemCallbacks() {
   auto& cb = actionCallbacks();
   // Each acts only on an item of its own kind; any other item, or none, is left alone.
-  cb["play"] = [](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  cb["play"] = [](TriggersManager&, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     if (auto* a = dynamic_cast<AnimationItem*>(item)) a->playAnimation(rec);
   };
-  cb["playRandomLoop"] = [](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  cb["playRandomLoop"] = [](TriggersManager&, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     if (auto* a = dynamic_cast<AnimationItem*>(item)) a->playAnimationRandomLoop(rec);
   };
-  cb["stop"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event*) {
+  cb["stop"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* a = dynamic_cast<AnimationItem*>(item)) a->stopAnimation();
   };
-  cb["nextParagraph"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  cb["nextParagraph"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     if (auto* t = dynamic_cast<TextItem*>(item)) t->nextParagraph(&rec, tm.pBookScene);
   };
-  cb["previousParagraph"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  cb["previousParagraph"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     if (auto* t = dynamic_cast<TextItem*>(item)) t->previousParagraph(&rec, tm.pBookScene);
   };
-  cb["resetText"] = [](TriggersManager&, SceneItem* item, const ActionRecord&, const pf::Event*) {
+  cb["resetText"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* t = dynamic_cast<TextItem*>(item)) t->reset();
   };
 }

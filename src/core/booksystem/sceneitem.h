@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/display.h"
 #include "platform/storage.h"
 #include "util/xmlparser.h"
@@ -16,12 +17,6 @@ namespace nolu {
 
 class TriggersManager;
 
-// A decimal number as layout files write it (surrounding blanks allowed); none for any other
-// text, infinities and NaN included.
-std::optional<double> readNumber(std::string_view text);
-inline std::optional<double> readNumber(const std::string* text) {
-  return text ? readNumber(std::string_view(*text)) : std::nullopt;
-}
 class SceneLayer;
 struct ActionRecord;
 

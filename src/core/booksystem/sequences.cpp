@@ -1,6 +1,7 @@
 // Timed sequences of a triggers manager: tasks run one after another, each after its own delay;
 // a "pause" task holds the sequence until it is played again.
 #include <algorithm>
+#include <limits>
 
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
@@ -20,7 +21,9 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
   auto seq = std::make_shared<Sequence>();
   seq->pSequenceId = el->attrOr("id");
   seq->XML = el;
-  if (auto loops = readNumber(el->attr("loop"))) seq->pLoops = static_cast<int>(*loops);
+  // Kept as read: "2.5" gives two passes and "0.5" one, where a whole number would give one and
+  // for ever.
+  if (auto loops = readNumber(el->attr("loop"))) seq->pLoops = *loops;
   for (const auto& t : tasks) {
     SequenceTask task;
     task.XML = t;
@@ -28,7 +31,7 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
     if (actions && *actions == "pause") {
       task.pIsPause = true;
     } else {
-      task.pTime = readNumber(t->attr("time"));
+      task.pTime = readNumberIn(t->attr("time"), 0, booklimits::kMaxTimeMs);
       if (actions) task.pActions = parseSequencerActions(*actions);
     }
     seq->pTasks.push_back(std::move(task));
@@ -161,7 +164,8 @@ void TriggersManager::nextSequenceTask(const SequencePtr& seq) {
       scheduleStep(seq, first.pTime);
       return;
     }
-    ++s.pCurrentLoop;
+    // A huge loop count stops counting rather than overflow; it runs as good as for ever.
+    if (s.pCurrentLoop < std::numeric_limits<int>::max()) ++s.pCurrentLoop;
     if (s.pCurrentLoop < s.pLoops) {
       scheduleStep(seq, first.pTime);
     } else {

@@ -1,7 +1,4 @@
 // The action callbacks that play sounds through the sound manager and start code animations.
-#include <cmath>
-#include <cstdlib>
-
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
@@ -14,26 +11,24 @@ const std::string& param(const ActionRecord& rec, std::size_t i) {
   return i < rec.params.size() ? rec.params[i] : none;
 }
 
-// A parameter read as a decimal number; def when absent or not a number.
-double number(const ActionRecord& rec, std::size_t i, double def = 0) {
-  const std::string& s = param(rec, i);
-  char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);
-  return end == s.c_str() || !std::isfinite(d) ? def : d;
-}
+// A parameter read as a decimal number; def when absent or not a number ("2x" is not one).
+double number(const ActionRecord& rec, std::size_t i, double def = 0) { return numberParamOr(rec.params, i, def); }
 
-int whole(const ActionRecord& rec, std::size_t i) { return static_cast<int>(number(rec, i)); }
+// A loop count as the audio facility counts it: -1 forever, else that many more.
+int loopCount(const ActionRecord& rec, std::size_t i) {
+  return wholeIn(number(rec, i), -1, static_cast<int>(booklimits::kMaxRepeatCount));
+}
 
 // A callback that only needs the manager; nothing happens before start-up made it.
 template <class F>
 ActionCallback sound(F f) {
-  return [f](TriggersManager&, SceneItem*, const ActionRecord& rec, const pf::Event*) {
+  return [f](TriggersManager&, TriggerSource*, const ActionRecord& rec, const pf::Event*) {
     if (gSoundManager) f(*gSoundManager, rec);
   };
 }
 
 ActionCallback codeAnimation(const char* type) {
-  return [type](TriggersManager&, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  return [type](TriggersManager&, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     if (!gCodeAnimationsManager || !item || !item->pDisplayGroup) return;
     gCodeAnimationsManager->addAnimation(item->pDisplayGroup, type, rec.params);
   };
@@ -42,7 +37,7 @@ ActionCallback codeAnimation(const char* type) {
 
 void registerSoundCallbacks() {
   auto& t = actionCallbacks();
-  t["playMusic"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playMusic(param(r, 0), whole(r, 1)); });
+  t["playMusic"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playMusic(param(r, 0), loopCount(r, 1)); });
   t["stopMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopMusic(); });
   t["pauseMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.pauseMusic(); });
   t["resumeMusic"] = sound([](SoundManager& sm, const ActionRecord&) { sm.resumeMusic(); });
@@ -51,7 +46,7 @@ void registerSoundCallbacks() {
   t["pauseAmbience"] = sound([](SoundManager& sm, const ActionRecord&) { sm.pauseAmbience(); });
   t["resumeAmbience"] = sound([](SoundManager& sm, const ActionRecord&) { sm.resumeAmbience(); });
   t["playFX"] = sound([](SoundManager& sm, const ActionRecord& r) {
-    sm.playFX(param(r, 0), whole(r, 1), number(r, 2) == 1 ? 1 : 0);
+    sm.playFX(param(r, 0), loopCount(r, 1), number(r, 2) == 1 ? 1 : 0);
   });
   t["stopFX"] = sound([](SoundManager& sm, const ActionRecord&) { sm.stopFX(); });
   t["playVoiceOff"] = sound([](SoundManager& sm, const ActionRecord& r) { sm.playVoiceOff(param(r, 0)); });

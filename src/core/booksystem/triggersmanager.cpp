@@ -12,22 +12,6 @@
 
 namespace nolu {
 
-std::optional<double> readNumber(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (b < e && blank(text[b])) ++b;
-  while (e > b && blank(text[e - 1])) --e;
-  if (b == e) return std::nullopt;
-  const char c0 = text[b];
-  if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.' || c0 == '+' || c0 == '-')) return std::nullopt;
-  if (c0 == '+') ++b;  // from_chars takes no plus sign
-  if (b == e || (c0 == '+' && text[b] == '-')) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, v);
-  if (ec != std::errc() || end != text.data() + e || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 std::map<std::string, ActionCallback>& actionCallbacks() {
   static std::map<std::string, ActionCallback> table;
   return table;
@@ -70,16 +54,39 @@ std::vector<std::string> readList(const std::string& field) {
   return split(inner, '|');
 }
 
-// The text inside the first balanced pair of parentheses.
+// The text inside the first balanced pair of parentheses: the earliest "(" that has a matching
+// ")", trying each "(" in turn. Scanning once with a stack of open positions finds the same pair:
+// a ")" always closes the latest unclosed "(", as a scan from that "(" alone would.
 std::optional<std::string> firstBalanced(const std::string& text) {
-  const std::size_t open = text.find('(');
-  if (open == std::string::npos) return std::nullopt;
-  int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    if (text[i] == '(') ++depth;
-    else if (text[i] == ')' && --depth == 0) return text.substr(open + 1, i - open - 1);
+  std::vector<std::size_t> open;
+  std::size_t best = std::string::npos, bestEnd = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '(') {
+      // Once a pair is found and nothing before it is open, no later "(" can come first.
+      if (best != std::string::npos && open.empty()) break;
+      open.push_back(i);
+    } else if (text[i] == ')' && !open.empty()) {
+      const std::size_t p = open.back();
+      open.pop_back();
+      if (p < best) best = p, bestEnd = i;
+    }
   }
-  return std::nullopt;
+  if (best == std::string::npos) return std::nullopt;
+  return text.substr(best + 1, bestEnd - best - 1);
+}
+
+// The parenthesis balance of a text: its net depth and the lowest depth any prefix reaches.
+struct Balance {
+  long long net = 0, low = 0;
+};
+
+Balance balanceOf(std::string_view text) {
+  Balance b;
+  for (char c : text) {
+    if (c == '(') ++b.net;
+    else if (c == ')') b.low = std::min(b.low, --b.net);
+  }
+  return b;
 }
 
 std::string join(const std::vector<std::string>& v) {
@@ -91,9 +98,9 @@ std::string join(const std::vector<std::string>& v) {
   return out;
 }
 
-double paramOr(const std::vector<std::string>& params, std::size_t i, double def) {
-  if (i >= params.size()) return def;
-  return readNumber(std::string_view(params[i])).value_or(def);
+// A duration or delay parameter in ms: def when absent or not a number, else within [0, a day].
+double timeParam(const std::vector<std::string>& params, std::size_t i, double def) {
+  return std::clamp(numberParamOr(params, i, def), 0.0, booklimits::kMaxTimeMs);
 }
 
 bool isTouchEvent(const std::string& e) { return e == "touch" || e == "tap"; }
@@ -113,6 +120,7 @@ void TriggersManager::destroy() {
   pSequences.clear();
   pSequencesXML.reset();
   pActions.clear();
+  pBound.clear();
   pItems.clear();
   pBookScene = nullptr;
   pTouchTriggersEnabled = false;
@@ -158,7 +166,8 @@ std::vector<ActionRecordPtr> TriggersManager::parse(TriggerSource* source, const
     std::optional<std::string> call;
     if (fields.size() >= 2) call = firstBalanced(fields[1]);
     if (!call) {
-      pf::print("Syntax Error in Trigger: " + actions);
+      // Only when printing: a long attribute full of errors must not be copied once per error.
+      if (pf::printEnabled()) pf::print("Syntax Error in Trigger: " + actions);
       continue;
     }
     const auto parts = split(*call, ',');
@@ -198,6 +207,71 @@ std::vector<ActionRecordPtr> TriggersManager::getItemActionsByEvent(const Trigge
   return out;
 }
 
+namespace {
+
+// The call of one record, "(" and ")" included. The reader takes the call from the first balanced
+// pair of parentheses and drops the first and last character of each list, so texts holding
+// parentheses read back unchanged only when the whole call stays balanced: the list's outer
+// characters, brackets by default, become "(" or ")" where the texts need it, and surplus depth
+// is closed in a fourth field, which the reader ignores.
+std::string writeCall(const ActionRecord& r) {
+  const std::string affected = join(r.affected), params = join(r.params);
+  const bool hasAffected = !r.affected.empty() || !r.params.empty();
+  const bool hasParams = !r.params.empty();
+  const Balance cb = balanceOf(r.callback), af = balanceOf(affected), pa = balanceOf(params);
+  // Slot choices, preferred first: an opening slot "[", "(", ")"; a closing slot "]", ")", "(".
+  static constexpr char kOpen[3] = {'[', '(', ')'};
+  static constexpr char kClose[3] = {']', ')', '('};
+  auto delta = [](char c) { return c == '(' ? 1 : c == ')' ? -1 : 0; };
+  const int slots = hasParams ? 4 : hasAffected ? 2 : 0;
+  int combos = 1;
+  for (int k = 0; k < slots; ++k) combos *= 3;
+  char chosen[4] = {'[', ']', '[', ']'};
+  long long tail = 0;
+  for (int c = 0; c < combos; ++c) {
+    char pick[4] = {'[', ']', '[', ']'};
+    for (int k = 0, rest = c; k < slots; ++k, rest /= 3) pick[k] = (k % 2 ? kClose : kOpen)[rest % 3];
+    long long level = 0;
+    bool ok = true;
+    auto text = [&](const Balance& b) {
+      ok = ok && level + b.low >= 0;
+      level += b.net;
+    };
+    auto one = [&](char ch) {
+      level += delta(ch);
+      ok = ok && level >= 0;
+    };
+    text(cb);
+    if (hasAffected) one(pick[0]), text(af), one(pick[1]);
+    if (hasParams) one(pick[2]), text(pa), one(pick[3]);
+    // Without parameters, nothing may follow the lists: a further field would read as one.
+    if (!ok || level < 0 || (level > 0 && !hasParams)) continue;
+    std::copy(pick, pick + 4, chosen);
+    tail = level;
+    break;
+  }
+  std::string out = "(" + r.callback;
+  if (hasAffected) {
+    // An empty affected list with parameters: the parameters must stay the third field, or
+    // they would read back as affected ids; one empty id, naming no item, is the nearest.
+    out += ',';
+    out += chosen[0];
+    out += affected;
+    out += chosen[1];
+  }
+  if (hasParams) {
+    out += ',';
+    out += chosen[2];
+    out += params;
+    out += chosen[3];
+  }
+  if (tail > 0) out += ',' + std::string(static_cast<std::size_t>(tail), ')');
+  out += ')';
+  return out;
+}
+
+}  // namespace
+
 std::string TriggersManager::actionsToString(const std::vector<ActionRecordPtr>& records) {
   std::string out;
   bool first = true;
@@ -206,18 +280,8 @@ std::string TriggersManager::actionsToString(const std::vector<ActionRecordPtr>&
     if (!first) out += ';';
     first = false;
     out += r->event;
-    out += ":(";
-    out += r->callback;
-    if (!r->affected.empty()) {
-      out += ",[" + join(r->affected) + "]";
-    } else if (!r->params.empty()) {
-      // The parameters must stay the third field, or they would read back as affected ids.
-      // No text reads back as an empty list; "[]" (one empty id, naming no item) is the
-      // nearest, so the action runs once with its parameters.
-      out += ",[]";
-    }
-    if (!r->params.empty()) out += ",[" + join(r->params) + "]";
-    out += ')';
+    out += ':';
+    out += writeCall(*r);
   }
   return out;
 }
@@ -233,10 +297,7 @@ void TriggersManager::processEvent(const pf::Event* event, const ActionRecord& r
   // Copies: a callback may change the record or the table (editor, scene change).
   const ActionCallback fn = cb->second;
   const ActionRecord rec = record;
-  for (const auto& id : rec.affected) {
-    SceneItem* item = dynamic_cast<SceneItem*>(getItemById(id));
-    fn(*this, item, rec, event);
-  }
+  for (const auto& id : rec.affected) fn(*this, getItemById(id), rec, event);
 }
 
 // ---------------------------------------------------------------- binding
@@ -250,21 +311,17 @@ void TriggersManager::bind(const ActionRecordPtr& record) {
     processEvent(&e, *r);
     // The group stops at the first listener that consumes: leave that to the last bound
     // record of this source and event, so that every one of them runs.
-    return !hasLaterBinding(*r);
+    return isLastBound(*r);
   });
   record->boundGroup = record->source->pDisplayGroup;
+  // Records are bound in their order in pActions, so bind order is that order.
+  record->bindOrder = pNextBindOrder++;
+  pBound[{record->source, record->event}].insert(record->bindOrder);
 }
 
-bool TriggersManager::hasLaterBinding(const ActionRecord& record) const {
-  bool after = false;
-  for (const auto& r : pActions) {
-    if (r.get() == &record) {
-      after = true;
-      continue;
-    }
-    if (after && r->handler && r->source == record.source && r->event == record.event) return true;
-  }
-  return false;
+bool TriggersManager::isLastBound(const ActionRecord& record) const {
+  auto it = pBound.find({record.source, record.event});
+  return it == pBound.end() || it->second.empty() || *it->second.rbegin() == record.bindOrder;
 }
 
 void TriggersManager::unbind(ActionRecord& record) {
@@ -272,6 +329,11 @@ void TriggersManager::unbind(ActionRecord& record) {
   if (auto g = record.boundGroup.lock()) g->removeEventListener(record.handler);
   record.handler = 0;
   record.boundGroup.reset();
+  if (auto it = pBound.find({record.source, record.event}); it != pBound.end()) {
+    it->second.erase(record.bindOrder);
+    if (it->second.empty()) pBound.erase(it);
+  }
+  record.bindOrder = 0;
 }
 
 bool TriggersManager::bindAll(bool touchOnly) {
@@ -325,8 +387,8 @@ void TriggersManager::showItem(TriggerSource* item, const std::vector<std::strin
   item->pDisplayGroup->isVisible = true;
   pf::TweenSpec spec;
   spec.set("alpha", 1);
-  spec.time = paramOr(params, 0, 1);
-  spec.delay = paramOr(params, 1, 1);
+  spec.time = timeParam(params, 0, 1);
+  spec.delay = timeParam(params, 1, 1);
   pf::engine().transitionTo(item->pDisplayGroup, std::move(spec));
 }
 
@@ -334,8 +396,8 @@ void TriggersManager::hideItem(TriggerSource* item, const std::vector<std::strin
   if (!item || !item->pDisplayGroup) return;
   pf::TweenSpec spec;
   spec.set("alpha", 0);
-  spec.time = paramOr(params, 0, 1);
-  spec.delay = paramOr(params, 1, 1);
+  spec.time = timeParam(params, 0, 1);
+  spec.delay = timeParam(params, 1, 1);
   std::weak_ptr<pf::Group> weak = item->pDisplayGroup;
   spec.onComplete = [weak] {
     if (auto g = weak.lock()) g->isVisible = false;
@@ -345,6 +407,7 @@ void TriggersManager::hideItem(TriggerSource* item, const std::vector<std::strin
 
 void TriggersManager::playTransition(TriggerSource* item, const std::string& transitionId) {
   if (!item) return;
+  // The host scene has no transitions of its own: it gets the same message as such an item.
   auto* sceneItem = dynamic_cast<SceneItem*>(item);
   if (!sceneItem || !sceneItem->pTransitions) {
     pf::print("Item has no transitions", item->idOr(""));
@@ -379,25 +442,25 @@ void TriggersManager::stopTransitions(TriggerSource* item) {
 
 void registerTriggerCallbacks() {
   auto& t = actionCallbacks();
-  t["show"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  t["show"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     tm.showItem(item, rec.params);
   };
-  t["hide"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  t["hide"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     tm.hideItem(item, rec.params);
   };
-  t["playTransition"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord& rec, const pf::Event*) {
+  t["playTransition"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord& rec, const pf::Event*) {
     tm.playTransition(item, rec.params.empty() ? std::string() : rec.params[0]);
   };
-  t["stopTransitions"] = [](TriggersManager& tm, SceneItem* item, const ActionRecord&, const pf::Event*) {
+  t["stopTransitions"] = [](TriggersManager& tm, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     tm.stopTransitions(item);
   };
-  t["playSequence"] = [](TriggersManager& tm, SceneItem*, const ActionRecord& rec, const pf::Event*) {
+  t["playSequence"] = [](TriggersManager& tm, TriggerSource*, const ActionRecord& rec, const pf::Event*) {
     tm.playSequence(rec.params.empty() ? std::string() : rec.params[0]);
   };
-  t["stopSequence"] = [](TriggersManager& tm, SceneItem*, const ActionRecord& rec, const pf::Event*) {
+  t["stopSequence"] = [](TriggersManager& tm, TriggerSource*, const ActionRecord& rec, const pf::Event*) {
     tm.stopSequence(rec.params.empty() ? std::string() : rec.params[0]);
   };
-  t["stopAllSequences"] = [](TriggersManager& tm, SceneItem*, const ActionRecord&, const pf::Event*) {
+  t["stopAllSequences"] = [](TriggersManager& tm, TriggerSource*, const ActionRecord&, const pf::Event*) {
     tm.stopAllSequences();
   };
 }

@@ -2,9 +2,11 @@
 // Action strings bound to events: parsing, binding as listeners, dispatch by callback name,
 // sequences, and the writer the editor uses.
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,14 @@ struct ActionRecord {
   pf::ListenerId handler = 0;  // bound listener while triggers are enabled; 0 before
   // The group the handler was added to, so unbinding never needs the source itself.
   std::weak_ptr<pf::Group> boundGroup;
+  std::uint64_t bindOrder = 0;  // when it was bound, among the records of its source and event
 };
 using ActionRecordPtr = std::shared_ptr<ActionRecord>;
 
-// A callback runs once per affected id: item is the registered item with that id (may be null),
-// event the triggering event (null for sequence tasks).
-using ActionCallback = std::function<void(TriggersManager& tm, SceneItem* item, const ActionRecord& rec,
+// A callback runs once per affected id: item is the registered item with that id (may be null;
+// the host scene is one too, so callbacks that need an item kind cast to it), event the
+// triggering event (null for sequence tasks).
+using ActionCallback = std::function<void(TriggersManager& tm, TriggerSource* item, const ActionRecord& rec,
                                           const pf::Event* event)>;
 // The callback table, by name; an unknown name does nothing.
 std::map<std::string, ActionCallback>& actionCallbacks();
@@ -51,7 +55,7 @@ struct Sequence {
   pf::TimerId pTimer = 0;  // pending step, 0 while not running
   std::vector<SequenceTask> pTasks;
   int pCurrentLoop = 1;
-  int pLoops = 1;  // 0: forever
+  double pLoops = 1;  // 0: forever; passes while pCurrentLoop stays below it
   XmlNodePtr XML;
   // A step is running its actions (a play of itself then is ignored, a stop ends the step).
   bool pStepping = false;
@@ -122,10 +126,14 @@ class TriggersManager {
 
  private:
   std::shared_ptr<TriggersManager*> pLifetime = std::make_shared<TriggersManager*>(this);
+  // The bind orders of the bound records, by source and event.
+  std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> pBound;
+  std::uint64_t pNextBindOrder = 1;
   std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer) const;
   void bind(const ActionRecordPtr& record);
-  static void unbind(ActionRecord& record);
-  bool hasLaterBinding(const ActionRecord& record) const;
+  void unbind(ActionRecord& record);
+  // Whether no record bound after this one shares its source and event: that one consumes.
+  bool isLastBound(const ActionRecord& record) const;
   // Enables the records that pass the filter; false when a record without source or event
   // stopped it.
   bool bindAll(bool touchOnly);

@@ -93,7 +93,8 @@ TEST_F(AnimationItemTest, OnePassLastsFrameCountOverFramesSecond) {
   struct Case {
     const char* value;
     double fps;
-  } cases[] = {{"10", 10}, {"abc", 15}, {"0", 15}, {"-4", 15}, {nullptr, 15}};
+  } cases[] = {{"10", 10}, {"abc", 15}, {"0", 15}, {"-4", 15}, {nullptr, 15}, {"nan", 15}, {"inf", 15},
+               {"10fps", 15}, {"2e9", 1000}, {"1e400", 1000}};
   for (const auto& c : cases) {
     std::string attr = c.value ? std::string("framessecond=\"") + c.value + "\"" : "";
     auto item = std::make_unique<AnimationItem>();
@@ -106,6 +107,24 @@ TEST_F(AnimationItemTest, OnePassLastsFrameCountOverFramesSecond) {
     ASSERT_TRUE(item->pMainSprite);
     EXPECT_DOUBLE_EQ(item->pMainSprite->currentSequence()->time, 30 * 1000.0 / c.fps);
   }
+}
+
+// Hostile numbers in a sequence end as whole numbers in range, never as casts of NaN or of
+// values past an int.
+TEST_F(AnimationItemTest, SequenceNumbersAreClampedToTheirRanges) {
+  auto a = make(itemXml("", "<sequence name=\"huge\" start=\"nan\" framecount=\"1e20\" loopcount=\"-inf\" sheet=\"a\"/>"
+                            "<sequence name=\"neg\" start=\"-1e300\" framecount=\"-3\" loopcount=\"1e300\" sheet=\"a\"/>"));
+  ASSERT_TRUE(a->pMainSprite);
+  a->pMainSprite->setSequence("huge");
+  const auto* huge = a->pMainSprite->currentSequence();
+  EXPECT_EQ(huge->start, 1);
+  EXPECT_EQ(huge->count, 100000);
+  EXPECT_EQ(huge->loopCount, 0);
+  a->pMainSprite->setSequence("neg");
+  const auto* neg = a->pMainSprite->currentSequence();
+  EXPECT_EQ(neg->start, 1);
+  EXPECT_EQ(neg->count, 1);
+  EXPECT_EQ(neg->loopCount, 1000000);
 }
 
 TEST_F(AnimationItemTest, DelayedPlayHandsOverToTheFollowingSequenceOnce) {

@@ -99,7 +99,7 @@ class BookFixture : public ::testing::Test {
     const std::string lang = nolu::gConfig->getVoiceLanguage();
     env->wav("book1/speech/" + lang + "/v1.wav", 20000);
     env->wav("book1/speech/" + lang + "/v2.wav", 20000);
-    nolu::actionCallbacks()["testLog"] = [this](nolu::TriggersManager&, nolu::SceneItem*,
+    nolu::actionCallbacks()["testLog"] = [this](nolu::TriggersManager&, nolu::TriggerSource*,
                                                 const nolu::ActionRecord& rec, const pf::Event*) {
       log.push_back(rec.event);
     };

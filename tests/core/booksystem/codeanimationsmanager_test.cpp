@@ -210,6 +210,23 @@ TEST_F(CodeAnimationsTest, RemovedItemsAndBadParametersAreSafe) {
   SUCCEED();
 }
 
+// Parameters must be wholly numbers: "1000ms" is no interval, so no thunder starts; huge bounds
+// and speeds are clamped before the whole-number casts.
+TEST_F(CodeAnimationsTest, ParametersThatAreNotWhollyNumbersAreMissing) {
+  cam.init();
+  auto g = item(100, 0);
+  pf::PrintCapture capture;
+  cam.addAnimation(g, "thunder", {"1000ms"});
+  EXPECT_TRUE(cam.animations()->empty());
+  EXPECT_TRUE(capture.contains("thunder: interval must be above 0"));
+  cam.addAnimation(g, "ticker", {"0", "1e300", "1", "1e300", "left"});
+  cam.addAnimation(g, "float", {"1e300", "-1e300", "-1e300", "1e300"});
+  ASSERT_EQ(cam.animations()->size(), 2u);
+  pf::engine().advance(100);
+  EXPECT_TRUE(std::isfinite(g->x));
+  cam.destroy();
+}
+
 TEST_F(CodeAnimationsTest, ActionCallbacksStartAnimationsOnTheItemsGroup) {
   struct Item : SceneItem {
     pf::GroupPtr build(const std::string&, const XmlNodePtr&, const std::string&, pf::BaseDir, SceneItem*) override {

@@ -144,7 +144,7 @@ TEST_F(ElasticButtonTest, WithoutCallbackStillSquashesSpringsAndSounds) {
 TEST_F(ElasticButtonTest, TriggerActionsRunBesideTheButtonAndCanBeSwitchedOff) {
   TriggersManager tm;
   int runs = 0;
-  actionCallbacks()["count"] = [&runs](TriggersManager&, SceneItem*, const ActionRecord&, const pf::Event*) { ++runs; };
+  actionCallbacks()["count"] = [&runs](TriggersManager&, TriggerSource*, const ActionRecord&, const pf::Event*) { ++runs; };
   makeButton(&tm, "tap:(count)");
   tm.enableTriggers();
   pf::engine().tap(667, 375);
@@ -168,7 +168,7 @@ TEST_F(ElasticButtonTest, TriggerActionsRunBesideTheButtonAndCanBeSwitchedOff) {
 TEST_F(ElasticButtonTest, TouchActionsSeeEveryPhase) {
   TriggersManager tm;
   std::vector<std::string> phases;
-  actionCallbacks()["phase"] = [&phases](TriggersManager&, SceneItem*, const ActionRecord&, const pf::Event* e) {
+  actionCallbacks()["phase"] = [&phases](TriggersManager&, TriggerSource*, const ActionRecord&, const pf::Event* e) {
     phases.push_back(e ? e->phase : "-");
   };
   makeButton(&tm, "touch:(phase)");

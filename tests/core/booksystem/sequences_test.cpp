@@ -15,7 +15,7 @@ class SequenceTest : public LayerFixture {
  protected:
   void SetUp() override {
     LayerFixture::SetUp();
-    actionCallbacks()["mark"] = [this](TriggersManager&, SceneItem*, const ActionRecord& r, const pf::Event*) {
+    actionCallbacks()["mark"] = [this](TriggersManager&, TriggerSource*, const ActionRecord& r, const pf::Event*) {
       log.push_back(r.params.at(0) + "@" + std::to_string(static_cast<int>(pf::engine().now() + 0.5)));
     };
   }
@@ -96,7 +96,8 @@ TEST_P(LoopTest, CountsPasses) {
 INSTANTIATE_TEST_SUITE_P(Loops, LoopTest,
                          ::testing::Values(LoopCase{"", 1}, LoopCase{"0", -1}, LoopCase{"1", 1}, LoopCase{"2", 1},
                                            LoopCase{"3", 2}, LoopCase{"4", 3}, LoopCase{"many", 1},
-                                           LoopCase{"-2", 1}));
+                                           LoopCase{"-2", 1}, LoopCase{"0.5", 1}, LoopCase{"2.5", 2},
+                                           LoopCase{"1e10", -1}, LoopCase{"3x", 1}));
 
 TEST_F(SequenceTest, TimingOfTasksAndOfTheNextPass) {
   add("s", {"A:100", "B:200", "C:400"}, "3");

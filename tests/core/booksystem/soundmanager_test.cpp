@@ -362,6 +362,17 @@ TEST_F(SoundCallbacksTest, VoiceAmbienceAndEffects) {
   EXPECT_FALSE(audio().isActive(4));
 }
 
+// A parameter with text after its number is no number: "1x" is not the effects-only flag, and a
+// loop count past any range is clamped, not cast as it stands.
+TEST_F(SoundCallbacksTest, ParametersThatAreNotWhollyNumbersAreMissing) {
+  run("playFX", {"x", "0", "1"});
+  EXPECT_EQ(on(4), h("x"));
+  run("playFX", {"a", "0", "1x"});
+  EXPECT_EQ(on(5), h("a"));
+  run("playMusic", {"m1", "1e300"});
+  EXPECT_EQ(on(2), h("m1"));
+}
+
 TEST_F(SoundCallbacksTest, NothingHappensBeforeStartUpMadeTheManagers) {
   gSoundManager = nullptr;
   for (const char* name : {"playMusic", "playVoiceOff", "playVoiceOffSequence", "playAmbience", "playFX", "stopFX"})

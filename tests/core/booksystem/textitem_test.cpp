@@ -245,6 +245,28 @@ TEST_F(TextItemTest, PageHoldsIconTitleAndParagraphInOrder) {
   EXPECT_EQ(p.paragraph->fill.a, 0.f) << "no colour: transparent black";
 }
 
+// Numbers of a hostile layout come out finite and in range, or as the defaults.
+TEST_F(TextItemTest, LayoutNumbersAreFiniteAndInRange) {
+  auto xml = parse(
+      "<item type=\"text\" left=\"1e400\" top=\"-1e300\"><pages><page>"
+      "<title left=\"nan\" top=\"inf\" width=\"1e30\" fontsize=\"1e9\"><translation lang=\"en\">T</translation></title>"
+      "<paragraph left=\"3px\" width=\"-5\" fontsize=\"nan\"><translation lang=\"en\">P</translation></paragraph>"
+      "</page></pages></item>");
+  auto t = std::make_unique<TextItem>();
+  auto group = t->build("story", xml, "books/b1/", pf::BaseDir::Documents, nullptr);
+  EXPECT_DOUBLE_EQ(group->x, 1e6);
+  EXPECT_DOUBLE_EQ(group->y, -1e6);
+  ASSERT_EQ(t->pPages.size(), 1u);
+  const auto& p = t->pPages[0];
+  EXPECT_DOUBLE_EQ(p.title->x, 0);
+  EXPECT_DOUBLE_EQ(p.title->y, 0);
+  EXPECT_DOUBLE_EQ(p.title->wrapWidth(), 100000);
+  EXPECT_DOUBLE_EQ(p.title->fontSize(), 1000);
+  EXPECT_DOUBLE_EQ(p.paragraph->x, 0);
+  EXPECT_DOUBLE_EQ(p.paragraph->wrapWidth(), 0);
+  EXPECT_DOUBLE_EQ(p.paragraph->fontSize(), 24);
+}
+
 TEST_F(TextItemTest, TitleKeepsItsFontWhileParagraphsGoThroughTheSubstitution) {
   pf::setTextOptionsHook([](pf::TextOptions& o) { o.font = "Substitute"; });
   auto t = make(parse(

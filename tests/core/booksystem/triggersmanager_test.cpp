@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/layertestkit.h"
 
 using namespace nolu;
@@ -59,6 +60,10 @@ const ParseCase kParseCases[] = {
     {"no_colon", Src::Item, "tap(show)", {}, true, ""},
     {"no_parentheses", Src::Item, "tap:show", {}, true, ""},
     {"unbalanced", Src::Item, "tap:(show", {}, true, ""},
+    {"first_open_unmatched", Src::Item, "tap:((show,[a])", {{"tap", "show", {"a"}, {}}}, false, "tap:(show,[a])"},
+    {"later_open_unmatched", Src::Item, "tap:x(y(show,[a])", {{"tap", "show", {"a"}, {}}}, false, "tap:(show,[a])"},
+    {"earliest_matched_open_wins", Src::Item, "tap:((a)(b)", {{"tap", "a", {"cat"}, {}}}, false, "tap:(a,[cat])"},
+    {"nested_call", Src::Item, "tap:((s,))", {{"tap", "(s", {""}, {}}}, false, "tap:((s,)])"},
     {"bad_piece_among_good", Src::Item, "tap:(show,[a]);bogus;onLoad:(hide,[b])",
      {{"tap", "show", {"a"}, {}}, {"onLoad", "hide", {"b"}, {}}}, true, "tap:(show,[a]);onLoad:(hide,[b])"},
     {"empty_text", Src::Item, "", {}, true, ""},
@@ -108,6 +113,47 @@ TEST(ActionWriter, ParametersWithoutAffectedIdsStayParameters) {
   EXPECT_EQ(back[0]->affected, (std::vector<std::string>{""}));
 }
 
+// Every string the reader accepts reads back, once written, as the same records, whatever
+// parentheses its fields hold: all strings of a small alphabet up to a length, after an event.
+TEST(ActionWriter, WrittenRecordsReadBackTheSame) {
+  TriggersManager tm;
+  TriggerSource item;
+  item.pId = "cat";
+  const bool printing = pf::printEnabled();
+  pf::setPrintEnabled(false);
+  auto same = [](const std::vector<ActionRecordPtr>& a, const std::vector<ActionRecordPtr>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i]->event != b[i]->event || a[i]->callback != b[i]->callback || a[i]->affected != b[i]->affected ||
+          a[i]->params != b[i]->params)
+        return false;
+    return true;
+  };
+  const std::string alphabet = "(),[]a|";
+  std::vector<std::string> level = {""};
+  int accepted = 0;
+  for (int len = 1; len <= 6; ++len) {
+    std::vector<std::string> next;
+    for (const auto& stem : level)
+      for (char c : alphabet) next.push_back(stem + c);
+    level = std::move(next);
+    for (const auto& call : level) {
+      const std::string text = "tap:" + call;
+      for (bool sequencer : {false, true}) {
+        auto first = sequencer ? tm.parseSequencerActions(text) : tm.parseActions(&item, text);
+        if (first.empty()) continue;
+        ++accepted;
+        const std::string written = TriggersManager::actionsToString(first);
+        auto again = sequencer ? tm.parseSequencerActions(written) : tm.parseActions(&item, written);
+        ASSERT_TRUE(same(first, again)) << text << " written as " << written;
+        EXPECT_EQ(TriggersManager::actionsToString(again), written) << text;
+      }
+    }
+  }
+  pf::setPrintEnabled(printing);
+  EXPECT_GT(accepted, 10000);
+}
+
 TEST(ActionWriter, PauseTaskAndEmptyList) {
   SequenceTask pause;
   pause.pIsPause = true;
@@ -120,13 +166,13 @@ TEST(ActionWriter, PauseTaskAndEmptyList) {
 struct Probe {
   struct Call {
     std::string callback;
-    SceneItem* item;
+    TriggerSource* item;
     std::vector<std::string> params;
     bool hadEvent;
   };
   std::vector<Call> calls;
   Probe() {
-    actionCallbacks()["probe"] = [this](TriggersManager&, SceneItem* item, const ActionRecord& r, const pf::Event* e) {
+    actionCallbacks()["probe"] = [this](TriggersManager&, TriggerSource* item, const ActionRecord& r, const pf::Event* e) {
       calls.push_back({r.callback, item, r.params, e != nullptr});
     };
   }
@@ -374,6 +420,60 @@ TEST_F(TriggersTest, CallbacksAreRegisteredByName) {
     EXPECT_TRUE(actionCallbacks().count(name)) << name;
   tm.processEvent(nullptr, *tm.pActions[0]);
   EXPECT_TRUE(layer.getItemById("m")->pDisplayGroup->isVisible);
+}
+
+// The host scene registers itself: naming it, or giving a scene action no affected list, acts
+// on the scene's own group like on any item's.
+TEST_F(TriggersTest, TheHostSceneIsAnAffectedItemToo) {
+  layertest::TestHost host;
+  host.pId = "a1";
+  TriggersManager tm(&host);
+  tm.addItem(&host);
+  tm.addActions(&host, "enterScene:(hide,[a1],[100|0]);enterScene:(probe);tap:(show)");
+  tm.enableTriggers();
+  pf::Event enter;
+  enter.name = "enterScene";
+  host.pDisplayGroup->dispatchEvent(enter);
+  ASSERT_EQ(probe.calls.size(), 1u);
+  EXPECT_EQ(probe.calls[0].item, &host);
+  pf::engine().advance(150);
+  EXPECT_FALSE(host.pDisplayGroup->isVisible);
+  EXPECT_DOUBLE_EQ(host.pDisplayGroup->alpha, 0);
+  pf::Event tap;
+  tap.name = "tap";
+  host.pDisplayGroup->dispatchEvent(tap);
+  EXPECT_TRUE(host.pDisplayGroup->isVisible);
+
+  // The other callbacks that act on an item's group.
+  CodeAnimationManager cam;
+  cam.init();
+  gCodeAnimationsManager = &cam;
+  auto run = [&](const std::string& callback, std::vector<std::string> params) {
+    ActionRecord r;
+    r.callback = callback;
+    r.affected = {"a1"};
+    r.params = std::move(params);
+    tm.processEvent(nullptr, r);
+  };
+  run("ticker", {"0", "10", "1", "1", "left"});
+  run("float", {"1", "2", "1", "2"});
+  run("thunder", {"1000"});
+  gCodeAnimationsManager = nullptr;
+  ASSERT_EQ(cam.animations()->size(), 3u);
+  for (auto& a : *cam.animations()) EXPECT_EQ(a->displayObject.lock(), host.pDisplayGroup) << a->type;
+  cam.destroy();
+  pf::PrintCapture cap;
+  run("playTransition", {"go"});
+  EXPECT_TRUE(cap.contains("Item has no transitions\ta1"));
+  pf::TweenSpec spec;
+  spec.set("x", 500);
+  spec.time = 1000;
+  pf::engine().transitionTo(host.pDisplayGroup, spec);
+  pf::engine().advance(100);
+  run("stopTransitions", {});
+  const double x = host.pDisplayGroup->x;
+  pf::engine().advance(500);
+  EXPECT_DOUBLE_EQ(host.pDisplayGroup->x, x);
 }
 
 TEST_F(TriggersTest, DestroyForgetsAndUnbinds) {

@@ -1,7 +1,7 @@
 #include "core/booksystem/sceneitems/animationitem.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -13,17 +13,17 @@ namespace nolu {
 
 namespace {
 
-std::optional<double> number(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+using namespace booklimits;
+
+// A delay or interval parameter in ms, within [0, a day]; none when absent or not a number.
+std::optional<double> timeParam(const ActionRecord& a, std::size_t i) {
+  auto v = numberParam(a.params, i);
+  if (v) v = std::clamp(*v, 0.0, kMaxTimeMs);
   return v;
 }
 
-std::optional<double> numberParam(const ActionRecord& a, std::size_t i) {
-  return i < a.params.size() ? number(a.params[i]) : std::nullopt;
-}
+// A whole number of pixels of a sheet data file; sheets far past any picture's size are nonsense.
+int sheetPixels(double v) { return wholeIn(v, -static_cast<int>(kMaxSize), static_cast<int>(kMaxSize)); }
 
 std::optional<std::string> textParam(const ActionRecord& a, std::size_t i) {
   if (i >= a.params.size() || a.params[i].empty()) return std::nullopt;
@@ -46,14 +46,14 @@ pf::ImageSheetPtr parseSheetData(const std::string& jsonText) {
     for (int k = 0; k < 4; ++k) {
       auto v = f.find(keys[k]);
       if (v == f.end() || !v->is_number()) return nullptr;
-      *fields[k] = static_cast<int>(v->get<double>());
+      *fields[k] = sheetPixels(v->get<double>());
     }
     if (fr.width <= 0 || fr.height <= 0) return nullptr;
     sheet->frames.push_back(fr);
   }
   auto size = [&](const char* key) {
     auto v = j.find(key);
-    return v != j.end() && v->is_number() ? static_cast<int>(v->get<double>()) : 0;
+    return v != j.end() && v->is_number() ? sheetPixels(v->get<double>()) : 0;
   };
   sheet->sheetWidth = size("sheetContentWidth");
   sheet->sheetHeight = size("sheetContentHeight");
@@ -90,9 +90,10 @@ pf::ImageSheetPtr AnimationItem::createImageSheet(const XmlNodePtr& el, const st
 pf::SpriteSequence AnimationItem::createSequence(const XmlNodePtr& el) {
   pf::SpriteSequence s;
   s.name = el->attrOr("name");
-  s.start = std::max(1, static_cast<int>(el->attrNumber("start", 1)));
-  s.count = std::max(1, static_cast<int>(el->attrNumber("framecount", 1)));
-  s.loopCount = std::max(0, static_cast<int>(el->attrNumber("loopcount", 0)));
+  const int maxFrames = static_cast<int>(kMaxFrameCount);
+  s.start = wholeIn(numberAttr(*el, "start", 1), 1, maxFrames);
+  s.count = wholeIn(numberAttr(*el, "framecount", 1), 1, maxFrames);
+  s.loopCount = wholeIn(numberAttr(*el, "loopcount", 0), 0, static_cast<int>(kMaxRepeatCount));
   const std::string dir = el->attrOr("loopdirection");
   s.loopDirection = dir.empty() ? "forward" : dir;
   if (auto it = pImageSheets.find(el->attrOr("sheet")); it != pImageSheets.end()) s.sheet = it->second;
@@ -105,9 +106,11 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
   beginBuild(id, xml, parent);
   pBasePath = baseDir;
   if (!xml) return pDisplayGroup;
-  // A rate that is not a positive number would make every pass endless or instant.
-  pFramesSecond = xml->attrNumber("framessecond", kDefaultFramesSecond);
+  // A rate that is not a positive number would make every pass endless; one of thousands a second
+  // would show no more than a screen can.
+  pFramesSecond = numberAttr(*xml, "framessecond", kDefaultFramesSecond);
   if (!(pFramesSecond > 0)) pFramesSecond = kDefaultFramesSecond;
+  pFramesSecond = std::min(pFramesSecond, kMaxFramesSecond);
 
   auto sheets = xml->child("spritesheets");
   auto sequences = xml->child("sequences");
@@ -197,7 +200,7 @@ bool AnimationItem::spriteEvent(pf::Event& e) {
 void AnimationItem::playAnimation(const ActionRecord& action) {
   if (pDestroyed || !pMainSprite || pMainSprite->isPlaying()) return;
   const std::string name = textParam(action, 0).value_or("");
-  const auto delay = numberParam(action, 1);
+  const auto delay = timeParam(action, 1);
   const auto next = textParam(action, 2);
   if (!delay) {
     startAnimation(name, next);
@@ -218,8 +221,8 @@ void AnimationItem::playAnimation(const ActionRecord& action) {
 void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
   if (pDestroyed || !pMainSprite) return;
   const std::string name = textParam(action, 0).value_or("");
-  const auto lo = numberParam(action, 1);
-  const auto hi = numberParam(action, 2);
+  const auto lo = timeParam(action, 1);
+  const auto hi = timeParam(action, 2);
   const auto next = textParam(action, 3);
   if (!hi) {
     pf::print("[Animation Item] - playRandomLoop without a maximum interval\t" + idOr(""));

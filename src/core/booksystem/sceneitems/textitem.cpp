@@ -11,6 +11,13 @@ namespace nolu {
 
 namespace {
 
+// Numbers of the layout, within the ranges every book number keeps.
+double position(const XmlNode& el, std::string_view name) {
+  return numberAttrIn(el, name, 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
+}
+double extent(const XmlNode& el, std::string_view name) { return numberAttrIn(el, name, 0, 0, booklimits::kMaxSize); }
+double fontSize(const XmlNode& el) { return numberAttrIn(el, "fontsize", 24, 1, booklimits::kMaxFontSize); }
+
 // The book's colour text; an absent colour is transparent black, so a title or paragraph needs
 // a colour to be seen.
 pf::Color colorOf(const XmlNode& el) { return hex2rgb(el.attr("color")).color(); }
@@ -71,8 +78,8 @@ pf::GroupPtr TextItem::build(const std::string& id, const XmlNodePtr& xml, const
   }
   pCurrentPage = 1;
   if (xml) {
-    pDisplayGroup->x = xml->attrNumber("left", 0);
-    pDisplayGroup->y = xml->attrNumber("top", 0);
+    pDisplayGroup->x = position(*xml, "left");
+    pDisplayGroup->y = position(*xml, "top");
   }
   pDisplayGroup->anchorChildren = true;
   return pDisplayGroup;
@@ -92,23 +99,23 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
     rec.voiceoff = *voice;
   }
   if (auto icon = page->child("icon")) {
-    auto img = pf::newImage(g, resourcesPath + icon->valueOr(), pBaseDir, icon->attrNumber("width", 0),
-                            icon->attrNumber("height", 0));
+    auto img = pf::newImage(g, resourcesPath + icon->valueOr(), pBaseDir, extent(*icon, "width"),
+                            extent(*icon, "height"));
     if (img) {
-      img->x = icon->attrNumber("left", 0);
-      img->y = icon->attrNumber("top", 0);
+      img->x = position(*icon, "left");
+      img->y = position(*icon, "top");
       rec.icon = img;
     }
   }
   if (auto title = page->child("title")) {
     // Made directly, not from an options record: the font substitution does not apply to it.
     auto t = std::make_shared<pf::Text>();
-    t->setFont(title->attrOr("font", "system"), title->attrNumber("fontsize", 24));
+    t->setFont(title->attrOr("font", "system"), fontSize(*title));
     t->setText(translationOf(*title).value_or(""));
-    t->setWrapWidth(title->attrNumber("width", 0));
-    t->setBoxHeight(title->attrNumber("height", 0));  // the title fills its box
-    t->x = title->attrNumber("left", 0);
-    t->y = title->attrNumber("top", 0);
+    t->setWrapWidth(extent(*title, "width"));
+    t->setBoxHeight(extent(*title, "height"));  // the title fills its box
+    t->x = position(*title, "left");
+    t->y = position(*title, "top");
     t->fill = colorOf(*title);
     g->insert(t);
     rec.title = t;
@@ -116,11 +123,11 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
   if (auto para = page->child("paragraph")) {
     pf::TextOptions o;
     o.text = translationOf(*para).value_or("");
-    o.x = para->attrNumber("left", 0);
-    o.y = para->attrNumber("top", 0);
-    o.width = para->attrNumber("width", 0);
+    o.x = position(*para, "left");
+    o.y = position(*para, "top");
+    o.width = extent(*para, "width");
     o.font = para->attrOr("font", "system");
-    o.fontSize = para->attrNumber("fontsize", 24);
+    o.fontSize = fontSize(*para);
     o.align = pf::TextAlign::Left;
     o.parent = g;
     auto t = pf::newText(o);
