@@ -213,11 +213,12 @@ std::shared_ptr<pf::Image> newImageFromXML(const XmlNode& node, const std::strin
   img->y = node.attrNumber("top");
   // In this order, so the right edge wins over the left and the bottom over the top.
   auto number = [&node](const char* name) -> std::optional<double> {
-    const std::string* v = node.attr(name);
-    if (!v) return std::nullopt;
+    const std::string_view* attr = node.attr(name);
+    if (!attr) return std::nullopt;
+    const std::string v(*attr);  // strtod needs the terminator
     char* end = nullptr;
-    const double d = std::strtod(v->c_str(), &end);
-    if (end == v->c_str() || !std::isfinite(d)) return std::nullopt;
+    const double d = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || !std::isfinite(d)) return std::nullopt;
     return d;
   };
   if (auto v = number("fromdeviceleft")) img->x = fromDeviceLeft(*v);

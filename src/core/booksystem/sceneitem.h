@@ -22,6 +22,9 @@ std::optional<double> readNumber(std::string_view text);
 inline std::optional<double> readNumber(const std::string* text) {
   return text ? readNumber(std::string_view(*text)) : std::nullopt;
 }
+inline std::optional<double> readNumber(const std::string_view* text) {
+  return text ? readNumber(*text) : std::nullopt;
+}
 class SceneLayer;
 struct ActionRecord;
 

@@ -15,7 +15,7 @@ namespace {
 // "#RRGGBB" to an opaque colour; anything else (an absent colour included) is transparent black,
 // so a title or paragraph needs a colour to be seen.
 pf::Color colorOf(const XmlNode& el) {
-  const std::string* s = el.attr("color");
+  const std::string_view* s = el.attr("color");
   pf::Color transparent{0, 0, 0, 0};
   if (!s || s->size() != 7 || (*s)[0] != '#') return transparent;
   auto hex = [](char c) -> int {
@@ -102,11 +102,11 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
   rec.displayGroup->anchorChildren = true;
   pf::Group* g = rec.displayGroup.get();
 
-  if (const std::string* voice = page->childValue("voiceoff"); voice && !voice->empty()) {
-    const std::string file = resourcesPath + currentSceneId() + "/sound/" + narrationLanguage() + "/" + *voice;
+  if (const std::string_view* voice = page->childValue("voiceoff"); voice && !voice->empty()) {
+    const std::string file = resourcesPath + currentSceneId() + "/sound/" + narrationLanguage() + "/" + std::string(*voice);
     auto& ctx = textItemContext();
-    if (ctx.preloadVoice) ctx.preloadVoice(*voice, file, pBaseDir);
-    else if (gSoundManager) gSoundManager->preload(*voice, file, pBaseDir);
+    if (ctx.preloadVoice) ctx.preloadVoice(std::string(*voice), file, pBaseDir);
+    else if (gSoundManager) gSoundManager->preload(std::string(*voice), file, pBaseDir);
     rec.voiceoff = *voice;
   }
   if (auto icon = page->child("icon")) {
