@@ -39,7 +39,9 @@ class XmlNode {
    public:
     class iterator {
      public:
-      using iterator_category = std::random_access_iterator_tag;
+      // Handles are made on the fly, so to older algorithms this is an input iterator.
+      using iterator_category = std::input_iterator_tag;
+      using iterator_concept = std::random_access_iterator_tag;
       using value_type = XmlNodePtr;
       using difference_type = std::ptrdiff_t;
       using pointer = void;
