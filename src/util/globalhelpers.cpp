@@ -84,6 +84,7 @@ Rgb hex2rgb(const std::optional<std::string>& text) {
 }
 
 Rgb hex2rgb(const std::string* text) { return hex2rgb(text ? std::optional<std::string>(*text) : std::nullopt); }
+Rgb hex2rgb(const std::string_view* text) { return hex2rgb(text ? std::optional<std::string>(*text) : std::nullopt); }
 
 std::string rgb2hex(double r, double g, double b) {
   std::string out = "#";
