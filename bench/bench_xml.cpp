@@ -1,9 +1,14 @@
 // The XML reader and writer on a generated book file of about 5 MB, and the same text parsed
-// into a DOM by pugixml for comparison (goal: our reader within twice pugixml's time).
+// into a DOM by pugixml for comparison (goal: our reader within twice pugixml's wall time).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/log.h"
 #include "util/xmlparser.h"
@@ -83,7 +88,22 @@ void BM_XmlWrite(benchmark::State& state) {
 BENCHMARK(BM_XmlWrite)->Unit(benchmark::kMillisecond);
 
 #ifdef NOLU_HAVE_PUGIXML
+// Both readers get a heap that keeps its pages between runs, as in an app that reads books
+// again and again: otherwise whichever reader runs after the other's large frees pays for fresh
+// pages, and the ratio measures the allocator's state rather than the readers.
+void keepHeapWarm() {
+#if defined(__GLIBC__)
+  static bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 void BM_PugiParse(benchmark::State& state) {
+  keepHeapWarm();
   const std::string& text = bookText();
   for (auto _ : state) {
     pugi::xml_document doc;
@@ -95,39 +115,49 @@ void BM_PugiParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PugiParse)->Unit(benchmark::kMillisecond);
 
-// Thread CPU time, so that other work on the machine does not tilt the ratio.
 double threadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Both readers in turn on the same text, each including the release of its tree; "ratio" is
-// our time over pugixml's (goal: <= 2).
+// our wall time over pugixml's (goal: <= 2), "cpu_ratio" the same in thread CPU time.
 void BM_XmlParseVsPugi(benchmark::State& state) {
+  keepHeapWarm();
   const std::string& text = bookText();
   nolu::XmlParser p;
-  double ours = 0, pugiTime = 0;
+  auto ourParse = [&] {
+    auto root = p.ParseXmlText(text);
+    benchmark::DoNotOptimize(root);
+  };
+  auto pugiParse = [&] {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+    benchmark::DoNotOptimize(doc);
+  };
+  ourParse();  // untimed: both start with their memory in use once
+  pugiParse();
+  double ours = 0, pugiTime = 0, oursCpu = 0, pugiCpu = 0;
   for (auto _ : state) {
-    double t0 = threadSeconds();
-    {
-      auto root = p.ParseXmlText(text);
-      benchmark::DoNotOptimize(root);
-    }
-    double t1 = threadSeconds();
-    {
-      pugi::xml_document doc;
-      doc.load_buffer(text.data(), text.size());
-      benchmark::DoNotOptimize(doc);
-    }
-    double t2 = threadSeconds();
-    ours += t1 - t0;
-    pugiTime += t2 - t1;
+    double w0 = wallSeconds(), c0 = threadSeconds();
+    ourParse();
+    double w1 = wallSeconds(), c1 = threadSeconds();
+    pugiParse();
+    double w2 = wallSeconds(), c2 = threadSeconds();
+    ours += w1 - w0;
+    pugiTime += w2 - w1;
+    oursCpu += c1 - c0;
+    pugiCpu += c2 - c1;
   }
   double total = mb(text.size()) * static_cast<double>(state.iterations());
   state.counters["ours_MB/s"] = total / ours;
   state.counters["pugixml_MB/s"] = total / pugiTime;
   state.counters["ratio"] = ours / pugiTime;
+  state.counters["cpu_ratio"] = oursCpu / pugiCpu;
 }
 BENCHMARK(BM_XmlParseVsPugi)->Unit(benchmark::kMillisecond);
 #endif

@@ -1,5 +1,6 @@
 // libFuzzer target for the XML reader: any input must parse or fail cleanly, and every tree
 // that parses must be written and read back to the same names, attributes and values.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-bool allSpace(const std::string& s) {
+bool allSpace(std::string_view s) {
   for (char c : s)
     if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) return false;
   return true;
@@ -31,7 +32,7 @@ void sameTree(const nolu::XmlNode& a, const nolu::XmlNode& b) {
     auto [x, y] = todo.back();
     todo.pop_back();
     if (x->name() != y->name()) fail("name");
-    if (x->attributes() != y->attributes()) fail("attributes");
+    if (!std::ranges::equal(x->attributes(), y->attributes())) fail("attributes");
     // A value made only of whitespace reads back as no value.
     bool xv = x->value() && !allSpace(*x->value());
     if (xv != (y->value() != nullptr)) fail("value presence");

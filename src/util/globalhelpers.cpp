@@ -84,6 +84,7 @@ Rgb hex2rgb(const std::optional<std::string>& text) {
 }
 
 Rgb hex2rgb(const std::string* text) { return hex2rgb(text ? std::optional<std::string>(*text) : std::nullopt); }
+Rgb hex2rgb(const std::string_view* text) { return hex2rgb(text ? std::optional<std::string>(*text) : std::nullopt); }
 
 std::string rgb2hex(double r, double g, double b) {
   std::string out = "#";
@@ -213,11 +214,12 @@ std::shared_ptr<pf::Image> newImageFromXML(const XmlNode& node, const std::strin
   img->y = node.attrNumber("top");
   // In this order, so the right edge wins over the left and the bottom over the top.
   auto number = [&node](const char* name) -> std::optional<double> {
-    const std::string* v = node.attr(name);
-    if (!v) return std::nullopt;
+    const std::string_view* attr = node.attr(name);
+    if (!attr) return std::nullopt;
+    const std::string v(*attr);  // strtod needs the terminator
     char* end = nullptr;
-    const double d = std::strtod(v->c_str(), &end);
-    if (end == v->c_str() || !std::isfinite(d)) return std::nullopt;
+    const double d = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || !std::isfinite(d)) return std::nullopt;
     return d;
   };
   if (auto v = number("fromdeviceleft")) img->x = fromDeviceLeft(*v);

@@ -36,6 +36,7 @@ struct Rgb {
 };
 Rgb hex2rgb(const std::optional<std::string>& text);
 Rgb hex2rgb(const std::string* text);  // an attribute that may be absent
+Rgb hex2rgb(const std::string_view* text);
 std::string rgb2hex(double r, double g, double b);
 // "." between groups of three digits of the leading whole part: 1000000 -> "1.000.000".
 std::string formatNumber(double n);

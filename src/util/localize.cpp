@@ -39,12 +39,12 @@ void Localize::getLanguageFromFile() {
   if (storage.exists(pConfigFileName, pf::BaseDir::Documents))
     root = XmlParser{}.loadFile(pConfigFileName, pf::BaseDir::Documents);
   XmlNodePtr config = root ? root->child("config") : nullptr;
-  const std::string* code = config ? config->childValue("language") : nullptr;
+  const std::string_view* code = config ? config->childValue("language") : nullptr;
   if (!code) {
     pIsFirst = true;
     return;
   }
-  if (acceptable(*code)) pCurrentLanguage = *code;
+  if (acceptable(std::string(*code))) pCurrentLanguage = *code;
 }
 
 bool Localize::save() {
@@ -62,16 +62,18 @@ void Localize::loadStrings() {
   const std::string keyLanguage = strings->attrOr("originallanguage", pDefaultLanguage);
   for (const auto& str : strings->childList("string")) {
     XmlNodePtr original = str->child("original");
-    const std::string* key = original ? original->value() : nullptr;
-    if (!key || pStrings.count(*key)) continue;  // the first entry of a key wins
-    auto& entry = pStrings[*key];
-    entry[keyLanguage] = *key;
+    const std::string_view* keyText = original ? original->value() : nullptr;
+    if (!keyText) continue;
+    const std::string key(*keyText);
+    if (pStrings.count(key)) continue;  // the first entry of a key wins
+    auto& entry = pStrings[key];
+    entry[keyLanguage] = key;
     XmlNodePtr translations = str->child("translations");
     if (!translations) continue;
     for (const auto& tr : translations->childList("translation")) {
-      const std::string* lang = tr->attr("lang");
-      const std::string* text = tr->value();
-      if (lang && text) entry[*lang] = *text;
+      const std::string_view* lang = tr->attr("lang");
+      const std::string_view* text = tr->value();
+      if (lang && text) entry[std::string(*lang)] = *text;
     }
   }
 }
@@ -93,14 +95,14 @@ std::optional<std::string> Localize::getTranslationFromXML(const XmlNode& node,
   auto list = node.childList("translation");
   if (list.empty()) return std::nullopt;
   if (list.size() == 1) {
-    const std::string* v = list[0]->value();
+    const std::string_view* v = list[0]->value();
     return v ? std::optional<std::string>(*v) : std::nullopt;
   }
   std::map<std::string, std::string> byLang;
   for (const auto& tr : list) {
-    const std::string* lang = tr->attr("lang");
-    const std::string* text = tr->value();
-    if (lang && text) byLang[*lang] = *text;
+    const std::string_view* lang = tr->attr("lang");
+    const std::string_view* text = tr->value();
+    if (lang && text) byLang[std::string(*lang)] = *text;
   }
   if (language) {
     if (auto it = byLang.find(*language); it != byLang.end()) return it->second;
@@ -111,15 +113,15 @@ std::optional<std::string> Localize::getTranslationFromXML(const XmlNode& node,
 }
 
 std::string Localize::getLangFromXML(const std::vector<XmlNodePtr>& records) const {
-  const std::string* fallback = nullptr;
+  const std::string_view* fallback = nullptr;
   for (const auto& r : records) {
     if (!r) continue;
-    const std::string* id = r->attr("id");
+    const std::string_view* id = r->attr("id");
     if (!id) continue;
-    if (*id == pCurrentLanguage && r->value()) return *r->value();
+    if (*id == pCurrentLanguage && r->value()) return std::string(*r->value());
     if (!fallback && *id == pDefaultLanguage) fallback = r->value();
   }
-  return fallback ? *fallback : std::string();
+  return fallback ? std::string(*fallback) : std::string();
 }
 
 void Localize::fontSubstitution(std::vector<FontSubstitution> entries) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/log.h"
@@ -243,6 +244,153 @@ TEST(XmlWriter, WrittenTreesReadBackTheSame) {
   ASSERT_TRUE(again);
   EXPECT_EQ(*again->value(), "textmore");
   EXPECT_EQ(again->numChildren(), 1u);
+}
+
+// Reads and compares without recursion; a value made only of whitespace reads back as none.
+void expectSameTree(const XmlNode& a, const XmlNode& b, const std::string& what) {
+  std::vector<std::pair<const XmlNode*, const XmlNode*>> todo{{&a, &b}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    EXPECT_EQ(x->name(), y->name()) << what;
+    EXPECT_TRUE(std::ranges::equal(x->attributes(), y->attributes())) << what << " in " << x->name();
+    const bool xv = x->value() && x->value()->find_first_not_of(" \t\n\r\v\f") != std::string_view::npos;
+    ASSERT_EQ(xv, y->value() != nullptr) << what << " in " << x->name();
+    if (xv) EXPECT_EQ(*x->value(), *y->value()) << what;
+    ASSERT_EQ(x->numChildren(), y->numChildren()) << what << " in " << x->name();
+    for (std::size_t i = 0; i < x->numChildren(); ++i) todo.push_back({x->childNodes()[i], y->childNodes()[i]});
+  }
+}
+
+TEST(XmlWriter, ParseWriteParseGivesTheSameTreeAndAFixedText) {
+  const char* texts[] = {
+      "<book id=\"1\"><title><translation lang=\"en\">Fox &amp; moon</translation></title>"
+      "<scenes><scene id=\"s1\" type=\"book\" browse=\"true\"/></scenes></book>",
+      "<t a='say \"hi\"' b=\"&lt;&#65;&#x42;&gt;\" c=\"\">&quot;x&quot; &#xC3;&#xA9; 1 &lt; 2</t>",
+      "<m>text<k/>more<!-- gone --><k>inner</k>tail</m>",
+      "<r>  <a/>\n\t<b x=\"1\" x=\"2\"> </b></r>",
+      "<u>\xC3\xA9t\xC3\xA9 &amp;amp; &nbsp; &#256;</u>",
+  };
+  XmlParser p;
+  for (const char* text : texts) {
+    auto first = doc(text);
+    ASSERT_TRUE(first) << text;
+    const std::string written = p.toString(*first);
+    auto second = doc(written);
+    ASSERT_TRUE(second) << written;
+    expectSameTree(*first, *second, text);
+    const std::string again = p.toString(*second);
+    auto third = doc(again);
+    ASSERT_TRUE(third) << again;
+    EXPECT_EQ(p.toString(*third), again) << text;
+  }
+}
+
+TEST(XmlEdits, ViewsAndHandlesStayValidThroughEditsAndRelease) {
+  auto root = parse("<book id=\"b1\" title=\"Fox &amp; moon\"><scene id=\"s1\">first</scene><scene id=\"s2\"/></book>");
+  ASSERT_TRUE(root);
+  auto book = root->child("book");
+  auto scene = book->child("scene");
+  auto second = book->childList("scene")[1];
+  const std::string_view name = scene->name();
+  const std::string_view oldValue = *scene->value();
+  const std::string_view title = *book->attr("title");
+
+  // Enough edits that every list of the node grows past what the reader gave it.
+  for (int i = 0; i < 100; ++i) {
+    auto c = book->addChild("page");
+    c->addProperty("n", std::to_string(i));
+    book->addProperty("extra" + std::to_string(i), std::string(i % 7, 'x'));
+  }
+  scene->setValue(std::string("second, longer than the first"));
+  scene->setName("changed");
+  book->setAttr("id", "b2");
+  EXPECT_TRUE(book->removeChild(second));
+
+  EXPECT_EQ(name, "scene");
+  EXPECT_EQ(oldValue, "first");  // replaced text stays readable through an old view
+  EXPECT_EQ(title, "Fox & moon");
+  EXPECT_EQ(scene->name(), "changed");
+  EXPECT_EQ(*scene->value(), "second, longer than the first");
+  EXPECT_EQ(*book->attr("id"), "b2");
+  EXPECT_EQ(book->numProperties(), 102u);
+  ASSERT_EQ(book->numChildren(), 101u);
+  EXPECT_EQ(*book->children()[100]->attr("n"), "99");
+  EXPECT_EQ(book->children()[0].get(), scene.get());
+
+  // The tree written after the edits reads back as edited.
+  auto back = doc(XmlParser{}.toString(*book));
+  ASSERT_TRUE(back);
+  expectSameTree(*book, *back, "edited book");
+
+  // A handle keeps its document: the root and the other handles may go first.
+  auto page = book->children()[50];
+  root.reset();
+  book.reset();
+  scene.reset();
+  EXPECT_EQ(page->name(), "page");
+  EXPECT_EQ(*page->attr("n"), "49");
+  page->setValue("still editable");
+  EXPECT_EQ(*page->value(), "still editable");
+}
+
+TEST(XmlEdits, NodesOfOtherDocumentsJoinAndNeverKeepEachOtherAlive) {
+  auto a = doc("<a><x/></a>");
+  auto b = newNode("b");
+  b->addProperty("k", "v");
+  a->addChild(b);
+  b->setValue("set after joining");  // that very node is in the tree
+  EXPECT_EQ(body(*a), "<a>\n\t<x />\n\t<b k=\"v\">set after joining</b>\n</a>\n");
+  b.reset();
+  EXPECT_EQ(*a->children()[1]->value(), "set after joining");
+
+  // The other way round would make the two documents own each other: that node joins as a copy.
+  auto c = newNode("c");
+  a->addChild(c);
+  c->addChild(a);
+  ASSERT_EQ(c->numChildren(), 1u);
+  EXPECT_NE(c->children()[0].get(), a.get());
+  EXPECT_EQ(c->children()[0]->name(), "a");
+  EXPECT_EQ(c->children()[0]->numChildren(), 3u);
+  // Leaks here would show in the sanitizer build.
+}
+
+TEST(XmlEdits, ParseArgsAddsToAnExistingNodeAndReplacesRepeatedNames) {
+  auto n = newNode("item");
+  n->addProperty("a", "1");
+  XmlParser::ParseArgs(*n, " b=\"2\" a='3' c=\"&amp;\"");
+  EXPECT_EQ(n->attributeNames(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(*n->attr("a"), "3");
+  EXPECT_EQ(*n->attr("c"), "&");
+}
+
+// The reader's work on hostile shapes stays in proportion to the text, counted rather than timed.
+TEST(XmlReader, UnclosedCommentsAndManyAttributesCostLinearWork) {
+  pf::setPrintEnabled(false);
+  for (int n : {2000, 8000, 32000}) {
+    std::string comments;
+    for (int i = 0; i < n; ++i) comments += "<!-- x ";
+    comments = "<r>" + comments + "</r>";
+    XmlParser::workCounters() = {};
+    auto root = parse(comments);
+    ASSERT_TRUE(root);
+    EXPECT_LE(XmlParser::workCounters().commentBytesSearched, 2 * comments.size()) << n;
+    EXPECT_EQ(root->child("r")->value()->size(), static_cast<std::size_t>(n) * 7);
+
+    std::string tag = "<i";
+    for (int i = 0; i < n; ++i) tag += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    tag += " a0=\"again\"/>";
+    XmlParser::workCounters() = {};
+    root = parse(tag);
+    ASSERT_TRUE(root);
+    EXPECT_LE(XmlParser::workCounters().attributeNameComparisons, 10u * static_cast<std::size_t>(n)) << n;
+    auto i = root->child("i");
+    ASSERT_EQ(i->numProperties(), static_cast<std::size_t>(n));
+    EXPECT_EQ(*i->attr("a0"), "again");  // a repeated name replaces the value in place
+    EXPECT_EQ(i->attributes()[0].name, "a0");
+    EXPECT_EQ(*i->attr("a" + std::to_string(n - 1)), std::to_string(n - 1));
+  }
+  pf::setPrintEnabled(true);
 }
 
 TEST(XmlEscaping, ToXmlStringEscapesMarkupAndEveryOtherByte) {

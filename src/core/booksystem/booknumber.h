@@ -38,10 +38,16 @@ std::optional<double> readNumber(std::string_view text);
 inline std::optional<double> readNumber(const std::string* text) {
   return text ? readNumber(std::string_view(*text)) : std::nullopt;
 }
+inline std::optional<double> readNumber(const std::string_view* text) {
+  return text ? readNumber(*text) : std::nullopt;
+}
 // As readNumber, clamped to [lo, hi].
 std::optional<double> readNumberIn(std::string_view text, double lo, double hi);
 inline std::optional<double> readNumberIn(const std::string* text, double lo, double hi) {
   return text ? readNumberIn(std::string_view(*text), lo, hi) : std::nullopt;
+}
+inline std::optional<double> readNumberIn(const std::string_view* text, double lo, double hi) {
+  return text ? readNumberIn(*text, lo, hi) : std::nullopt;
 }
 
 // An attribute of an element read as a number; def when absent or not a number.

@@ -48,14 +48,14 @@ void Config::init() {
   }
   // A stored language names folders and files; one the app does not offer is not used.
   auto language = [&](const char* name, std::string& field) {
-    const std::string* v = config->childValue(name);
-    if (v && isAvailableLanguage(*v)) field = *v;
+    const std::string_view* v = config->childValue(name);
+    if (v && isAvailableLanguage(std::string(*v))) field = *v;
   };
   language("language", pLanguage);
   language("textlanguage", pTextLanguage);
   language("voicelanguage", pVoiceLanguage);
   auto flag = [&](const char* name, bool& field) {
-    if (const std::string* v = config->childValue(name)) field = *v == "true";
+    if (const std::string_view* v = config->childValue(name)) field = *v == "true";
   };
   flag("music", pMusicOn);
   flag("voice", pVoiceOn);

@@ -18,7 +18,7 @@ void PagesManager::build(const XmlNodePtr& pagesElement, TriggersManager* trigge
     if (auto* id = el->attr("id")) page->pId = *id;
     page->pDisplayGroup = pf::newGroup();
     if (triggers) {
-      if (auto* actions = el->attr("actions")) triggers->addActions(page.get(), *actions);
+      if (auto* actions = el->attr("actions")) triggers->addActions(page.get(), std::string(*actions));
     }
     pPages.push_back(std::move(page));
   }

@@ -80,8 +80,8 @@ pf::GroupPtr SceneLayer::build(const XmlNodePtr& layer, const std::string& scene
 SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent) {
   if (!el) return {};
   const std::string type = el->attrOr("type");
-  const std::string* idAttr = el->attr("id");
-  const std::string id = idAttr ? *idAttr : std::string();
+  const std::string_view* idAttr = el->attr("id");
+  const std::string id = idAttr ? std::string(*idAttr) : std::string();
 
   SceneItem* item = nullptr;
   pf::GroupPtr group;
@@ -106,12 +106,12 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
     --pGroupNesting;
     item = raw;
   } else if (type == "game") {
-    const std::string* module = el->attr("gamemodule");
+    const std::string_view* module = el->attr("gamemodule");
     if (!module || module->empty()) {
       pf::print("Error: Game item without gamemodule: " + id);
       return {};
     }
-    auto game = gameModules().create(kGameModulePrefix + *module);
+    auto game = gameModules().create(kGameModulePrefix + std::string(*module));
     if (!game) return {};
     game->pLayer = this;
     if (game->pGameModule.empty()) game->pGameModule = *module;
@@ -152,7 +152,7 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
 
   if (pTriggersManager && id != "backbutton") {
     pTriggersManager->addItem(item);
-    if (auto* actions = el->attr("actions")) pTriggersManager->addActions(item, *actions);
+    if (auto* actions = el->attr("actions")) pTriggersManager->addActions(item, std::string(*actions));
   }
 
   if (auto transitions = el->child("transitions")) {
@@ -168,7 +168,7 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
 
 void SceneLayer::applyCommon(const XmlNode& el, const std::string& type, pf::DisplayObject& g) {
   const double W = stage::visibleWidth(), H = stage::visibleHeight();
-  if (const std::string* v = el.attr("visible")) g.isVisible = readNumber(v) == 1.0;
+  if (const std::string_view* v = el.attr("visible")) g.isVisible = readNumber(v) == 1.0;
   g.anchorX = numberOr(el, "anchorx", 0.5);
   g.anchorY = numberOr(el, "anchory", 0.5);
   if (type == "foldabletext") {

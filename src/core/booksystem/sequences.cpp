@@ -27,12 +27,12 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
   for (const auto& t : tasks) {
     SequenceTask task;
     task.XML = t;
-    const std::string* actions = t->attr("actions");
+    const std::string_view* actions = t->attr("actions");
     if (actions && *actions == "pause") {
       task.pIsPause = true;
     } else {
       task.pTime = readNumberIn(t->attr("time"), 0, booklimits::kMaxTimeMs);
-      if (actions) task.pActions = parseSequencerActions(*actions);
+      if (actions) task.pActions = parseSequencerActions(std::string(*actions));
     }
     seq->pTasks.push_back(std::move(task));
   }

@@ -135,7 +135,7 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
   if (!pDefaultImageSheet || pSequences.empty()) return pDisplayGroup;
 
   pMainSprite = pf::newSprite(pDisplayGroup.get(), pDefaultImageSheet, pSequences);
-  if (const std::string* blend = xml->attr("blend")) pMainSprite->blendMode = pf::blendModeFromName(*blend);
+  if (const std::string_view* blend = xml->attr("blend")) pMainSprite->blendMode = pf::blendModeFromName(std::string(*blend));
   if (xml->attrOr("effect") == "animatedglow") {
     pEffectSprite = pf::newSprite(pDisplayGroup.get(), pDefaultImageSheet, pSequences);
     pEffectSprite->blendMode = pf::BlendMode::Add;
@@ -147,8 +147,8 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
     if (alive.expired() || pDestroyed) return false;
     return spriteEvent(e);
   });
-  if (const std::string* autoplay = xml->attr("autoplay"); autoplay && !autoplay->empty())
-    startAnimation(*autoplay);
+  if (const std::string_view* autoplay = xml->attr("autoplay"); autoplay && !autoplay->empty())
+    startAnimation(std::string(*autoplay));
   return pDisplayGroup;
 }
 

@@ -37,12 +37,12 @@ pf::GroupPtr ButtonItem::build(const std::string& id, const XmlNodePtr& xml, con
   o.width = *w;
   o.height = *h;
   o.baseDir = baseDir;
-  const std::string* normal = xml->childValue("btnimage");
-  const std::string* over = xml->childValue("btnimageover");
+  const std::string_view* normal = xml->childValue("btnimage");
+  const std::string_view* over = xml->childValue("btnimageover");
   o.textOnly = !normal || normal->empty();
   if (!o.textOnly) {
-    o.defaultFile = resourcesPath + *normal;
-    if (over && !over->empty()) o.overFile = resourcesPath + *over;
+    o.defaultFile = resourcesPath + std::string(*normal);
+    if (over && !over->empty()) o.overFile = resourcesPath + std::string(*over);
   }
   readLabel(xml->child("btnlabel").get(), o);
   pMainObj = pf::newPushButton(pDisplayGroup.get(), o);

@@ -9,7 +9,7 @@
 namespace nolu {
 
 // The element's `file` child text, or else the element's own text; null when there is none.
-const std::string* pictureFile(const XmlNode& el);
+const std::string_view* pictureFile(const XmlNode& el);
 
 // resourcesPath + file in baseDir at width x height with the blend mode, inserted into parent;
 // null when the file name, the size or the file itself is missing.

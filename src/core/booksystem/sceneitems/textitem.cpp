@@ -91,11 +91,11 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
   rec.displayGroup->anchorChildren = true;
   pf::Group* g = rec.displayGroup.get();
 
-  if (const std::string* voice = page->childValue("voiceoff"); voice && !voice->empty()) {
-    const std::string file = resourcesPath + currentSceneId() + "/sound/" + narrationLanguage() + "/" + *voice;
+  if (const std::string_view* voice = page->childValue("voiceoff"); voice && !voice->empty()) {
+    const std::string file = resourcesPath + currentSceneId() + "/sound/" + narrationLanguage() + "/" + std::string(*voice);
     auto& ctx = textItemContext();
-    if (ctx.preloadVoice) ctx.preloadVoice(*voice, file, pBaseDir);
-    else if (gSoundManager) gSoundManager->preload(*voice, file, pBaseDir);
+    if (ctx.preloadVoice) ctx.preloadVoice(std::string(*voice), file, pBaseDir);
+    else if (gSoundManager) gSoundManager->preload(std::string(*voice), file, pBaseDir);
     rec.voiceoff = *voice;
   }
   if (auto icon = page->child("icon")) {

@@ -76,7 +76,7 @@ void BookScene::create(pf::SceneEvent& e) {
 }
 
 void BookScene::buildScene(const XmlNodePtr& sceneXML) {
-  if (auto* actions = sceneXML->attr("actions")) pTriggersManager->addActions(this, *actions);
+  if (auto* actions = sceneXML->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
   pPagesManager->build(sceneXML->child("pages"), pTriggersManager.get(), this);
 
   std::string prefix = gBookManager ? gBookManager->pResourcesPath : std::string();
