@@ -50,8 +50,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/storage.h"
+#include "platform/basedir.h"
+#include "platform/displayobject.h"
+#include "platform/geometry.h"
 
 namespace pf {
 
