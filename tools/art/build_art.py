@@ -20,6 +20,7 @@ import characters as ch  # noqa: E402
 import scenery as sc  # noqa: E402
 import things as th  # noqa: E402
 import shell as sh  # noqa: E402
+import skeletons as sk  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -232,6 +233,61 @@ for mode in ("readtome", "iread"):
             outs.append("cover/%s.png" % ("readtome" if mode == "readtome" else "readmyself"))
         simple("cover-" + name, 200, 200, outs, (lambda m, c: lambda s: s.add(sh.mode_button(s, 200, m, c)))(mode, chosen))
 simple("language-button", 234, 64, ["common/genericvrkbutton.png"], lambda s: s.add(sh.language_button(s)))
+
+
+# skeletal animations: one page picture each, with its atlas and skeleton JSON beside it -------
+INSTR = "common/instructions"
+
+
+def skeleton_entry(key, folder, base, made):
+    pw, ph, draw, atlas, data = made
+    assert key not in CATALOG, key
+    CATALOG[key] = (pw, ph, draw, ["%s/%s.png" % (folder, base)],
+                    {"%s/%s.atlas" % (folder, base): atlas, "%s/%s.json" % (folder, base): data})
+
+
+skeleton_entry("hand", INSTR, "hand", sk.hand())
+skeleton_entry("nolu-board", "boardgames/character", "nolu", sk.nolu_board())
+
+
+# gesture hint pictures ----------------------------------------------------------------
+@entry("dragicon", 109, 96, [INSTR + "/dragicon.png"])
+def _dragicon(s):
+    # a pointing hand, the fingertip near the top-left corner where the icon is placed
+    s.add('<g transform="translate(58 60) rotate(-18) scale(0.62)">')
+    s.add('<g transform="translate(-36 -96)">%s</g>' % sk._finger(s, 20, 54))
+    s.add('<g transform="translate(-56 -50)">%s</g>' % sk._palm(s, 56, 50))
+    s.add('</g>')
+
+
+@entry("accelerometericon", 226, 168, [INSTR + "/accelerometericon.png"])
+def _tilticon(s):
+    s.add(s.shaded(rrect(38, 30, 150, 108, 20), NIGHT, (113, 84, 75, 54)))
+    s.add(fill(rrect(52, 42, 122, 84, 10), SKY))
+    s.add(fill(rrect(52, 104, 122, 22, 6), GRASS))
+    s.add(s.shaded(circle(98, 92, 13), SUN, (98, 92, 13, 13)))
+    for sx in (-1, 1):
+        cx = 113 + sx * 96
+        s.add(stroke("M%s 56 Q%s 84 %s 112" % (f(cx - 8 * sx), f(cx + 6 * sx), f(cx - 8 * sx)), PAPER, 7, lw=3))
+        s.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+              % (poly_d([(cx - 8 * sx - 9, 104), (cx - 8 * sx + 9, 104), (cx - 8 * sx, 120)]), PAPER, INK))
+
+
+@entry("cowntdownback", 261, 263, [INSTR + "/cowntdownback.png"])
+def _countback(s):
+    s.add(s.shaded(circle(130.5, 131.5, 124), PAPER, (130.5, 131.5, 124, 124)))
+
+
+@entry("cowntdownfront", 261, 263, [INSTR + "/cowntdownfront.png"])
+def _countfront(s):
+    # a ring around the pie's 100-unit radius, the middle left open
+    s.add('<path d="M130.5 6 a125.5 125.5 0 1 0 0.01 0 Z M130.5 31 a100.5 100.5 0 1 1 -0.01 0 Z" '
+          'fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="5"/>' % (PLUM, INK))
+    for i in range(12):
+        a = math.radians(i * 30 - 90)
+        x0, y0 = 130.5 + 106 * math.cos(a), 131.5 + 106 * math.sin(a)
+        x1, y1 = 130.5 + 119 * math.cos(a), 131.5 + 119 * math.sin(a)
+        s.add('<path d="M%s %s L%s %s" stroke="%s" stroke-width="5" stroke-linecap="round"/>' % (f(x0), f(y0), f(x1), f(y1), PAPER))
 
 
 # ---------------------------------------------------------------------------------

@@ -368,13 +368,20 @@ Renderer::Binding& Renderer::binding(DisplayObject* o) {
   if (it != bindings_.end() && !it->second.obj.expired()) return it->second;
   if (it != bindings_.end()) {
     // Same address, new object: let go of what the old one held.
-    for (Slot* s : {&it->second.main, &it->second.mask})
-      if (s->tex) --s->tex->uses;
+    release(it->second);
     bindings_.erase(it);
   }
   Binding& b = bindings_[o];
   b.obj = o->weak_from_this();
   return b;
+}
+
+void Renderer::release(Binding& b) {
+  for (Slot* s : {&b.main, &b.mask})
+    if (s->tex) --s->tex->uses;
+  for (Slot& s : b.more)
+    if (s.tex) --s.tex->uses;
+  b.more.clear();
 }
 
 void Renderer::bindTex(Slot& slot, Tex* t, const std::string& key) {
@@ -472,8 +479,7 @@ void Renderer::sweep() {
   for (auto it = bindings_.begin(); it != bindings_.end();) {
     auto obj = it->second.obj.lock();
     if (!obj || obj->isDestroyed()) {
-      for (Slot* s : {&it->second.main, &it->second.mask})
-        if (s->tex) --s->tex->uses;
+      release(it->second);
       it = bindings_.erase(it);
     } else {
       ++it;
@@ -656,6 +662,7 @@ void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, Blen
     case ObjectKind::Image: drawImage(static_cast<Image*>(o), m, alpha, blend); break;
     case ObjectKind::Sprite: drawSprite(static_cast<Sprite*>(o), m, alpha, blend); break;
     case ObjectKind::Text: drawText(static_cast<Text*>(o), m, alpha, blend); break;
+    case ObjectKind::Mesh: drawMesh(static_cast<Mesh*>(o), m, alpha, blend); break;
     default: drawShape(o, m, alpha, blend); break;
   }
 }
@@ -760,6 +767,38 @@ void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode bl
   float u0 = static_cast<float>(f.x * kx / t->w), v0 = static_cast<float>(f.y * ky / t->h);
   float u1 = static_cast<float>((f.x + f.width) * kx / t->w), v1 = static_cast<float>((f.y + f.height) * ky / t->h);
   quad(m, xs, ys, premul(s->fill, alpha), t->tex, u0, v0, u1, v1, sdlBlend(blend));
+}
+
+void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode blend) {
+  const auto& batches = mesh->batches();
+  Binding& b = binding(mesh);
+  if (b.more.size() < batches.size()) b.more.resize(batches.size());
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const MeshBatch& batch = batches[i];
+    SDL_Texture* tex = nullptr;
+    if (!batch.texture.empty()) {
+      Tex* t = fileTexture(b.more[i], batch.texture, false);
+      if (!t || !t->tex) continue;
+      tex = t->tex;
+    }
+    const std::size_t n = std::min(batch.xy.size() / 2, batch.colors.size());
+    if (n == 0 || (tex && batch.uv.size() < 2 * n)) continue;
+    // A blend of the mesh's own (a skeleton slot's) wins over the object's normal one.
+    use(tex, sdlBlend(batch.blend != BlendMode::Normal ? batch.blend : blend));
+    const int base = static_cast<int>(verts_.size());
+    const Color& tint = mesh->fill;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Color& vc = batch.colors[k];
+      const SDL_Color c = premul({vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a}, alpha);
+      vertex(m, batch.xy[2 * k], batch.xy[2 * k + 1], c, tex ? batch.uv[2 * k] : 0, tex ? batch.uv[2 * k + 1] : 0);
+    }
+    const int count = static_cast<int>(n);
+    for (std::size_t k = 0; k + 2 < batch.indices.size(); k += 3) {
+      const int i0 = batch.indices[k], i1 = batch.indices[k + 1], i2 = batch.indices[k + 2];
+      if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count) continue;
+      tri(base + i0, base + i1, base + i2);
+    }
+  }
 }
 
 void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend) {

@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/displayconfig.h"
+#include "platform/mesh.h"
 
 namespace pf {
 
@@ -94,6 +95,7 @@ class Renderer {
   struct Binding {
     std::weak_ptr<DisplayObject> obj;
     Slot main, mask;
+    std::vector<Slot> more;  // meshes: one per batch picture
   };
   struct Target {
     SDL_Texture* tex = nullptr;
@@ -107,6 +109,8 @@ class Renderer {
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
   void drawText(Text* t, const Affine& m, double alpha, BlendMode blend);
   void drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend);
+  void drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode blend);
+  void release(Binding& b);
 
   Binding& binding(DisplayObject* o);
   Tex* fileTexture(Slot& slot, const std::string& key, bool asMask);

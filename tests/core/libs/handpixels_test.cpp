@@ -1,0 +1,96 @@
+// The tap hint's hand from the built resource folder, drawn at two poses of its animation.
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/libs/skeletonobject.h"
+#include "platform/sdl/sdltest.h"
+
+namespace nolu {
+namespace {
+
+class HandPixelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resources = std::string(NOLU_BINARY_DIR) + "/resource";
+    if (!std::filesystem::exists(resources + "/common/instructions/hand.json"))
+      GTEST_SKIP() << "the resource folder is not built";
+    pftest::renderer();
+    pf::EngineOptions o;
+    o.resourceDir = resources;
+    pf::resetEngine(o);
+    root = pf::newGroup();
+    SkeletonObjectOptions so;
+    so.skeletonFile = "resource/common/instructions/hand.json";
+    so.imagesPath = "resource/common/instructions/";
+    so.x = 100;
+    so.y = 150;
+    so.parent = root.get();
+    hand = newSkeletonObject(so);
+    ASSERT_TRUE(hand);
+    ASSERT_TRUE(hand->setAnimation(0, "animation", true));
+  }
+  pf::PixelBuffer shot(const char* name) {
+    auto px = pftest::draw(root.get(), 300, 400);
+    if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::savePng(px, std::string(dir) + "/" + name + ".png");
+    return px;
+  }
+  static bool skin(const pf::PixelBuffer::Px& p) { return p.a > 240 && p.r > 200 && p.g > 150 && p.b > 110 && p.r > p.b; }
+  std::string resources;
+  pf::GroupPtr root;
+  SkeletonObjectPtr hand;
+};
+
+TEST_F(HandPixelsTest, LiftedAtTheStartPressingHalfASecondIn) {
+  // Lifted: the hand 34 right and 46 down of its rest, 1.12 times bigger, its finger crossing
+  // (135, 200); nothing where the pressing finger will be.
+  pf::engine().advance(pf::kFrameMs);
+  auto lifted = shot("hand-lifted");
+  EXPECT_TRUE(skin(lifted.at(135, 200)));
+  EXPECT_EQ(lifted.at(102, 172).a, 0);
+  // Pressing (0.45 s to 0.7 s): the fingertip on the hint's point (100, 150), the finger below it.
+  pf::engine().advance(15 * pf::kFrameMs);
+  auto pressed = shot("hand-pressed");
+  EXPECT_TRUE(skin(pressed.at(102, 172)));
+  EXPECT_EQ(pressed.at(135, 200).a, 0);
+  EXPECT_EQ(pressed.at(100, 120).a, 0);  // above the fingertip
+  EXPECT_EQ(pressed.at(5, 5).a, 0);
+}
+
+}  // namespace
+}  // namespace nolu
+
+namespace nolu {
+namespace {
+
+TEST(BoardCharacterTest, NoluHasTheBoardGamesAnimationsAndShows) {
+  const std::string resources = std::string(NOLU_BINARY_DIR) + "/resource";
+  if (!std::filesystem::exists(resources + "/boardgames/character/nolu.json")) GTEST_SKIP() << "no resource folder";
+  pftest::renderer();
+  pf::EngineOptions o;
+  o.resourceDir = resources;
+  pf::resetEngine(o);
+  auto root = pf::newGroup();
+  SkeletonObjectOptions so;
+  so.skeletonFile = "resource/boardgames/character/nolu.json";
+  so.imagesPath = "resource/boardgames/character/";
+  so.x = 150;
+  so.y = 260;
+  so.parent = root.get();
+  pf::PrintCapture cap;
+  auto nolu = newSkeletonObject(so);
+  ASSERT_TRUE(nolu);
+  EXPECT_TRUE(cap.lines().empty()) << cap.lines()[0];
+  for (const char* name : {"idle", "ok", "wrong"}) EXPECT_GT(nolu->getAnimationDuration(name).value_or(0), 0) << name;
+  nolu->setMix("idle", "ok", 0.2);
+  nolu->setAnimation(0, "ok", false);
+  nolu->addAnimation(0, "idle", true);
+  pf::engine().advance(11 * pf::kFrameMs);  // in the air
+  auto px = pftest::draw(root.get(), 300, 300);
+  if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::savePng(px, std::string(dir) + "/nolu-ok.png");
+  EXPECT_GT(px.at(150, 140).a, 240);  // the body
+  pf::engine().advance(1000);
+  EXPECT_EQ(nolu->getCurrentAnimation(), "idle");
+}
+
+}  // namespace
+}  // namespace nolu
