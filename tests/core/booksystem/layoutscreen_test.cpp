@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/booksystem/appsounds.h"
+#include "util/appsounds.h"
 #include "core/booksystem/layertestkit.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 
