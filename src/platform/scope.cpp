@@ -50,9 +50,10 @@ void Scope::prune() {
   pruneAt_ = std::max<std::size_t>(16, 2 * size());
 }
 
-TimerId Scope::performWithDelay(double ms, std::function<void(const TimerEvent&)> fn, int iterations) {
+TimerId Scope::performWithDelay(double ms, std::function<void(const TimerEvent&)> fn, int iterations,
+                                DisplayObject* owner) {
   Engine& eng = bind();
-  const TimerId id = eng.performWithDelay(ms, std::move(fn), iterations);
+  const TimerId id = eng.performWithDelay(ms, std::move(fn), iterations, owner);
   if (id) timers_.push_back(id);
   return id;
 }

@@ -28,8 +28,10 @@ class Scope {
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
 
-  // As the engine's (iterations: 1 once, n times, 0 or -1 forever).
-  TimerId performWithDelay(double ms, std::function<void(const TimerEvent&)> fn, int iterations = 1);
+  // As the engine's (iterations: 1 once, n times, 0 or -1 forever; a timer with an owner also
+  // ends when that object is destroyed).
+  TimerId performWithDelay(double ms, std::function<void(const TimerEvent&)> fn, int iterations = 1,
+                           DisplayObject* owner = nullptr);
   TimerId performWithDelay(double ms, std::function<void()> fn);
   TweenId transitionTo(const ObjectPtr& obj, TweenSpec spec);
   TweenId transitionFrom(const ObjectPtr& obj, TweenSpec spec);
