@@ -58,7 +58,7 @@ struct Services {
   std::unique_ptr<SoundManager> sound;
   std::unique_ptr<DeviceNavigationButtonsManager> backKey;
   std::unique_ptr<BookManager> books;
-  pf::ListenerId suspendListener = 0;
+  pf::Scope scope;  // the app-wide listeners start-up adds
   std::vector<pf::ObjectPtr> sideBars;
 };
 Services* gServices = nullptr;
@@ -197,7 +197,7 @@ void startApp(const pf::LaunchOptions& options) {
   eng.scenes().gotoScene("scenes.buildinitems", first);
   // 17. The host reports the accelerometer every frame; 18. no remote-input relay here.
   // 19.
-  s.suspendListener = eng.addRuntimeListener("system", [](pf::Event& e) {
+  s.scope.addRuntimeListener("system", [](pf::Event& e) {
     if (e.field("type").asString() != "applicationSuspend") return false;
     auto& sm = pf::engine().scenes();
     std::string current = sm.currentName();
@@ -215,8 +215,8 @@ void startApp(const pf::LaunchOptions& options) {
 void stopApp() {
   if (!gServices) return;
   auto& s = *gServices;
+  s.scope.clear();
   if (pf::hasEngine()) {
-    if (s.suspendListener) pf::engine().removeRuntimeListener(s.suspendListener);
     for (auto& bar : s.sideBars) bar->removeSelf();  // a later start draws its own
     pf::engine().scenes().clear();
   }

@@ -92,6 +92,8 @@ void SceneManager::destroyScene(std::unique_ptr<Scene> s, bool notify) {
     SceneEvent e = sceneEvent("", {}, s->sceneName);
     s->destroy(e);
   }
+  // What the scene started dies with it, whatever its destroy forgot.
+  s->scope.clear();
   if (s->view) s->view->removeSelf();
   // The scene's own code may be on the stack (a button callback removing its scene): free later.
   graveyard_.push_back(std::move(s));

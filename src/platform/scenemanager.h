@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/displayobject.h"
+#include "platform/scope.h"
 #include "platform/tween.h"
 #include "platform/value.h"
 
@@ -28,6 +29,8 @@ class Scene {
   // The scene's view group; made by the scene manager before create.
   GroupPtr view;
   std::string sceneName;
+  // The scene's timers, tweens and listeners: cleared by the scene manager right after destroy.
+  Scope scope;
   virtual void create(SceneEvent&) {}
   virtual void show(SceneEvent&) {}
   virtual void hide(SceneEvent&) {}

@@ -30,9 +30,9 @@ int between(double a, double b) {
   return lo > hi ? hi : pf::random().integer(lo, hi);
 }
 
-void scheduleFlash(const std::weak_ptr<CodeAnimation>& weak);
+void scheduleFlash(const std::weak_ptr<CodeAnimation>& weak, pf::Scope& scope);
 
-void flash(const std::weak_ptr<CodeAnimation>& weak) {
+void flash(const std::weak_ptr<CodeAnimation>& weak, pf::Scope& scope) {
   auto rec = weak.lock();
   if (!rec) return;
   rec->secondaryTimer = 0;
@@ -41,19 +41,19 @@ void flash(const std::weak_ptr<CodeAnimation>& weak) {
   obj->isVisible = !obj->isVisible;
   if (rec->currentNumFlashes < rec->numFlashes) {
     ++rec->currentNumFlashes;
-    scheduleFlash(weak);
+    scheduleFlash(weak, scope);
   } else {
     rec->currentNumFlashes = 0;
     obj->isVisible = false;
   }
 }
 
-void scheduleFlash(const std::weak_ptr<CodeAnimation>& weak) {
+void scheduleFlash(const std::weak_ptr<CodeAnimation>& weak, pf::Scope& scope) {
   auto rec = weak.lock();
   auto obj = rec ? rec->displayObject.lock() : nullptr;
   if (!obj) return;
-  rec->secondaryTimer = pf::engine().performWithDelay(
-      pf::random().integer(1, 75), [weak](const pf::TimerEvent&) { flash(weak); }, 1, obj.get());
+  rec->secondaryTimer = scope.performWithDelay(
+      pf::random().integer(1, 75), [weak, &scope](const pf::TimerEvent&) { flash(weak, scope); }, 1, obj.get());
 }
 }  // namespace
 
@@ -62,7 +62,7 @@ CodeAnimationManager::~CodeAnimationManager() { destroy(); }
 void CodeAnimationManager::init() {
   destroy();
   pAnimations.emplace();
-  pFrameListener = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+  pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     step();
     return false;
   });
@@ -70,16 +70,8 @@ void CodeAnimationManager::init() {
 
 void CodeAnimationManager::destroy() {
   if (!pAnimations) return;
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    eng.removeRuntimeListener(pFrameListener);
-    for (const auto& rec : *pAnimations) {
-      eng.cancelTimer(rec->mainTimer);
-      eng.cancelTimer(rec->secondaryTimer);
-    }
-  }
+  scope.clear();
   pFrameListener = 0;
-  // Flash timers of overlapping bursts that were not the latest find their record gone.
   pAnimations.reset();
 }
 
@@ -133,8 +125,8 @@ void CodeAnimationManager::addAnimation(const pf::ObjectPtr& obj, const std::str
     }
     std::weak_ptr<CodeAnimation> weak = rec;
     rec->currentNumFlashes = 0;
-    rec->mainTimer = pf::engine().performWithDelay(
-        interval, [weak](const pf::TimerEvent&) { scheduleFlash(weak); }, 0, obj.get());
+    rec->mainTimer = scope.performWithDelay(
+        interval, [weak, this](const pf::TimerEvent&) { scheduleFlash(weak, scope); }, 0, obj.get());
   } else {
     return;
   }

@@ -64,6 +64,7 @@ class CodeAnimationManager {
 
   std::optional<std::vector<std::shared_ptr<CodeAnimation>>> pAnimations;
   pf::ListenerId pFrameListener = 0;
+  pf::Scope scope;  // the frame listener and every thunder timer
 };
 
 // Made by start-up; null until then (callers do nothing while it is null).

@@ -10,6 +10,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "platform/display.h"
+#include "platform/scope.h"
 #include "platform/storage.h"
 #include "util/xmlparser.h"
 
@@ -49,6 +50,8 @@ class SceneItem : public TriggerSource {
   std::optional<std::map<std::string, ItemTransition>> pTransitions;
   // Set by the scene layer before build: the layer and its triggers manager (may be null).
   SceneLayer* pLayer = nullptr;
+  // The item's timers, tweens and listeners: cleared when the item is destroyed.
+  pf::Scope scope;
 
   // Reads the element, loads files from resourcesPath + file name in baseDir, and returns the
   // item's display group (null when the item cannot be built).

@@ -248,6 +248,7 @@ void SceneLayer::destroy() {
   for (auto it = pItems.rbegin(); it != pItems.rend(); ++it) {
     SceneItem* item = it->get();
     if (item->hasDestroy()) item->destroy();
+    item->scope.clear();
     gone.push_back(item);
   }
   // The manager must not keep pointers to items that are about to be freed.

@@ -48,7 +48,7 @@ std::vector<std::string> TriggersManager::getSequencesId() const {
 }
 
 void TriggersManager::cancelSequenceTimer(Sequence& s) {
-  if (s.pTimer && pf::hasEngine()) pf::engine().cancelTimer(s.pTimer);
+  scope.cancelTimer(s.pTimer);
   s.pTimer = 0;
 }
 
@@ -103,7 +103,7 @@ void TriggersManager::scheduleStep(const SequencePtr& seq, std::optional<double>
   // A task without a usable time runs on the next frame rather than never.
   const double ms = std::max(0.0, delay.value_or(0));
   std::weak_ptr<Sequence> weak = seq;
-  seq->pTimer = pf::engine().performWithDelay(ms, [this, weak] {
+  seq->pTimer = scope.performWithDelay(ms, [this, weak] {
     auto s = weak.lock();
     if (!s) return;
     s->pTimer = 0;

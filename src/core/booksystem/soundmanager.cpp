@@ -129,7 +129,7 @@ void SoundManager::resumeAmbience() {
 // ---------------------------------------------------------------- music
 
 void SoundManager::cancelMusicRestart() {
-  if (pMusicTimer && pf::hasEngine()) pf::engine().cancelTimer(pMusicTimer);
+  scope.cancelTimer(pMusicTimer);
   pMusicTimer = 0;
 }
 
@@ -147,12 +147,9 @@ void SoundManager::playMusic(const std::string& id, int loops) {
     return;
   }
   a->fadeOut(pMusicChannel, 500);
-  std::weak_ptr<SoundManager*> alive = pAlive;
-  pMusicTimer = pf::engine().performWithDelay(600, [alive, id, loops] {
-    auto self = alive.lock();
-    if (!self || !*self) return;
-    (*self)->pMusicTimer = 0;
-    (*self)->forcePlaySound(id, pMusicChannel, loops, (*self)->pMusicVolume);
+  pMusicTimer = scope.performWithDelay(600, [this, id, loops] {
+    pMusicTimer = 0;
+    forcePlaySound(id, pMusicChannel, loops, pMusicVolume);
   });
 }
 

@@ -101,9 +101,10 @@ class SoundManager {
   void releaseDirectVoice();
 
   SoundSettingsHooks pHooks;
-  pf::TimerId pMusicTimer = 0;
+  pf::TimerId pMusicTimer = 0;  // held by scope
+  pf::Scope scope;
   pf::SoundId pDirectVoice = 0;  // loaded by directPlayVoiceOff, released when done
-  // Completion reports can arrive after the manager is gone; they check this first.
+  // The mixer's completion reports can arrive after the manager is gone; they check this first.
   std::shared_ptr<SoundManager*> pAlive;
 };
 

@@ -117,6 +117,7 @@ void TriggersManager::destroy() {
   // Handlers capture this manager: none may outlive it.
   for (auto& r : pActions) unbind(*r);
   for (auto& [id, seq] : pSequences) cancelSequenceTimer(*seq);
+  scope.clear();
   pSequences.clear();
   pSequencesXML.reset();
   pActions.clear();

@@ -129,6 +129,7 @@ class TriggersManager {
   // The bind orders of the bound records, by source and event.
   std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> pBound;
   std::uint64_t pNextBindOrder = 1;
+  pf::Scope scope;  // the sequences' step timers
   std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer) const;
   void bind(const ActionRecordPtr& record);
   void unbind(ActionRecord& record);

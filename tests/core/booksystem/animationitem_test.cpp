@@ -154,13 +154,13 @@ TEST_F(AnimationItemTest, PlayWhilePlayingIsIgnoredAndDelayedPlaysStartInTurn) {
   a->playAnimation(action({"idle", "300"}));
   advance(1000);
   EXPECT_EQ(a->pMainSprite->sequence(), "blink");
-  EXPECT_TRUE(a->pTimers.empty()) << "an ignored delayed play starts no timer";
+  EXPECT_TRUE(a->scope.empty()) << "an ignored delayed play starts no timer";
 
   a->stopAnimation();
   EXPECT_FALSE(a->pMainSprite->isPlaying());
   a->playAnimation(action({"walk", "200"}));
   a->playAnimation(action({"idle", "400"}));  // not playing yet: gets a timer of its own
-  EXPECT_EQ(a->pTimers.size(), 2u);
+  EXPECT_EQ(a->scope.size(), 2u);
   advance(210);
   EXPECT_EQ(a->pMainSprite->sequence(), "walk");
   advance(200);
@@ -209,12 +209,13 @@ TEST_F(AnimationItemTest, RandomPeriodIsDrawnOnceFromMinimumPlusOneToMaximum) {
 TEST_F(AnimationItemTest, RandomLoopsStackAndBadIntervalsAreRefused) {
   auto a = make(itemXml());
   a->playAnimationRandomLoop(action({"blink", "0", "1000"}));
+  const auto first = a->pRandomTimer;
   a->playAnimationRandomLoop(action({"walk", "3000", "3000"}));
-  EXPECT_EQ(a->pRandomTimers.size(), 2u);
-  for (auto id : a->pRandomTimers) EXPECT_TRUE(pf::engine().timerActive(id));
+  EXPECT_EQ(a->scope.size(), 2u);
+  for (auto id : {first, a->pRandomTimer}) EXPECT_TRUE(pf::engine().timerActive(id));
   for (auto params : std::vector<std::vector<std::string>>{{"blink", "0", "0"}, {"blink"}, {"blink", "5", "x"}})
     a->playAnimationRandomLoop(action(params));
-  EXPECT_EQ(a->pRandomTimers.size(), 2u);
+  EXPECT_EQ(a->scope.size(), 2u);
 }
 
 TEST_F(AnimationItemTest, SequencesPlayFromTheirOwnSheets) {
@@ -272,13 +273,16 @@ TEST_F(AnimationItemTest, DestroyCancelsEveryPendingTimer) {
   auto a = make(itemXml("effect=\"animatedglow\" autoplay=\"blink\""));
   auto sprite = a->pMainSprite;
   a->stopAnimation();
+  std::vector<pf::TimerId> timers;
   a->playAnimation(action({"walk", "300"}));
+  timers.push_back(a->pTimer);
   a->playAnimation(action({"idle", "600"}));
+  timers.push_back(a->pTimer);
   a->playAnimationRandomLoop(action({"blink", "100", "900"}));
+  timers.push_back(a->pRandomTimer);
   a->playAnimationRandomLoop(action({"walk", "500", "500"}));
-  std::vector<pf::TimerId> timers = a->pTimers;
-  timers.insert(timers.end(), a->pRandomTimers.begin(), a->pRandomTimers.end());
-  ASSERT_EQ(timers.size(), 4u);
+  timers.push_back(a->pRandomTimer);
+  for (auto id : timers) EXPECT_TRUE(pf::engine().timerActive(id));
   a->destroy();
   for (auto id : timers) EXPECT_FALSE(pf::engine().timerActive(id));
   EXPECT_TRUE(sprite->isDestroyed());
@@ -317,8 +321,7 @@ TEST_F(AnimationItemTest, ItemWithoutUsableSheetsIsAnEmptyGroup) {
     a->stopAnimation();
     a->startAnimation("s");
     a->seekToFrame(2);
-    EXPECT_TRUE(a->pTimers.empty());
-    EXPECT_TRUE(a->pRandomTimers.empty());
+    EXPECT_TRUE(a->scope.empty());
   }
 }
 

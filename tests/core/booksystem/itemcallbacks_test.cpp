@@ -107,7 +107,8 @@ TEST_F(ItemCallbacksTest, AnimationCallbacksReachTheItem) {
   run("stop", tm, &anim);
   EXPECT_FALSE(anim.pMainSprite->isPlaying());
   run("playRandomLoop", tm, &anim, {"go", "100", "100"});
-  EXPECT_EQ(anim.pRandomTimers.size(), 1u);
+  EXPECT_EQ(anim.scope.size(), 1u);
+  EXPECT_TRUE(pf::engine().timerActive(anim.pRandomTimer));
   pf::engine().advance(120);
   EXPECT_TRUE(anim.pMainSprite->isPlaying());
   anim.destroy();

@@ -142,11 +142,8 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
     pEffectSprite->alpha = 0;
     forwardGlowEffect();
   }
-  std::weak_ptr<int> alive = pAlive;
-  pMainSprite->addEventListener("sprite", [this, alive](pf::Event& e) {
-    if (alive.expired() || pDestroyed) return false;
-    return spriteEvent(e);
-  });
+  // On the item's own sprite, which goes when the item is destroyed.
+  pMainSprite->addEventListener("sprite", [this](pf::Event& e) { return spriteEvent(e); });
   if (const std::string_view* autoplay = xml->attr("autoplay"); autoplay && !autoplay->empty())
     startAnimation(std::string(*autoplay));
   return pDisplayGroup;
@@ -154,14 +151,11 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
 
 void AnimationItem::glowStep(double alpha, void (AnimationItem::*next)()) {
   if (pDestroyed || !pEffectSprite) return;
-  std::weak_ptr<int> alive = pAlive;
   pf::TweenSpec spec;
   spec.set("alpha", alpha);
   spec.time = 1000;
-  spec.onComplete = [this, alive, next] {
-    if (!alive.expired() && !pDestroyed) (this->*next)();
-  };
-  pGlowTween = pf::engine().transitionTo(pEffectSprite, spec);
+  spec.onComplete = [this, next] { (this->*next)(); };
+  scope.transitionTo(pEffectSprite, spec);
 }
 
 void AnimationItem::forwardGlowEffect() { glowStep(0.5, &AnimationItem::backwardGlowEffect); }
@@ -206,16 +200,9 @@ void AnimationItem::playAnimation(const ActionRecord& action) {
     startAnimation(name, next);
     return;
   }
-  std::weak_ptr<int> alive = pAlive;
   // Each delayed play has its own timer; destroy cancels every one still pending.
-  pTimer = pf::engine().performWithDelay(
-      *delay,
-      [this, alive, name, next](const pf::TimerEvent&) {
-        if (alive.expired() || pDestroyed) return;
-        startAnimation(name, next);
-      },
-      1, pDisplayGroup.get());
-  pTimers.push_back(pTimer);
+  pTimer = scope.performWithDelay(
+      *delay, [this, name, next](const pf::TimerEvent&) { startAnimation(name, next); }, 1, pDisplayGroup.get());
 }
 
 void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
@@ -239,15 +226,8 @@ void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
     pf::print("[Animation Item] - playRandomLoop interval must be positive\t" + idOr(""));
     return;
   }
-  std::weak_ptr<int> alive = pAlive;
-  pRandomTimer = pf::engine().performWithDelay(
-      period,
-      [this, alive, name, next](const pf::TimerEvent&) {
-        if (alive.expired() || pDestroyed) return;
-        startAnimation(name, next);
-      },
-      0, pDisplayGroup.get());
-  pRandomTimers.push_back(pRandomTimer);
+  pRandomTimer = scope.performWithDelay(
+      period, [this, name, next](const pf::TimerEvent&) { startAnimation(name, next); }, 0, pDisplayGroup.get());
 }
 
 void AnimationItem::stopAnimation() {
@@ -265,16 +245,8 @@ void AnimationItem::seekToFrame(int frame) {
 void AnimationItem::destroy() {
   if (pDestroyed) return;
   pDestroyed = true;
-  pAlive.reset();
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    for (auto t : pTimers) eng.cancelTimer(t);
-    for (auto t : pRandomTimers) eng.cancelTimer(t);
-    if (pGlowTween) eng.cancelTween(pGlowTween);
-  }
-  pTimers.clear();
-  pRandomTimers.clear();
-  pTimer = pRandomTimer = pGlowTween = 0;
+  scope.clear();
+  pTimer = pRandomTimer = 0;
   removeDisplayObject(pMainSprite);
   removeDisplayObject(pEffectSprite);
   removeDisplayObject(pDisplayGroup);

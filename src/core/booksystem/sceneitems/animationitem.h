@@ -54,18 +54,16 @@ class AnimationItem : public SceneItem {
   std::shared_ptr<pf::Sprite> pMainSprite;
   std::shared_ptr<pf::Sprite> pEffectSprite;
   std::optional<std::string> pNextSequence;
+  // Every one started is held by the item's scope.
   pf::TimerId pTimer = 0;        // the latest delayed play
   pf::TimerId pRandomTimer = 0;  // the latest random loop
-  std::vector<pf::TimerId> pTimers, pRandomTimers;  // every one started, for destroy
 
  private:
   bool hasSequence(const std::string& name) const;
   // One half of the glow cycle: fades the effect copy to alpha, then runs next.
   void glowStep(double alpha, void (AnimationItem::*next)());
   std::vector<pf::SpriteSequence> pSequences;
-  pf::TweenId pGlowTween = 0;
   bool pDestroyed = false;
-  std::shared_ptr<int> pAlive = std::make_shared<int>(0);  // timer and tween callbacks check it
 };
 
 // Reads a sheet data file: JSON of the form

@@ -55,10 +55,8 @@ bool ElasticButton::onButtonTouch(const pf::Event& e) {
   if (e.phase == "began") {
     eng.setFocus(pMainImage, e.id);
     eng.cancelTweens(pDisplayGroup.get());
-    if (pTimer) {
-      eng.cancelTimer(pTimer);
-      pTimer = 0;
-    }
+    scope.cancelTimer(pTimer);
+    pTimer = 0;
     pDisplayGroup->xScale = kPressXScale;
     pDisplayGroup->yScale = kPressYScale;
     return true;
@@ -70,9 +68,9 @@ bool ElasticButton::onButtonTouch(const pf::Event& e) {
     spring.set("xScale", 1).set("yScale", 1);
     spring.time = kSpringMs;
     spring.easing = "easeOutElastic";
-    eng.transitionTo(pDisplayGroup, std::move(spring));
-    // Owned by the group: a destroyed button never calls back.
-    pTimer = eng.performWithDelay(
+    scope.transitionTo(pDisplayGroup, std::move(spring));
+    // Held by the button and owned by its group: a destroyed button never calls back.
+    pTimer = scope.performWithDelay(
         kCallbackDelayMs,
         [this](const pf::TimerEvent&) {
           pTimer = 0;
@@ -91,11 +89,7 @@ void ElasticButton::animationEnd() {
 
 void ElasticButton::destroy() {
   pCallback = nullptr;
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    if (pTimer) eng.cancelTimer(pTimer);
-    if (pDisplayGroup) eng.cancelTweens(pDisplayGroup.get());
-  }
+  scope.clear();
   pTimer = 0;
   removeDisplayObject(pMainImage);
   removeDisplayObject(pDisplayGroup);

@@ -139,7 +139,7 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
 }
 
 void TextItem::cancelFade(Page& p) {
-  if (p.tween && pf::hasEngine()) pf::engine().cancelTween(p.tween);
+  scope.cancelTween(p.tween);
   p.tween = 0;
 }
 
@@ -159,8 +159,6 @@ void TextItem::onPageChanged(int pageNumber) {
 
 void TextItem::turnTo(int n) {
   const int c = pCurrentPage;
-  auto& eng = pf::engine();
-  std::weak_ptr<int> alive = pAlive;
   if (c >= 1 && c <= static_cast<int>(pPages.size()) && c != n) {
     Page& out = pPages[static_cast<std::size_t>(c) - 1];
     // A fade still running on this page (a quick turn back) would fight the new one and could
@@ -169,11 +167,8 @@ void TextItem::turnTo(int n) {
     pf::TweenSpec spec;
     spec.set("alpha", 0);
     spec.time = kFadeMs;
-    spec.onComplete = [this, alive, c] {
-      if (alive.expired() || pDestroyed) return;
-      onPageChanged(c);
-    };
-    out.tween = eng.transitionTo(out.displayGroup, spec);
+    spec.onComplete = [this, c] { onPageChanged(c); };
+    out.tween = scope.transitionTo(out.displayGroup, spec);
   }
   Page& in = pPages[static_cast<std::size_t>(n) - 1];
   cancelFade(in);
@@ -182,11 +177,8 @@ void TextItem::turnTo(int n) {
   spec.set("alpha", 1);
   spec.time = kFadeMs;
   const int idx = n;
-  spec.onComplete = [this, alive, idx] {
-    if (alive.expired() || pDestroyed) return;
-    pPages[static_cast<std::size_t>(idx) - 1].tween = 0;
-  };
-  in.tween = eng.transitionTo(in.displayGroup, spec);
+  spec.onComplete = [this, idx] { pPages[static_cast<std::size_t>(idx) - 1].tween = 0; };
+  in.tween = scope.transitionTo(in.displayGroup, spec);
   playNarration(in);
   pCurrentPage = n;
 }
@@ -227,7 +219,7 @@ void TextItem::reset() {
 void TextItem::destroy() {
   if (pDestroyed) return;
   pDestroyed = true;
-  pAlive.reset();
+  scope.clear();
   for (auto& p : pPages) {
     cancelFade(p);
     if (p.displayGroup) p.displayGroup->removeSelf();

@@ -72,7 +72,6 @@ class TextItem : public SceneItem {
   std::string pResourcesPath;
   pf::BaseDir pBaseDir = pf::BaseDir::Resource;
   bool pDestroyed = false;
-  std::shared_ptr<int> pAlive = std::make_shared<int>(0);  // tween callbacks check it
 };
 
 }  // namespace nolu

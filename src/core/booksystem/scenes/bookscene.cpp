@@ -20,9 +20,7 @@ constexpr double kMinGlideSpeed = 1400;  // units per second
 constexpr std::size_t kSpeedHistory = 10;
 }  // namespace
 
-void registerBookScene(pf::SceneManager& scenes) {
-  scenes.registerScene(BookScene::kName, [] { return std::make_unique<BookScene>(); });
-}
+void registerBookScene(pf::SceneManager& scenes) { registerScreen<BookScene>(scenes); }
 
 BookScene::~BookScene() { teardown(); }
 
@@ -65,7 +63,7 @@ void BookScene::create(pf::SceneEvent& e) {
   enter.target = pDisplayGroup;
   pDisplayGroup->dispatchEvent(enter);
   if (pPagesManager->pCurrentPage) pPagesManager->dispatchEnterEvent(pPagesManager->pCurrentPage);
-  for (auto& layer : pLayers) layer->dispatchOnLoadEvent();
+  for (auto& layer : layers()) layer->dispatchOnLoadEvent();
 
   // The navigation bar goes here, above the layers, shifted by +padding/2, +padding/4.
 
@@ -91,13 +89,10 @@ void BookScene::buildScene(const XmlNodePtr& sceneXML) {
   bool textOn = gConfig ? gConfig->getTextOn() : true;
   if (auto layers = sceneXML->child("layers")) {
     for (auto& el : layers->childList("layer")) {
-      auto layer = std::make_unique<SceneLayer>();
-      if (auto g = layer->build(el, pId.value_or(""), pTriggersManager.get(), prefix, base)) {
-        pDisplayGroup->insert(g);
-        // Decided once: the switch hides the words, it never shows a layer laid out hidden.
-        if (el->attrNumber("istext", 0) == 1 && !textOn) g->isVisible = false;
-      }
-      pLayers.push_back(std::move(layer));
+      auto* layer = addLayer(el, pId.value_or(""), pTriggersManager.get(), prefix, base, pDisplayGroup.get());
+      // Decided once: the switch hides the words, it never shows a layer laid out hidden.
+      if (layer && layer->pDisplayGroup && el->attrNumber("istext", 0) == 1 && !textOn)
+        layer->pDisplayGroup->isVisible = false;
     }
   }
 
@@ -134,14 +129,12 @@ void BookScene::teardown() {
   if (pTornDown) return;
   pTornDown = true;
   if (gCodeAnimationsManager) gCodeAnimationsManager->clear();
-  if (pf::hasEngine()) {
-    listenSwipe(false);
-    listenFrame(false);
-    listenTilt(false);
-  }
+  listenSwipe(false);
+  listenFrame(false);
+  listenTilt(false);
+  scope.clear();
   if (pTriggersManager) pTriggersManager->disableTriggers();
-  for (auto it = pLayers.rbegin(); it != pLayers.rend(); ++it) (*it)->destroy();
-  pLayers.clear();
+  destroyLayers();
   if (pTriggersManager) pTriggersManager->destroy();
   if (pPagesManager) pPagesManager->destroy();
   if (gSoundManager) gSoundManager->destroy();
@@ -156,9 +149,9 @@ void BookScene::overlayEnded(const std::string&) {}
 
 void BookScene::listenSwipe(bool on) {
   if (on && !pSwipeListener && pDisplayGroup) {
-    pSwipeListener = pDisplayGroup->addEventListener("touch", [this](pf::Event& e) { return onTouch(e); });
+    pSwipeListener = scope.addEventListener(pDisplayGroup, "touch", [this](pf::Event& e) { return onTouch(e); });
   } else if (!on && pSwipeListener) {
-    if (pDisplayGroup) pDisplayGroup->removeEventListener(pSwipeListener);
+    scope.removeEventListener(pSwipeListener);
     pSwipeListener = 0;
     if (pFingerDown && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
     pFingerDown = false;
@@ -167,24 +160,24 @@ void BookScene::listenSwipe(bool on) {
 
 void BookScene::listenFrame(bool on) {
   if (on && !pFrameListener) {
-    pFrameListener = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+    pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
       onFrame();
       return false;
     });
   } else if (!on && pFrameListener) {
-    pf::engine().removeRuntimeListener(pFrameListener);
+    scope.removeRuntimeListener(pFrameListener);
     pFrameListener = 0;
   }
 }
 
 void BookScene::listenTilt(bool on) {
   if (on && !pTiltListener) {
-    pTiltListener = pf::engine().addRuntimeListener("accelerometer", [this](pf::Event& e) {
+    pTiltListener = scope.addRuntimeListener("accelerometer", [this](pf::Event& e) {
       onTilt(e);
       return false;
     });
   } else if (!on && pTiltListener) {
-    pf::engine().removeRuntimeListener(pTiltListener);
+    scope.removeRuntimeListener(pTiltListener);
     pTiltListener = 0;
   }
 }
@@ -269,7 +262,7 @@ void BookScene::changePage(double velocity, bool goOnAtEnd) {
 void BookScene::moveScene(double dx) {
   pScroll += dx;
   LayerOffsets offsets{pXOffset, pYOffset};
-  for (auto& layer : pLayers) layer->move(dx, 0, offsets);
+  for (auto& layer : layers()) layer->move(dx, 0, offsets);
 }
 
 void BookScene::onTilt(const pf::Event& e) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitem.h"
@@ -14,7 +15,7 @@
 
 namespace nolu {
 
-class BookScene : public pf::Scene, public HostScene {
+class BookScene : public LayoutScreen, public HostScene {
  public:
   static constexpr const char* kName = "core.booksystem.scenes.bookscene";
   ~BookScene() override;
@@ -37,7 +38,7 @@ class BookScene : public pf::Scene, public HostScene {
   double xOffset() const { return pXOffset; }
   double yOffset() const { return pYOffset; }
   PagesManager* pagesManager() { return pPagesManager.get(); }
-  const std::vector<std::unique_ptr<SceneLayer>>& layers() const { return pLayers; }
+  using LayoutScreen::layers;
 
  private:
   void buildScene(const XmlNodePtr& sceneXML);
@@ -52,7 +53,6 @@ class BookScene : public pf::Scene, public HostScene {
   XmlNodePtr pSceneXML;
   std::unique_ptr<TriggersManager> pTriggersManager;
   std::unique_ptr<PagesManager> pPagesManager;
-  std::vector<std::unique_ptr<SceneLayer>> pLayers;
   pf::ObjectPtr pEditButton;
 
   // Swipe and glide.
@@ -67,7 +67,7 @@ class BookScene : public pf::Scene, public HostScene {
   bool pTiltEnabled = false;
   double pPadding = 0, pXOffset = 0, pYOffset = 0;
 
-  pf::ListenerId pSwipeListener = 0, pFrameListener = 0, pTiltListener = 0;
+  pf::ListenerId pSwipeListener = 0, pFrameListener = 0, pTiltListener = 0;  // held by scope
   bool pTornDown = false;
   std::string pAnalyticsName;
 };

@@ -6,20 +6,12 @@
 
 namespace nolu {
 
-void registerLoadingScene(pf::SceneManager& scenes) {
-  scenes.registerScene(LoadingScene::kName, [] { return std::make_unique<LoadingScene>(); });
-}
+void registerLoadingScene(pf::SceneManager& scenes) { registerScreen<LoadingScene>(scenes); }
 
 void LoadingScene::create(pf::SceneEvent& e) {
   pParams = e.params;
-  auto doc = XmlParser().loadFile("resource/loading/loading.xml", pf::BaseDir::Resource);
-  auto layerEl = doc ? doc->child("layer") : nullptr;
-  if (!layerEl) {
-    pf::print("[Login Scene] - Error: Login XML file doesn't exist");
-    return;
-  }
-  pLayer = std::make_unique<SceneLayer>();
-  if (auto g = pLayer->build(layerEl, "loading", nullptr, "resource/loading/", pf::BaseDir::Resource)) view->insert(g);
+  loadLayout({"resource/loading/loading.xml", "resource/loading/", "loading",
+              "[Login Scene] - Error: Login XML file doesn't exist"});
 }
 
 void LoadingScene::show(pf::SceneEvent& e) {
@@ -33,8 +25,8 @@ void LoadingScene::show(pf::SceneEvent& e) {
 
 // Lets the scene manager finish entering this scene before the next change starts.
 void LoadingScene::startTimer() {
-  if (pTimer) pf::engine().cancelTimer(pTimer);
-  pTimer = pf::engine().performWithDelay(1, [this] {
+  scope.cancelTimer(pTimer);
+  pTimer = scope.performWithDelay(1, [this] {
     pTimer = 0;
     loadTarget();
   });
@@ -108,13 +100,6 @@ void openLoadingScene(const pf::Value& params) {
   opts.params = params;
   sm.removeScene(LoadingScene::kName);
   sm.gotoScene(LoadingScene::kName, opts);
-}
-
-void LoadingScene::destroy(pf::SceneEvent&) {
-  if (pTimer) pf::engine().cancelTimer(pTimer);
-  pTimer = 0;
-  if (pLayer) pLayer->destroy();
-  pLayer.reset();
 }
 
 }  // namespace nolu

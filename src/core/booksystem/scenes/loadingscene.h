@@ -3,12 +3,12 @@
 // the target scene module is built anew once the previous screen is gone.
 #include <memory>
 
-#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/layoutscreen.h"
 #include "platform/engine.h"
 
 namespace nolu {
 
-class LoadingScene : public pf::Scene {
+class LoadingScene : public LayoutScreen {
  public:
   static constexpr const char* kName = "core.booksystem.scenes.loading";
   static constexpr const char* kEditorScene = "core.booksystem.scenes.editorscene";
@@ -17,7 +17,6 @@ class LoadingScene : public pf::Scene {
 
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
-  void destroy(pf::SceneEvent& e) override;
   // A request that arrives while this screen is current (fading in, waiting, or left up by a
   // target it could not open) replaces the one it came with: the latest request is the one
   // shown. One made while the target is being built (from its opening events) is opened right
@@ -28,10 +27,9 @@ class LoadingScene : public pf::Scene {
   void loadTarget();
   void startTimer();
   void route(const std::string& module, const pf::SceneOptions& opts);
-  std::unique_ptr<SceneLayer> pLayer;
   pf::Value pParams;
   pf::Value pReroute;  // the request made while routing, if any
-  pf::TimerId pTimer = 0;
+  pf::TimerId pTimer = 0;  // held by the scene's scope
   bool pEntered = false, pRouting = false;
 };
 
