@@ -221,8 +221,7 @@ std::string writeCall(const ActionRecord& r) {
   const bool hasParams = !r.params.empty();
   const Balance cb = balanceOf(r.callback), af = balanceOf(affected), pa = balanceOf(params);
   // Slot choices, preferred first: an opening slot "[", "(", ")"; a closing slot "]", ")", "(".
-  static constexpr char kOpen[3] = {'[', '(', ')'};
-  static constexpr char kClose[3] = {']', ')', '('};
+  static constexpr char kSlot[2][3] = {{'[', '(', ')'}, {']', ')', '('}};
   auto delta = [](char c) { return c == '(' ? 1 : c == ')' ? -1 : 0; };
   const int slots = hasParams ? 4 : hasAffected ? 2 : 0;
   int combos = 1;
@@ -231,7 +230,7 @@ std::string writeCall(const ActionRecord& r) {
   long long tail = 0;
   for (int c = 0; c < combos; ++c) {
     char pick[4] = {'[', ']', '[', ']'};
-    for (int k = 0, rest = c; k < slots; ++k, rest /= 3) pick[k] = (k % 2 ? kClose : kOpen)[rest % 3];
+    for (int k = 0, rest = c; k < slots; ++k, rest /= 3) pick[k] = kSlot[k % 2][rest % 3];
     long long level = 0;
     bool ok = true;
     auto text = [&](const Balance& b) {
