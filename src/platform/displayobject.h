@@ -17,7 +17,7 @@ namespace pf {
 enum class BlendMode { Normal, Add, Multiply, Screen, Clear };
 BlendMode blendModeFromName(const std::string& name);  // unknown -> Normal
 
-enum class ObjectKind { Group, Image, Rect, RoundedRect, Circle, Line, Polygon, Text, Sprite, Mesh };
+enum class ObjectKind { Group, Image, Rect, RoundedRect, Circle, Line, Polygon, Text, Sprite, Mesh, Emitter };
 
 // A mask: a picture whose light parts keep and dark parts hide, with its own placement
 // (relative to the masked object's origin).

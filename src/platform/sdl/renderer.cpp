@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/sdl/text.h"
 
 namespace pf {
@@ -661,6 +662,7 @@ void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, Blen
     }
     case ObjectKind::Image: drawImage(static_cast<Image*>(o), m, alpha, blend); break;
     case ObjectKind::Sprite: drawSprite(static_cast<Sprite*>(o), m, alpha, blend); break;
+    case ObjectKind::Emitter: drawEmitter(static_cast<ParticleEmitter*>(o), m, alpha, blend); break;
     case ObjectKind::Text: drawText(static_cast<Text*>(o), m, alpha, blend); break;
     case ObjectKind::Mesh: drawMesh(static_cast<Mesh*>(o), m, alpha, blend); break;
     default: drawShape(o, m, alpha, blend); break;
@@ -798,6 +800,33 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
       if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count) continue;
       tri(base + i0, base + i1, base + i2);
     }
+  }
+}
+
+void Renderer::drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, BlendMode blend) {
+  const auto& ps = e->particles();
+  if (ps.empty() || e->texturePath().empty()) return;
+  Tex* t = fileTexture(binding(e).main, e->texturePath(), false);
+  if (!t || !t->tex) return;
+  // One batch for the whole emitter: four vertices and two triangles a particle.
+  use(t->tex, sdlBlend(blend));
+  verts_.reserve(verts_.size() + ps.size() * 4);
+  indices_.reserve(indices_.size() + ps.size() * 6);
+  const Color& tint = e->fill;
+  const double ta = tint.a * alpha;
+  for (const Particle& p : ps) {
+    const double a = std::clamp(p.a * ta, 0.0, 1.0);
+    if (a <= 0.5 / 255 || p.size <= 0) continue;
+    const SDL_Color c{byte(p.r * tint.r * a), byte(p.g * tint.g * a), byte(p.b * tint.b * a), byte(a)};
+    const double h = p.size / 2, rad = p.rotation * (M_PI / 180);
+    const double cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+    // Corners top-left, top-right, bottom-right, bottom-left of the turned square.
+    const int base = static_cast<int>(verts_.size());
+    vertex(m, p.x - cs + sn, p.y - sn - cs, c, 0, 0);
+    vertex(m, p.x + cs + sn, p.y + sn - cs, c, 1, 0);
+    vertex(m, p.x + cs - sn, p.y + sn + cs, c, 1, 1);
+    vertex(m, p.x - cs - sn, p.y - sn + cs, c, 0, 1);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }
 

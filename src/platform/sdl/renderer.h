@@ -16,6 +16,8 @@
 
 namespace pf {
 
+class ParticleEmitter;
+
 // Straight-alpha RGBA pixels, rows top to bottom.
 struct PixelBuffer {
   int width = 0, height = 0;
@@ -107,6 +109,7 @@ class Renderer {
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
+  void drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, BlendMode blend);
   void drawText(Text* t, const Affine& m, double alpha, BlendMode blend);
   void drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend);
   void drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode blend);
