@@ -5,18 +5,88 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace nolu {
 
 ProgressManager* gProgressManager = nullptr;
 
 namespace {
-const char* kFile = "usersdata.json";
+
+constexpr pf::BaseDir kDir = pf::BaseDir::Documents;
+
+// Drops the entries that are not user -> book -> game records; says whether any was dropped.
+bool pruneToShape(nlohmann::json& data) {
+  bool dropped = false;
+  for (auto u = data.begin(); u != data.end();) {
+    if (!u->is_object()) {
+      u = data.erase(u);
+      dropped = true;
+      continue;
+    }
+    for (auto b = u->begin(); b != u->end();) {
+      if (!b->is_object()) {
+        b = u->erase(b);
+        dropped = true;
+        continue;
+      }
+      for (auto g = b->begin(); g != b->end();) {
+        if (!g->is_object()) {
+          g = b->erase(g);
+          dropped = true;
+        } else {
+          ++g;
+        }
+      }
+      ++b;
+    }
+    ++u;
+  }
+  return dropped;
+}
+
+}  // namespace
+
+void ProgressManager::keepAside(bool move) {
+  auto& storage = pf::engine().storage();
+  std::string name = "usersdata.unreadable.json";
+  for (int n = 2; storage.exists(name, kDir); ++n) name = "usersdata.unreadable-" + std::to_string(n) + ".json";
+  const bool ok = move ? storage.rename(kFile, name, kDir) : storage.copy(kFile, kDir, name, kDir);
+  if (ok) {
+    pKeptAside = name;
+    pf::print(std::string("WARNING: progress file ") + kFile + " was unreadable; kept as " + name +
+              ", starting " + (move ? "with an empty record" : "with what could be read"));
+  } else {
+    pSaveBlocked = true;
+    pf::print(std::string("ERROR: progress file ") + kFile +
+              " is unreadable and cannot be kept aside; progress is not saved in this run");
+  }
 }
 
 void ProgressManager::load() {
-  auto j = pf::engine().storage().loadJson(kFile, pf::BaseDir::Documents);
-  pData = (j && j->is_object()) ? *j : nlohmann::json::object();
+  pLoaded = true;
+  pData = nlohmann::json::object();
+  pSaveBlocked = false;
+  auto& storage = pf::engine().storage();
+  if (!storage.exists(kFile, kDir)) return;
+  auto text = storage.read(kFile, kDir);
+  auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
+  if (j.is_discarded() || !j.is_object()) {
+    // An empty file is what an interrupted write of old leaves behind; nothing in it to keep.
+    if (text && text->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    keepAside(true);
+    return;
+  }
+  if (pruneToShape(j)) keepAside(false);
+  pData = std::move(j);
+}
+
+bool ProgressManager::save() {
+  if (pSaveBlocked) {
+    pf::print(std::string("ERROR: progress not saved: ") + kFile + " is unreadable and was not kept aside");
+    return false;
+  }
+  return pf::engine().storage().saveJson(pData, kFile, kDir);
 }
 
 void ProgressManager::gameCompleted(GameItem* gameItem, const pf::Value& score) {
@@ -25,29 +95,35 @@ void ProgressManager::gameCompleted(GameItem* gameItem, const pf::Value& score) 
   opts.params = pf::Record{{"gameitem", pf::Value::fromAny(gameItem)}, {"score", score}};
   pf::engine().scenes().showOverlay("scenes.gamecompleted", opts);
   completeGame(pUser, gBookManager ? gBookManager->pId : std::string(), gameItem->pId.value_or(""),
-               gameItem->pLevel.value_or(1));
+               gameItem->pLevel);
 }
 
-void ProgressManager::save() { pf::engine().storage().saveJson(pData, kFile, pf::BaseDir::Documents); }
-
 void ProgressManager::completeGame(const std::string& user, const std::string& bookId, const std::string& gameId,
-                                   int level) {
+                                   std::optional<int> level) {
+  if (!pLoaded) load();
+  if (user.empty() || bookId.empty() || gameId.empty()) return;
+  const int lv = level.value_or(1);
   auto& rec = pData[user][bookId][gameId];
-  int best = rec.is_object() && rec.contains("level") && rec["level"].is_number() ? rec["level"].get<int>() : 0;
-  rec["completed"] = true;
-  rec["level"] = std::max(best, level);
+  const bool hasLevel = rec.is_object() && rec.contains("level") && rec["level"].is_number();
+  if (!hasLevel || rec["level"].get<double>() < lv) rec = {{"completed", true}, {"level", lv}};
   save();
 }
 
 std::optional<int> ProgressManager::isGameCompleted(const std::string& user, const std::string& bookId,
-                                                    const std::string& gameId) const {
+                                                    const std::string& gameId) {
+  if (!pLoaded) load();
   auto u = pData.find(user);
   if (u == pData.end() || !u->is_object()) return std::nullopt;
   auto b = u->find(bookId);
   if (b == u->end() || !b->is_object()) return std::nullopt;
   auto g = b->find(gameId);
-  if (g == b->end() || !g->is_object() || !g->value("completed", false)) return std::nullopt;
-  return g->value("level", 1);
+  if (g == b->end() || !g->is_object()) return std::nullopt;
+  auto c = g->find("completed");
+  if (c == g->end() || !c->is_boolean() || !c->get<bool>()) return std::nullopt;
+  auto l = g->find("level");
+  if (l == g->end() || !l->is_number()) return 1;
+  // A hand-edited file may hold anything; keep the level in range before making it an int.
+  return static_cast<int>(std::clamp(l->get<double>(), -1e9, 1e9));
 }
 
 }  // namespace nolu

@@ -13,17 +13,32 @@ class GameItem;
 
 class ProgressManager {
  public:
+  static constexpr const char* kFile = "usersdata.json";
+
+  // Reads the file. No file starts an empty record. A file that cannot be read or is not a
+  // record of completions is first moved aside (see pKeptAside), so no later save overwrites it.
   void load();
-  void save();
+  // Writes the whole record atomically. Refused (false) while an unreadable file could not be
+  // moved aside, so it is never overwritten.
+  bool save();
   // Opens the game-completed popup over the scene and records the completion.
   void gameCompleted(GameItem* gameItem, const pf::Value& score);
-  void completeGame(const std::string& user, const std::string& bookId, const std::string& gameId, int level);
+  // Keeps the best level of a game; nothing is recorded (or saved) without a user, book and game.
+  void completeGame(const std::string& user, const std::string& bookId, const std::string& gameId,
+                    std::optional<int> level);
   // The stored level of a completed game, or nothing.
   std::optional<int> isGameCompleted(const std::string& user, const std::string& bookId,
-                                     const std::string& gameId) const;
+                                     const std::string& gameId);
 
   std::string pUser = "uniqueUser";
   nlohmann::json pData = nlohmann::json::object();
+  bool pLoaded = false;
+  // The name an unreadable progress file was moved to, when that happened in this run.
+  std::string pKeptAside;
+
+ private:
+  bool pSaveBlocked = false;
+  void keepAside(bool move);
 };
 
 extern ProgressManager* gProgressManager;
