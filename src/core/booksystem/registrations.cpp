@@ -2,6 +2,7 @@
 
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/triggersmanager.h"
@@ -27,6 +28,7 @@ void registerModules() {
   registerElasticButton();
   registerButtonItem();
   registerSimpleTextItem();
+  registerEmitterItem();
   registerTextAndAnimationKinds();
 
   // action callbacks
