@@ -290,6 +290,13 @@ def _countfront(s):
         s.add('<path d="M%s %s L%s %s" stroke="%s" stroke-width="5" stroke-linecap="round"/>' % (f(x0), f(y0), f(x1), f(y1), PAPER))
 
 
+# particles and the energy bar of the games ----------------------------------------
+simple("particle-star", 64, 64, ["particles/star.png"], lambda s: s.add(sh.particle_star(s, 64)))
+simple("energybar-back", 475, 60, ["common/instructions/energybarback.png"], lambda s: s.add(sh.energy_bar_back(475, 60)))
+simple("energybar", 475, 60, ["common/instructions/energybar.png"], lambda s: s.add(sh.energy_bar(s, 475, 60)))
+simple("energybar-mask", 475, 60, ["common/instructions/energybarmask.png"], lambda s: s.add(sh.energy_bar_mask(475, 60)))
+simple("energybar-front", 493, 78, ["common/instructions/energybarfront.png"], lambda s: s.add(sh.energy_bar_front(493, 78)))
+
 # ---------------------------------------------------------------------------------
 def render(key, root):
     w, h, draw, outputs, extra = CATALOG[key]

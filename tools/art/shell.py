@@ -261,3 +261,50 @@ def language_button(s, w=234, h=64):
     out = [fill(rrect(3, 7, w - 6, h - 9, r), dark(PAPER, 0.3))]
     out.append(s.shaded(rrect(3, 3, w - 6, h - 9, r), PAPER, (w / 2, h / 2, w / 2 - 3, r), lw=4))
     return "".join(out)
+
+
+# particles and the energy bar ---------------------------------------------------
+def particle_star(s, size):
+    """A white star in a soft halo: particles tint it and add it up, so it carries no colour
+    and no outline of its own."""
+    c = size / 2
+    halo = s.rgrad([(0, "#FFFFFF", 0.55), (0.45, "#FFFFFF", 0.18), (1, "#FFFFFF", 0)])
+    out = ['<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(c), f(c), f(c), halo)]
+    pts = star_points(c, c, size * 0.36, size * 0.16)
+    out.append('<path d="%s" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="%s" stroke-linejoin="round"/>'
+               % (poly_d(pts), f(size * 0.05)))
+    return "".join(out)
+
+
+def energy_bar_back(w, h):
+    """The empty track: a dark rounded groove (shown at half opacity)."""
+    r = (h - 8) / 2
+    return fill(rrect(4, 4, w - 8, h - 8, r), NIGHT)
+
+
+def energy_bar(s, w, h):
+    """The fill: warm sun to orange along the bar, a light band on top."""
+    r = (h - 8) / 2
+    gid = s.uid("e")
+    s.defs.append('<linearGradient id="%s" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="%s"/>'
+                  '<stop offset="1" stop-color="%s"/></linearGradient>' % (gid, SUN, ORANGE))
+    out = ['<rect x="0" y="4" width="%d" height="%s" rx="%s" fill="url(#%s)"/>' % (w, f(h - 8), f(r), gid)]
+    out.append(fill(rrect(10, 10, w - 20, (h - 8) * 0.28, (h - 8) * 0.14), "#FFFFFF", 0.45))
+    out.append(fill(rrect(0, h - 4 - (h - 8) * 0.3, w, (h - 8) * 0.3, (h - 8) * 0.15), dark(ORANGE, 0.12), 0.6))
+    return "".join(out)
+
+
+def energy_bar_mask(w, h):
+    """White where the fill may show: the inside of the track."""
+    r = (h - 8) / 2
+    return '<rect width="%d" height="%d" fill="#000000"/>%s' % (w, h, fill(rrect(4, 4, w - 8, h - 8, r), "#FFFFFF"))
+
+
+def energy_bar_front(w, h):
+    """The frame over the bar: a plum rim with the ink outline, open in the middle."""
+    r = (h - 12) / 2
+    rim = rrect(6, 6, w - 12, h - 12, r)
+    out = [rim.replace("/>", ' fill="none" stroke="%s" stroke-width="14"/>' % INK, 1)]
+    out.append(rim.replace("/>", ' fill="none" stroke="%s" stroke-width="8"/>' % PLUM, 1))
+    out.append(fill(rrect(30, 9, w * 0.35, 4, 2), "#FFFFFF", 0.5))
+    return "".join(out)
