@@ -36,14 +36,12 @@ ParticleEmitter::ParticleEmitter(EmitterParams params)
   attachToClock();
 }
 
-ParticleEmitter::~ParticleEmitter() {
-  if (frameListener_ && hasEngine()) engine().removeRuntimeListener(frameListener_);
-}
+ParticleEmitter::~ParticleEmitter() = default;
 
 void ParticleEmitter::attachToClock() {
   if (!hasEngine()) return;
   lastMs_ = engine().now();
-  frameListener_ = engine().addRuntimeListener("enterFrame", [this](Event& e) {
+  scope_.addRuntimeListener("enterFrame", [this](Event& e) {
     // A removal during the step must not free us under our own feet.
     auto keep = weak_from_this().lock();
     if (!keep || isDestroyed()) return false;
@@ -56,8 +54,7 @@ void ParticleEmitter::attachToClock() {
 }
 
 void ParticleEmitter::onDestroy() {
-  if (frameListener_ && hasEngine()) engine().removeRuntimeListener(frameListener_);
-  frameListener_ = 0;
+  scope_.clear();
   particles_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/displayobject.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -98,7 +99,7 @@ class ParticleEmitter : public DisplayObject {
   double elapsedS_ = 0, pending_ = 0;
   bool runOut_ = false;  // the finite duration has passed
   std::uint64_t emitted_ = 0;
-  std::uint64_t frameListener_ = 0;
+  Scope scope_;  // the per-frame listener
   double lastMs_ = -1;
 };
 

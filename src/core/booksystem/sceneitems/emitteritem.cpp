@@ -8,10 +8,10 @@ namespace nolu {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
+std::string trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
 // The element's own text; a `file` child only when the element has no text, which is how the

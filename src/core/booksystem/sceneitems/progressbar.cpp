@@ -43,18 +43,18 @@ void ProgressBar::tweenBar(const char* prop, double to) {
   spec.set(prop, to);
   spec.time = kTweenMs;
   spec.easing = "outQuad";
-  pTween = pf::engine().transitionTo(pBar, std::move(spec));
+  pTween = scope.transitionTo(pBar, std::move(spec));
 }
 
 void ProgressBar::reset() {
   if (!pBar) return;
-  pf::engine().cancelTween(pTween);
+  scope.cancelTween(pTween);
   pBar->xScale = kEmpty;
 }
 
 void ProgressBar::update(double value, double max) {
   if (!pBar || !pDisplayGroup) return;
-  pf::engine().cancelTween(pTween);
+  scope.cancelTween(pTween);
   double fraction = max > 0 ? value / max : 1;
   if (!(fraction > 0)) fraction = kHair;  // zero, below zero, or not a number
   fraction = std::min(fraction, 1.0);
@@ -69,12 +69,12 @@ void ProgressBar::update(double value, double max) {
 
 void ProgressBar::updatePercent(double delta) {
   if (!pBar) return;
-  pf::engine().cancelTween(pTween);
+  scope.cancelTween(pTween);
   tweenBar("yScale", std::clamp(pBar->yScale + delta / 100, kEmpty, 1.0));
 }
 
 void ProgressBar::destroy() {
-  if (pBar && pf::hasEngine()) pf::engine().cancelTweens(pBar.get());
+  scope.clear();
   pBar.reset();
   pMaskGroup.reset();
   if (pDisplayGroup) pDisplayGroup->removeAllChildren();
