@@ -1,10 +1,12 @@
 #include "platform/scriptrunner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/alert.h"
 #include "platform/engine.h"
 
 namespace pf {
@@ -123,6 +125,80 @@ ScriptStatus cmdExpectOverlay(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
+// The words of a command line after its name, as one text.
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+// "expect-alert TEXT": an alert is shown whose message or title is TEXT; "expect-alert none":
+// no alert is shown.
+ScriptStatus cmdExpectAlert(ScriptCommand& c) {
+  if (c.args.empty()) return c.fail("expect-alert needs a text or none");
+  const std::string want = joined(c.args);
+  auto alert = currentAlert();
+  if (want == "none") {
+    if (alert) return c.fail("expected no alert, the alert says: " + alert->message);
+    return ScriptStatus::Continue;
+  }
+  if (!alert) return c.fail("expected the alert \"" + want + "\", no alert is shown");
+  if (alert->message != want && alert->title != want)
+    return c.fail("expected the alert \"" + want + "\", the alert says: " + alert->title + " / " + alert->message);
+  return ScriptStatus::Continue;
+}
+
+// The parameters of "goto-screen" and "show-overlay": KEY VALUE pairs after the name; a value
+// that reads as a number is one.
+bool screenParams(ScriptCommand& c, Value& params) {
+  if (c.args.size() % 2 == 0) {
+    c.fail(c.args.empty() ? "a screen name is needed" : "parameters go in pairs: KEY VALUE");
+    return false;
+  }
+  Record r;
+  for (std::size_t i = 1; i + 1 < c.args.size(); i += 2) {
+    const std::string& v = c.args[i + 1];
+    char* end = nullptr;
+    const double n = std::strtod(v.c_str(), &end);
+    if (!v.empty() && end && *end == '\0') r[c.args[i]] = n;
+    else r[c.args[i]] = v;
+  }
+  params = Value(std::move(r));
+  return true;
+}
+
+// "goto-screen NAME [KEY VALUE]...": goes to a registered screen at once.
+ScriptStatus cmdGotoScreen(ScriptCommand& c) {
+  SceneOptions opts;
+  if (!screenParams(c, opts.params)) return ScriptStatus::Fail;
+  if (!engine().scenes().gotoScene(c.args[0], opts)) return c.fail("goto-screen: no screen " + c.args[0]);
+  return ScriptStatus::Continue;
+}
+
+// "show-overlay NAME [KEY VALUE]...": shows a registered overlay at once.
+ScriptStatus cmdShowOverlay(ScriptCommand& c) {
+  SceneOptions opts;
+  if (!screenParams(c, opts.params)) return ScriptStatus::Fail;
+  if (!engine().scenes().showOverlay(c.args[0], opts)) return c.fail("show-overlay: no overlay " + c.args[0]);
+  return ScriptStatus::Continue;
+}
+
+// "dismiss-alert [BUTTON]": presses the alert's button with that label (its first by default).
+ScriptStatus cmdDismissAlert(ScriptCommand& c) {
+  auto alert = currentAlert();
+  if (!alert) return c.fail("dismiss-alert: no alert is shown");
+  int index = 0;
+  if (!c.args.empty()) {
+    const std::string label = joined(c.args);
+    index = -1;
+    for (std::size_t i = 0; i < alert->buttons.size(); ++i)
+      if (alert->buttons[i] == label) index = static_cast<int>(i);
+    if (index < 0) return c.fail("dismiss-alert: the alert has no button " + label);
+  }
+  dismissAlert(index);
+  return ScriptStatus::Continue;
+}
+
 const std::map<std::string, ScriptHandler>& builtins() {
   static const std::map<std::string, ScriptHandler> m = {
       {"wait", cmdWait},
@@ -138,6 +214,10 @@ const std::map<std::string, ScriptHandler>& builtins() {
       {"overlay", cmdOverlay},
       {"expect-scene", cmdExpectScene},
       {"expect-overlay", cmdExpectOverlay},
+      {"expect-alert", cmdExpectAlert},
+      {"dismiss-alert", cmdDismissAlert},
+      {"goto-screen", cmdGotoScreen},
+      {"show-overlay", cmdShowOverlay},
       {"quit", [](ScriptCommand&) { return ScriptStatus::Quit; }},
   };
   return m;

@@ -21,6 +21,7 @@ import scenery as sc  # noqa: E402
 import things as th  # noqa: E402
 import shell as sh  # noqa: E402
 import skeletons as sk  # noqa: E402
+import menus as mn  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -296,6 +297,46 @@ simple("energybar-back", 475, 60, ["common/instructions/energybarback.png"], lam
 simple("energybar", 475, 60, ["common/instructions/energybar.png"], lambda s: s.add(sh.energy_bar(s, 475, 60)))
 simple("energybar-mask", 475, 60, ["common/instructions/energybarmask.png"], lambda s: s.add(sh.energy_bar_mask(475, 60)))
 simple("energybar-front", 493, 78, ["common/instructions/energybarfront.png"], lambda s: s.add(sh.energy_bar_front(493, 78)))
+
+
+# game menus and the popups around games ---------------------------------------------------
+def _menu_entries():
+    books = (("1b", "nolu001b", mn.BOOK1, SUN), ("2", "nolu002", mn.BOOK2, SKY))
+    for book, pack, games, col in books:
+        simple("menu-bg-" + book, sc.STAGE_W, sc.STAGE_H,
+               ["bookactivities/background%s.jpg" % book, "%s/images/background.jpg" % pack],
+               (lambda c: lambda s: s.add(mn.menu_background(s, c)))(col))
+        for i, (name, icon, gcol) in enumerate(games):
+            simple("menu-%s-%d" % (book, i), mn.BW, mn.BH, ["bookactivities/book%s/buttongame%d.png" % (book, i)],
+                   (lambda c, ic: lambda s: s.add(mn.game_button(s, c, ic)))(gcol, icon))
+            simple("title-%s-%d" % (book, i), 520, 400, ["%s/images/title%d.png" % (pack, i)],
+                   (lambda c, ic: lambda s: s.add(mn.title_card(s, c, ic)))(gcol, icon))
+    simple("menu-bg-boardgames", sc.STAGE_W, sc.STAGE_H,
+           ["bookactivities/backgroundboardgames.jpg", "boardgames/images/background.jpg"],
+           lambda s: s.add(mn.menu_background(s, GRASS)))
+    for i, (name, icon, gcol) in enumerate(mn.BOARD):
+        simple("menu-board-%s" % name, mn.BW, mn.BH, ["bookactivities/boardgames/buttongame%d.png" % (i + 1)],
+               (lambda c, ic: lambda s: s.add(mn.game_button(s, c, ic)))(gcol, icon))
+        simple("title-board-%s" % name, 520, 400, ["boardgames/images/%s.png" % name],
+               (lambda c, ic: lambda s: s.add(mn.title_card(s, c, ic)))(gcol, icon))
+    simple("menu-buttonmask", mn.BW, mn.BH, ["bookactivities/buttonmask.png"], lambda s: s.add(mn.mask()))
+    simple("menu-home", 130, 130, ["bookactivities/homebutton.png"], lambda s: s.add(th.button(s, "home", 130)))
+    simple("medal", 143, 240, ["common/medal.png"], lambda s: s.add(mn.medal(s)))
+    simple("popup-panel", 820, 580, ["popups/panel.png"], lambda s: s.add(mn.panel(s, 820, 580)))
+    simple("credits-panel", 1000, 720, ["credits/panel.png"], lambda s: s.add(mn.panel(s, 1000, 720)))
+    for level, name in ((1, "easy"), (2, "medium"), (3, "hard")):
+        simple("popup-" + name, 200, 200, ["popups/%s.png" % name], (lambda l: lambda s: s.add(mn.level_button(s, 200, l)))(level))
+    simple("popup-previous", 140, 140, ["popups/previous.png"], lambda s: s.add(th.button(s, "back", 140)))
+    simple("popup-restart", 140, 140, ["popups/restart.png"], lambda s: s.add(th.button(s, "replay", 140)))
+    simple("popup-close", 110, 110, ["popups/close.png", "credits/closebutton.png"], lambda s: s.add(th.button(s, "close", 110)))
+    simple("popup-yes", 300, 110, ["popups/yes.png"], lambda s: s.add(th.pill(s)))
+    simple("popup-no", 300, 110, ["popups/no.png"], lambda s: s.add(th.pill(s, col=ORANGE)))
+    simple("popup-camera", 160, 160, ["popups/camera.png"], lambda s: s.add(mn.camera_icon(s)))
+    simple("popup-album", 160, 160, ["popups/album.png"], lambda s: s.add(mn.album_icon(s)))
+
+
+_menu_entries()
+
 
 # ---------------------------------------------------------------------------------
 def render(key, root):

@@ -18,6 +18,7 @@ void registerBookCallbacks();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
 void registerBuildInItemsScene(pf::SceneManager& scenes);
+void registerMenuScreens(pf::SceneManager& scenes);
 
 void registerModules() {
   static bool done = false;
@@ -46,6 +47,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerLoadingScene(scenes);
   registerBookScene(scenes);
   registerBuildInItemsScene(scenes);
+  registerMenuScreens(scenes);
 }
 
 }  // namespace nolu

@@ -1,0 +1,15 @@
+#include "scenes/credits.h"
+
+#include "scenes/popupkit.h"
+
+namespace nolu {
+
+void CreditsPopup::create(pf::SceneEvent&) {
+  screens::addBackdrop(*view, kBackdropAlpha);
+  if (!loadLayout({"resource/credits/credits.xml", "resource/credits/", "moreappspopup",
+                   "[Login Scene] - Error: Login XML file doesn't exist"}))
+    return;
+  wireButton("closebutton", [] { screens::closeOverlay(); });
+}
+
+}  // namespace nolu

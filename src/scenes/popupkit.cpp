@@ -1,0 +1,77 @@
+#include "scenes/popupkit.h"
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/navigation.h"
+#include "scenes/screenkit.h"
+
+namespace nolu::screens {
+
+pf::ObjectPtr addBackdrop(pf::Group& parent, double alpha, std::function<void()> onTap) {
+  const auto& d = pf::engine().display();
+  // Wider than any screen shape: the side bars and letterbox margins are covered too.
+  auto back = pf::newRect(nullptr, d.contentWidth / 2, d.contentHeight / 2, d.contentWidth * 3, d.contentHeight * 3);
+  back->fill = {0, 0, 0, static_cast<float>(alpha)};
+  back->isHitTestable = true;  // an invisible backdrop still blocks
+  parent.insertAt(0, back);
+  back->addEventListener("touch", [](pf::Event&) { return true; });
+  back->addEventListener("tap", [onTap = std::move(onTap)](pf::Event&) {
+    if (onTap) onTap();
+    return true;
+  });
+  return back;
+}
+
+void closeOverlay() { pf::engine().scenes().hideOverlay(); }
+
+namespace {
+
+bool isBoardGames(const BackTo& backTo) {
+  return backTo.bookId.isString() && backTo.bookId.asString() == "boardgames";
+}
+
+GameExit toScreen(const std::string& name, pf::Value params = {}) {
+  GameExit e;
+  e.kind = GameExit::Kind::Screen;
+  e.target = name;
+  e.params = std::move(params);
+  return e;
+}
+
+// The menus' half of the table: a board game's menu or an activity book's; none otherwise.
+std::optional<GameExit> menuExit(const BackTo& backTo) {
+  if (backTo.scene != "bookactivities") return std::nullopt;
+  if (isBoardGames(backTo)) return toScreen("scenes.boardgamesmenu", pf::Record{{"bookId", "boardgames"}});
+  return toScreen("scenes.bookactivities", pf::Record{{"bookId", backTo.bookId}});
+}
+
+}  // namespace
+
+GameExit gameCompletedExit(const BackTo& backTo, const std::optional<std::string>& relatedScene) {
+  if (backTo.scene == "book") {
+    if (relatedScene && !relatedScene->empty()) {
+      GameExit e;
+      e.kind = GameExit::Kind::BookScene;
+      e.target = *relatedScene;
+      return e;
+    }
+    return toScreen("scenes.mainmenu");
+  }
+  if (auto menu = menuExit(backTo)) return *menu;
+  return toScreen("scenes.mainmenu");
+}
+
+GameExit levelChoiceExit(const BackTo& backTo) {
+  if (backTo.scene == "book") return toScreen("scenes.bookcover");
+  if (auto menu = menuExit(backTo)) return *menu;
+  return toScreen("scenes.mainmenu");
+}
+
+void leaveGame(const GameExit& exit) {
+  if (exit.kind == GameExit::Kind::BookScene) {
+    if (gBookManager) gBookManager->gotoScene(exit.target);
+    return;
+  }
+  goTo(exit.target, exit.fadeMs, exit.params);
+}
+
+}  // namespace nolu::screens
