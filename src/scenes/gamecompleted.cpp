@@ -10,6 +10,7 @@
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/purchases/library.h"
 #include "platform/audio.h"
+#include "platform/particleloader.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "scenes/popupkit.h"
@@ -124,6 +125,14 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
         land.onComplete = [this] { onMedalOK(); };
         pMedalTween = scope.transitionTo(pMedal, std::move(land));
       }
+      // Behind the medal, waiting for it to land; a missing or broken file gives no stars.
+      if (auto stars = pf::loadEmitter(view.get(), kStars)) {
+        stars->stop();
+        stars->x = rest.x;
+        stars->y = rest.y;
+        if (pMedal) view->toFront(pMedal.get());
+        pStars = stars;
+      }
       pPraiseTimer = scope.performWithDelay(kMedalPraiseMs, [] { screens::playPrompt(praise("gameokmedal", 3)); });
       pEndGameTimer = scope.performWithDelay(kEndGameMs, [] { playSoundHandler("endgame"); });
       gProgressManager->completeGame(user, book, scene, 1);
@@ -138,7 +147,10 @@ void GameCompletedPopup::hide(pf::SceneEvent& e) {
   if (e.phase == "will") leave();
 }
 
-void GameCompletedPopup::onMedalOK() { pStarsStarted = true; }
+void GameCompletedPopup::onMedalOK() {
+  pStarsStarted = true;
+  if (pStars && !pStars->isDestroyed()) pStars->start();
+}
 
 GameItem* GameCompletedPopup::liveGame() const {
   auto g = pGameGroup.lock();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/booksystem/layoutscreen.h"
+#include "platform/particles.h"
 
 namespace nolu {
 
@@ -18,6 +19,7 @@ class GameCompletedPopup : public LayoutScreen {
  public:
   static constexpr const char* kName = "scenes.gamecompleted";
   static constexpr const char* kMedal = "resource/common/medal.png";
+  static constexpr const char* kStars = "resource/particles/stars.json";
   static constexpr double kMedalW = 143, kMedalH = 240, kMedalX = 400, kMedalY = 400;
   static constexpr double kMedalDelayMs = 1500, kMedalFlightMs = 300, kMedalPraiseMs = 2500, kEndGameMs = 5000,
                           kCrowdMs = 500;
@@ -37,6 +39,7 @@ class GameCompletedPopup : public LayoutScreen {
   const pf::ObjectPtr& scoreText() const { return pScoreText; }
   bool firstCompletion() const { return pFirstCompletion; }
   bool starsStarted() const { return pStarsStarted; }
+  const std::shared_ptr<pf::ParticleEmitter>& stars() const { return pStars; }
 
  private:
   GameItem* liveGame() const;
@@ -46,6 +49,7 @@ class GameCompletedPopup : public LayoutScreen {
   std::weak_ptr<pf::DisplayObject> pGameGroup;  // says whether pGame is still there
   pf::Value pScore;
   pf::ObjectPtr pMedal, pScoreText;
+  std::shared_ptr<pf::ParticleEmitter> pStars;
   pf::Group* pLayerGroup = nullptr;
   pf::TweenId pMedalTween = 0;
   pf::TimerId pPraiseTimer = 0, pEndGameTimer = 0;

@@ -189,10 +189,13 @@ TEST_F(GameMenus, AGameWonForTheFirstTimeBringsItsMedalToTheMenuAndKeepsItAfterA
   EXPECT_TRUE(popup->firstCompletion());
   ASSERT_TRUE(popup->medal());
   EXPECT_DOUBLE_EQ(popup->medal()->alpha, 0);  // flying in
+  ASSERT_TRUE(popup->stars());
+  EXPECT_EQ(popup->stars()->state(), pf::ParticleEmitter::State::Stopped);
   pf::engine().advance(2000);
   EXPECT_DOUBLE_EQ(popup->medal()->alpha, 1);
   EXPECT_DOUBLE_EQ(popup->medal()->xScale, 1);
   EXPECT_TRUE(popup->starsStarted());
+  EXPECT_GT(popup->stars()->emittedCount(), 0u);
   // Both records: the game item's and the scene's, which the menu reads.
   EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->pUser, "nolu001b", "gamescene0"));
   EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->pUser, "nolu001b", "testgame"));
