@@ -15,6 +15,7 @@ void registerTextAndAnimationKinds();
 void registerItemCallbacks();
 void registerSoundCallbacks();
 void registerBookCallbacks();
+void registerLearningGames();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
 void registerBuildInItemsScene(pf::SceneManager& scenes);
@@ -39,6 +40,7 @@ void registerModules() {
   registerBookCallbacks();
 
   // game modules
+  registerLearningGames();
 }
 
 void registerScenes(pf::SceneManager& scenes) {

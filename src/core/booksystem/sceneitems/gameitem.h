@@ -1,6 +1,7 @@
 #pragma once
 // What every game module offers the scene layer, the triggers manager and the progress
 // manager. Game modules register under "core.booksystem.scenegames." + their `gamemodule`.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,15 @@ inline pf::Registry<GameItem>& gameModules() {
   static pf::Registry<GameItem> registry("Game module");
   return registry;
 }
+
+// Game events ("startgame", "gameOK", ...) go out through here, so that one hook sees them all
+// in the order they are raised (the scripted runner prints them).
+using GameEventLog = std::function<void(const GameItem& game, const pf::Event& event)>;
+void setGameEventLog(GameEventLog log);  // null: no log
+// Names the event, logs it, and dispatches it on the game's display group; whether a listener
+// consumed it. Nothing when the game has no group.
+bool dispatchGameEvent(GameItem& game, pf::Event& event);
+// "gameOK iteration=2 maxiterations=5": the name, then each field as key=value in key order.
+std::string gameEventText(const pf::Event& event);
 
 }  // namespace nolu

@@ -1,0 +1,198 @@
+#include "core/booksystem/scenegames/abacus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/engine.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+Abacus::Abacus() : LearningGame("abacus") {}
+
+std::string Abacus::resourcePathFor(const std::string& layerPath) const {
+  return layerPath + (pItemXML ? pItemXML->attrOr("resourcepath") : std::string());
+}
+
+std::optional<Abacus::Puzzle> Abacus::readPuzzle(const XmlNode& el, std::string* why) {
+  Puzzle p;
+  p.min = static_cast<int>(std::floor(el.attrNumber("min", 1)));
+  p.max = static_cast<int>(std::floor(el.attrNumber("max", kBeads)));
+  p.numrows = static_cast<int>(std::floor(el.attrNumber("numrows", 1)));
+  std::string said;
+  // A row holds nine beads: larger targets could never be shown, negative ones neither.
+  if (p.max > kBeads) {
+    said = "targets above " + std::to_string(kBeads) + " cannot be shown: max " + std::to_string(p.max) +
+           " is taken as " + std::to_string(kBeads);
+    p.max = kBeads;
+  }
+  if (p.min < 0) {
+    said = "targets below 0 cannot be shown: min " + std::to_string(p.min) + " is taken as 0";
+    p.min = 0;
+  }
+  std::optional<Puzzle> out = p;
+  if (p.min > p.max) {
+    said = "no target from min " + std::to_string(p.min) + " to max " + std::to_string(p.max) + ": puzzle left out";
+    out.reset();
+  } else if (p.numrows < 1) {
+    said = "numrows " + std::to_string(p.numrows) + " gives no row: puzzle left out";
+    out.reset();
+  }
+  if (why) *why = said;
+  return out;
+}
+
+std::vector<int> Abacus::roundTargets(const Puzzle& p) {
+  std::vector<int> numbers;
+  for (int n = p.min; n <= p.max; ++n) numbers.push_back(n);
+  numbers = TableHelper::unsortTable(numbers);
+  if (static_cast<int>(numbers.size()) > p.numrows) numbers.resize(static_cast<std::size_t>(p.numrows));
+  return numbers;
+}
+
+void Abacus::slide(std::array<double, kBeads>& xs, int k, double wanted) {
+  if (k < 1 || k > kBeads) return;
+  double& bead = xs[static_cast<std::size_t>(k - 1)];
+  if (wanted > bead) {
+    bead = std::min(wanted, rightLimit(k));
+    // Beads to the right (lower numbers) are pushed ahead, each a bead's width on.
+    for (int j = k - 1; j >= 1; --j)
+      xs[static_cast<std::size_t>(j - 1)] = std::max(xs[static_cast<std::size_t>(j - 1)], xs[static_cast<std::size_t>(j)] + kBeadWidth);
+  } else {
+    bead = std::max(wanted, startX(k));
+    for (int j = k + 1; j <= kBeads; ++j)
+      xs[static_cast<std::size_t>(j - 1)] =
+          std::min(xs[static_cast<std::size_t>(j - 1)], xs[static_cast<std::size_t>(j - 2)] - kBeadWidth);
+  }
+}
+
+int Abacus::count(const std::array<double, kBeads>& xs) {
+  int n = 0;
+  for (int k = 1; k <= kBeads; ++k)
+    if (rightLimit(k) - xs[static_cast<std::size_t>(k - 1)] < kCountSlack) ++n;
+  return n;
+}
+
+std::array<double, Abacus::kBeads> Abacus::Row::positions() const {
+  std::array<double, kBeads> xs{};
+  for (int k = 1; k <= kBeads; ++k) {
+    const auto& b = beads[static_cast<std::size_t>(k - 1)];
+    xs[static_cast<std::size_t>(k - 1)] = b ? b->x : startX(k);
+  }
+  return xs;
+}
+
+void Abacus::buildFixedParts() {
+  // The frame's centre is the game group's origin, the area's top-left corner.
+  auto frame = pf::newImage(pGameGroup.get(), pResourcePath + "abacusframe.png", pBasePath, 964, 610);
+  if (frame) frame->name = "abacusframe";
+}
+
+bool Abacus::isPlayable(const XmlNode& puzzle, bool report) const {
+  std::string why;
+  auto p = readPuzzle(puzzle, &why);
+  if (report && !why.empty()) diagnostic(why);
+  return p.has_value();
+}
+
+void Abacus::clearRound() {
+  pRows.clear();
+  pStack.reset();
+}
+
+void Abacus::buildRound(const XmlNode& el) {
+  auto puzzle = readPuzzle(el);
+  if (!puzzle) return;
+  const std::vector<int> targets = roundTargets(*puzzle);
+  pStack = pf::newGroup(pRoundGroup.get());
+  pStack->name = "rows";
+  const XmlNodePtr style = pItemXML ? pItemXML->child("textstyle") : nullptr;
+  for (std::size_t r = 0; r < targets.size(); ++r) {
+    const int i = static_cast<int>(r) + 1;
+    Row row;
+    row.target = targets[r];
+    row.group = pf::newGroup(pStack.get());
+    row.group->name = "row" + std::to_string(i);
+    row.group->y = kRowStep * static_cast<double>(r);
+    if (auto bar = pf::newImage(row.group.get(), pResourcePath + "bar" + std::to_string(i) + ".png", pBasePath, 1049, 72))
+      bar->name = "bar" + std::to_string(i);
+    for (int k = 1; k <= kBeads; ++k) {
+      auto bead = pf::newImage(row.group.get(), pResourcePath + "ball" + std::to_string(i) + ".png", pBasePath, 72, 71);
+      if (!bead) continue;
+      bead->x = startX(k);
+      bead->name = "ball" + std::to_string(i) + "_" + std::to_string(k);
+      scope.addEventListener(bead, "touch", [this, r, k](pf::Event& e) {
+        onBeadTouch(r, k, e);
+        return true;
+      });
+      row.beads[static_cast<std::size_t>(k - 1)] = bead;
+    }
+    if (auto* text = dynamic_cast<SimpleTextItem*>(addItem("simpletext", "text" + std::to_string(i), style, row.group.get()))) {
+      text->changeText(std::to_string(row.target));
+      const pf::Point at = placeOf(*style);
+      text->pDisplayGroup->x = at.x;
+      text->pDisplayGroup->y = at.y;
+    }
+    pRows.push_back(std::move(row));
+  }
+  const double h = pStack->localBounds().height();
+  pStack->x = 62;
+  pStack->y = 45 - h / 2;
+}
+
+void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {
+  if (r >= pRows.size()) return;
+  Row& row = pRows[r];
+  auto bead = row.beads[static_cast<std::size_t>(k - 1)];
+  if (!bead || !row.group) return;
+  auto& eng = pf::engine();
+  const double finger = row.group->contentToLocal(e.x, e.y).x;
+  if (e.phase == "began") {
+    if (pGameFinished) return;
+    eng.setFocus(bead, e.id);
+    grabOffset_ = finger - bead->x;
+    // A row still going back takes the finger from where it is now.
+    for (auto& b : row.beads)
+      if (b) eng.cancelTweens(b.get());
+    return;
+  }
+  if (eng.focus(e.id) != bead.get()) return;
+  if (e.phase == "moved") {
+    if (pGameFinished) return;
+    auto xs = row.positions();
+    slide(xs, k, finger - grabOffset_);
+    for (int j = 1; j <= kBeads; ++j)
+      if (auto& b = row.beads[static_cast<std::size_t>(j - 1)]) b->x = xs[static_cast<std::size_t>(j - 1)];
+    return;
+  }
+  if (e.phase == "ended" || e.phase == "cancelled") {
+    eng.setFocus(nullptr, e.id);
+    if (!pMustCheck) checkResult();
+  }
+}
+
+void Abacus::checkResult() {
+  if (pGameFinished || pRows.empty()) return;
+  bool allRight = true;
+  for (auto& row : pRows) {
+    if (count(row.positions()) == row.target) continue;
+    allRight = false;
+    for (int k = 1; k <= kBeads; ++k) {
+      auto& b = row.beads[static_cast<std::size_t>(k - 1)];
+      if (!b) continue;
+      pf::TweenSpec back;
+      back.set("x", startX(k));
+      back.time = kResetMs;
+      back.easing = "outCubic";
+      scope.transitionTo(b, std::move(back));
+    }
+  }
+  if (allRight) {
+    roundWon();
+  } else if (pMustCheck) {
+    wrongAnswer(true);
+  }
+}
+
+}  // namespace nolu

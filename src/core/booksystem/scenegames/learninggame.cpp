@@ -1,0 +1,389 @@
+#include "core/booksystem/scenegames/learninggame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/sceneitems/buttonitem.h"
+#include "core/booksystem/soundmanager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+namespace games {
+
+bool withinRadius(pf::Point drop, pf::Point target, double radius) {
+  return std::hypot(drop.x - target.x, drop.y - target.y) < radius;
+}
+
+std::optional<std::size_t> nearestTarget(const std::vector<pf::Point>& targets, pf::Point drop, double radius,
+                                         const std::function<bool(std::size_t)>& accepts) {
+  std::optional<std::size_t> best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const double d = std::hypot(drop.x - targets[i].x, drop.y - targets[i].y);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  // The nearest decides: a nearer target that is taken is not passed over for a farther one.
+  if (!best || !(bestDistance < radius)) return std::nullopt;
+  if (accepts && !accepts(*best)) return std::nullopt;
+  return best;
+}
+
+}  // namespace games
+
+namespace {
+
+constexpr const char* kLevelPopup = "scenes.choosegamelevel";
+
+// A prompt loaded for one play: released when it ends, or at once when it cannot play. Nothing
+// of the game is captured, so a game gone meanwhile does not matter.
+void speakOnce(const std::string& file) {
+  pf::AudioSystem* audio = pf::engine().audio();
+  if (!audio) return;
+  const pf::SoundId id = audio->load(file, pf::BaseDir::Resource);
+  if (!id) return;
+  pf::PlayOptions o;
+  o.onComplete = [id](int, bool) {
+    if (pf::hasEngine() && pf::engine().audio()) pf::engine().audio()->release(id);
+  };
+  if (!audio->play(id, o)) audio->release(id);
+}
+
+}  // namespace
+
+LearningGame::LearningGame(std::string module) : module_(std::move(module)), alive_(std::make_shared<int>(0)) {
+  pGameModule = module_;
+  pDisplayGroup = pf::newGroup();
+  pGameGroup = pf::newGroup();
+  pRoundGroup = pf::newGroup();
+}
+
+LearningGame::~LearningGame() { destroy(); }
+
+void LearningGame::diagnostic(const std::string& message) const {
+  pf::print("[" + module_ + "] " + (pId ? *pId + ": " : std::string()) + message);
+}
+
+pf::Point LearningGame::placeOf(const XmlNode& el, const char* xName, const char* yName) {
+  return {el.attrNumber(xName, 0), el.attrNumber(yName, 0)};
+}
+
+std::vector<pf::Point> LearningGame::positionsOf(const XmlNodePtr& element) {
+  std::vector<pf::Point> out;
+  if (!element) return out;
+  for (const auto& p : element->childList("position")) out.push_back(placeOf(*p, "x", "y"));
+  return out;
+}
+
+pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
+                                 pf::BaseDir baseDir, SceneItem* parent) {
+  beginBuild(id, xml, parent);
+  pLayerResourcePath = resourcesPath;
+  pResourcePath = resourcePathFor(resourcesPath);
+  pBasePath = baseDir;
+  pDisplayGroup->insert(pGameGroup);
+
+  // The invisible working area fixes the game's box while pieces stay inside it.
+  auto area = pf::newRect(pGameGroup.get(), kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight);
+  area->isVisible = false;
+  area->name = "gamearea";
+
+  if (xml) {
+    if (auto sounds = xml->child("sound")) {
+      for (const auto& name : soundNames()) {
+        const std::string_view* file = sounds->childValue(name);
+        if (!file || file->empty() || !pf::engine().audio()) continue;
+        if (pf::SoundId sid = pf::engine().audio()->load(pLayerResourcePath + std::string(*file), baseDir))
+          pSoundHandlers[name] = sid;
+      }
+    }
+    // Fewer than one round would never end the game.
+    if (xml->hasAttr("iterations"))
+      pIterations = std::max(1, static_cast<int>(xml->attrNumber("iterations", kDefaultIterations)));
+  }
+  buildFixedParts();
+  pGameGroup->insert(pRoundGroup);
+  if (xml) {
+    if (auto check = xml->child("checkbutton")) buildCheckButton(check);
+    // Every puzzle is read once here, so that one that cannot be played is reported once.
+    if (auto puzzles = xml->child("puzzles")) {
+      for (const auto& p : puzzles->childList("puzzle")) isPlayable(*p, true);
+      if (puzzles->childList("puzzle").empty()) diagnostic("no puzzle to play");
+    } else {
+      diagnostic("no puzzles element");
+    }
+  }
+  // Centred once on the content box of what build drew: pieces dragged past the area later do
+  // not move the whole game.
+  const pf::Bounds box = pGameGroup->localBounds();
+  if (!box.empty) {
+    pGameGroup->x = -(box.xMin + box.xMax) / 2;
+    pGameGroup->y = -(box.yMin + box.yMax) / 2;
+  }
+  return pDisplayGroup;
+}
+
+void LearningGame::buildCheckButton(const XmlNodePtr& element) {
+  auto button = std::make_unique<ButtonItem>();
+  button->pLayer = pLayer;
+  auto group = button->build("base", element, pLayerResourcePath, pBasePath, this);
+  if (!group) return;
+  const pf::Point at = placeOf(*element);
+  group->x = at.x;
+  group->y = at.y;
+  group->name = "checkbutton";
+  pGameGroup->insert(group);
+  scope.addEventListener(group, "tap", [this](pf::Event&) {
+    checkResult();
+    return true;
+  });
+  pMustCheck = true;
+  pCheckButton = std::move(button);
+}
+
+SceneItem* LearningGame::addItem(const std::string& kind, const std::string& id, const XmlNodePtr& element,
+                                 pf::Group* parent, bool fixed) {
+  if (!element) return nullptr;
+  auto factory = itemKinds().find(kind);
+  if (factory == itemKinds().end() || !factory->second) {
+    diagnostic("no item kind " + kind);
+    return nullptr;
+  }
+  auto item = factory->second();
+  item->pLayer = pLayer;
+  auto group = item->build(id, element, pResourcePath, pBasePath, this);
+  if (!group) {
+    item->destroy();
+    return nullptr;
+  }
+  item->pDisplayGroup = group;
+  group->name = id;
+  if (parent) parent->insert(group);
+  auto* raw = item.get();
+  (fixed ? fixedItems_ : roundItems_).push_back(std::move(item));
+  return raw;
+}
+
+std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
+  std::vector<XmlNodePtr> all;
+  if (pItemXML)
+    if (auto puzzles = pItemXML->child("puzzles")) all = puzzles->childList("puzzle");
+  if (all.size() == 1) {
+    if (isPlayable(*all.front(), false)) return all;
+    return {};
+  }
+  std::vector<XmlNodePtr> chosen;
+  for (const auto& p : all) {
+    const double l = p->attrNumber("level", std::numeric_limits<double>::quiet_NaN());
+    if (l == level && isPlayable(*p, false)) chosen.push_back(p);
+  }
+  if (chosen.empty()) {
+    for (const auto& p : all) {
+      if (!isPlayable(*p, false)) continue;
+      diagnostic("no puzzle to play at level " + std::to_string(level) + ": playing the first one");
+      return {p};
+    }
+    if (!all.empty()) diagnostic("no puzzle can be played");
+    return {};
+  }
+  if (honoursRandom() && pItemXML && pItemXML->attrNumber("random", 0) == 1)
+    chosen = TableHelper::unsortTable(chosen);
+  return chosen;
+}
+
+void LearningGame::cancelRoundTimer() {
+  scope.cancelTimer(pTimer);
+  pTimer = 0;
+}
+
+void LearningGame::startGame() {
+  if (!pDisplayGroup) return;
+  // A round that was won keeps waiting no longer: the new game starts from the level choice.
+  cancelRoundTimer();
+  auto& scenes = pf::engine().scenes();
+  if (!scenes.hasScene(kLevelPopup)) {
+    diagnostic("no level choice in this app: starting at level 1");
+    startGame2(1);
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  pf::SceneOptions o;
+  o.params = pf::Record{{"callback", pf::Value(pf::Callback([this, alive](const pf::Value& level) {
+                           if (alive.expired()) return;
+                           startGame2(level.isNumber() ? std::optional<int>(level.asInt()) : std::nullopt);
+                         }))}};
+  scenes.showOverlay(kLevelPopup, o);
+}
+
+void LearningGame::startGame2(std::optional<int> level) {
+  if (!pDisplayGroup) return;
+  cancelRoundTimer();
+  pLevel = level.value_or(1);
+  std::string sceneName, book;
+  if (gBookManager) {
+    sceneName = gBookManager->getCurrentSceneName().value_or("");
+    book = gBookManager->pId;
+  }
+  if (!raise("startgame", {{"level", *pLevel}, {"sceneName", sceneName}, {"module", pGameModule}, {"book", book}}))
+    return;
+  pXMLPuzzles = choosePuzzles(*pLevel);
+  pPuzzleCursor = 0;
+  pIteration = 0;
+  nextIteration();
+}
+
+void LearningGame::nextIteration() {
+  if (!pDisplayGroup) return;
+  cancelRoundTimer();
+  if (pXMLPuzzles.empty()) {
+    diagnostic("nothing to play");
+    return;
+  }
+  ++pIteration;
+  pPuzzleCursor = pPuzzleCursor % pXMLPuzzles.size() + 1;
+  clearRound();
+  for (auto& item : roundItems_) item->destroy();
+  roundItems_.clear();
+  pRoundGroup->removeAllChildren();
+  pStarPoints.clear();
+  pGameFinished = false;
+  buildRound(*pXMLPuzzles[pPuzzleCursor - 1]);
+  if (pCheckButton && pCheckButton->pDisplayGroup) pGameGroup->toFront(pCheckButton->pDisplayGroup.get());
+}
+
+bool LearningGame::raise(const std::string& name, pf::Record fields) {
+  std::weak_ptr<int> alive = alive_;
+  pf::Event e;
+  e.name = name;
+  if (name != "startgame") {
+    fields.emplace("iteration", pIteration);
+    fields.emplace("maxiterations", pIterations);
+  }
+  e.fields = std::move(fields);
+  dispatchGameEvent(*this, e);
+  return !alive.expired() && pDisplayGroup;
+}
+
+void LearningGame::roundWon() {
+  if (pGameFinished || !pDisplayGroup) return;
+  pGameFinished = true;
+  playSound("completed");
+  if (pIteration < pIterations) {
+    if (!raise("gameIterationOK")) return;
+    // A listener may have started a new game meanwhile: that one's rounds go on alone.
+    if (!pGameFinished) return;
+    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+      pTimer = 0;
+      nextIteration();
+    });
+  } else {
+    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+      pTimer = 0;
+      raise("gameCompleted");
+    });
+  }
+}
+
+void LearningGame::wrongAnswer(bool spoken) {
+  if (!raise("gameKO")) return;
+  if (!spoken) return;
+  if (gSoundManager) gSoundManager->stopVoiceOff();
+  const std::string language = gConfig ? gConfig->getLanguage() : std::string("en");
+  speakOnce("resource/sound/speech/" + language + "/gamerepeat" + std::to_string(pf::random().integer(1, 2)) + ".mp3");
+}
+
+void LearningGame::playSound(const std::string& name) {
+  auto it = pSoundHandlers.find(name);
+  if (it == pSoundHandlers.end() || !pf::engine().audio()) return;
+  pf::engine().audio()->play(it->second);
+}
+
+void LearningGame::showStars(double x, double y) {
+  // The particle emitter is not part of the app yet: the point is kept, and this is the one
+  // place that will start "resource/particles/stars.json" there.
+  pStarPoints.push_back({x, y});
+}
+
+void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
+  if (!piece) return;
+  std::weak_ptr<pf::DisplayObject> weak = piece;
+  auto offset = std::make_shared<pf::Point>();
+  scope.addEventListener(piece, "touch", [this, weak, offset, spec = std::move(spec)](pf::Event& e) {
+    auto p = weak.lock();
+    if (!p || !p->parent()) return true;
+    auto& eng = pf::engine();
+    pf::Group* parent = p->parent();
+    const pf::Point finger = parent->contentToLocal(e.x, e.y);
+    if (e.phase == "began") {
+      if (pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
+      eng.setFocus(p, e.id);
+      *offset = {finger.x - p->x, finger.y - p->y};
+      if (spec.lift) {
+        parent->toFront(p.get());
+        pf::TweenSpec lift;
+        lift.set("xScale", 1).set("yScale", 1).set("alpha", kLiftAlpha);
+        lift.time = kLiftMs;
+        scope.transitionTo(p, std::move(lift));
+      }
+      return true;
+    }
+    if (eng.focus(e.id) != p.get()) return true;
+    if (e.phase == "moved") {
+      p->x = finger.x - offset->x;
+      p->y = finger.y - offset->y;
+      return true;
+    }
+    if (e.phase == "ended" || e.phase == "cancelled") {
+      eng.setFocus(nullptr, e.id);
+      if (pGameFinished) return true;
+      if (spec.onDrop) spec.onDrop({p->x, p->y});
+    }
+    return true;
+  });
+}
+
+void LearningGame::snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done) {
+  pf::TweenSpec t;
+  t.set("x", target.x).set("y", target.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+  t.time = kSnapMs;
+  t.easing = "outQuad";
+  t.onComplete = std::move(done);
+  scope.transitionTo(piece, std::move(t));
+}
+
+void LearningGame::sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale) {
+  pf::TweenSpec t;
+  t.set("x", home.x).set("y", home.y).set("alpha", 1).set("xScale", scale).set("yScale", scale);
+  t.time = kHomeMs;
+  t.easing = "outQuad";
+  scope.transitionTo(piece, std::move(t));
+}
+
+void LearningGame::destroy() {
+  alive_.reset();
+  scope.clear();
+  pTimer = 0;
+  for (auto& item : roundItems_) item->destroy();
+  roundItems_.clear();
+  for (auto& item : fixedItems_) item->destroy();
+  fixedItems_.clear();
+  if (pCheckButton) pCheckButton->destroy();
+  pCheckButton.reset();
+  if (pf::hasEngine() && pf::engine().audio())
+    for (auto& [name, id] : pSoundHandlers) pf::engine().audio()->release(id);
+  pSoundHandlers.clear();
+  removeDisplayObject(pRoundGroup);
+  removeDisplayObject(pGameGroup);
+  removeDisplayObject(pDisplayGroup);
+}
+
+}  // namespace nolu

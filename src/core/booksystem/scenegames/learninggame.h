@@ -1,0 +1,146 @@
+#pragma once
+// The base every learning game of a book scene stands on: the level choice, puzzles by level,
+// rounds and their end, wrong answers with the spoken retry, success stars, the drag-and-snap
+// idiom, check mode and the teardown. A game adds its sounds, its fixed parts, its reading of a
+// puzzle and the building of a round; everything else runs here, once for all games.
+//
+// Everything timed goes through the item's scope, so a restart, the scene being left or
+// `destroy` during a round's end delay leave nothing behind that could still call the game.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/booksystem/sceneitems/gameitem.h"
+#include "platform/audio.h"
+#include "platform/geometry.h"
+
+namespace nolu {
+
+class ButtonItem;
+
+namespace games {
+
+// A drop hits a point when it lies strictly closer than the radius.
+bool withinRadius(pf::Point drop, pf::Point target, double radius);
+// The target nearest the drop point among those `accepts` lets through (all when null), when it
+// lies within the radius. Of equally near targets the first in list order wins.
+std::optional<std::size_t> nearestTarget(const std::vector<pf::Point>& targets, pf::Point drop, double radius,
+                                         const std::function<bool(std::size_t)>& accepts = nullptr);
+
+}  // namespace games
+
+class LearningGame : public GameItem {
+ public:
+  static constexpr double kEndDelayMs = 2500;
+  static constexpr double kLiftMs = 100, kSnapMs = 100, kHomeMs = 400;
+  static constexpr double kLiftAlpha = 0.7;
+  static constexpr double kDropRadius = 100;
+  static constexpr int kDefaultIterations = 5;
+  // The working area most games lay their pieces out in: its top-left corner is the game
+  // group's origin.
+  static constexpr double kAreaWidth = 1123, kAreaHeight = 668;
+
+  explicit LearningGame(std::string module);
+  ~LearningGame() override;
+
+  pf::GroupPtr build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
+                     pf::BaseDir baseDir, SceneItem* parent) override;
+  // Opens the level choice; the chosen level starts a new game. Without a level popup in the
+  // app the game starts at level 1 at once.
+  void startGame() override;
+  // A new game at that level (1 when none): "startgame", the level's puzzles, round 1.
+  void startGame2(std::optional<int> level);
+  // The next round from the next puzzle, the list wrapping round.
+  void nextIteration();
+  // Check-mode games judge the whole board here; a no-op elsewhere.
+  virtual void checkResult() {}
+  void destroy() override;
+
+  // The puzzles of a level as the frame chooses them (exposed for tests): a lone puzzle serves
+  // every level; otherwise those of the level, in document order or, where the game honours
+  // `random`, shuffled. Puzzles the game cannot play are left out; a level with none falls
+  // back on the first playable puzzle, with a diagnostic.
+  std::vector<XmlNodePtr> choosePuzzles(int level) const;
+
+  // Fields every game keeps (names as the rest of the app reads them).
+  std::string pResourcePath;               // folder of the game's pictures and styles
+  std::string pLayerResourcePath;          // the layer's: sounds and the check button
+  pf::BaseDir pBasePath = pf::BaseDir::Resource;
+  std::map<std::string, pf::SoundId> pSoundHandlers;
+  bool pGameFinished = false;  // a round won and waiting: touches and the check button do nothing
+  pf::GroupPtr pGameGroup;     // everything the game draws
+  pf::GroupPtr pRoundGroup;    // what the current round drew; emptied by the next round
+  int pIterations = kDefaultIterations;
+  int pIteration = 0;
+  std::vector<XmlNodePtr> pXMLPuzzles;
+  std::size_t pPuzzleCursor = 0;  // 1-based position of the current puzzle; 0 before the first
+  pf::TimerId pTimer = 0;         // the round's end: the next round or "gameCompleted"
+  bool pMustCheck = false;
+  std::unique_ptr<ButtonItem> pCheckButton;
+  // Where success stars were asked for this round, in game-group coordinates.
+  std::vector<pf::Point> pStarPoints;
+
+ protected:
+  // ---- what a game adds ----
+  virtual std::vector<std::string> soundNames() const = 0;
+  // Whether the item's `random` shuffles the level's puzzles.
+  virtual bool honoursRandom() const { return false; }
+  // Folder of the game's own pictures, given the layer's; most games use the layer's.
+  virtual std::string resourcePathFor(const std::string& layerPath) const { return layerPath; }
+  // The game's fixed parts, drawn once after the sounds are loaded.
+  virtual void buildFixedParts() {}
+  // Whether a round can be built and won from the puzzle; with `report` a refused or mended
+  // puzzle says why in one diagnostic line.
+  virtual bool isPlayable(const XmlNode& /*puzzle*/, bool /*report*/) const { return true; }
+  // Builds a round from the puzzle into pRoundGroup (emptied before).
+  virtual void buildRound(const XmlNode& puzzle) = 0;
+  // Forgets the game's own round state (the frame empties pRoundGroup itself).
+  virtual void clearRound() {}
+
+  // ---- what the frame offers ----
+  // The round is won: "completed", then the next round or the game's end after the delay.
+  void roundWon();
+  // "gameKO"; with `spoken` the voice-off stops and "gamerepeat1|2" is spoken.
+  void wrongAnswer(bool spoken);
+  void playSound(const std::string& name);
+  // Stars at a success point of the game group.
+  void showStars(double x, double y);
+  // Raises a game event on the display group with the round's number; whether the game
+  // outlived its listeners.
+  bool raise(const std::string& name, pf::Record fields = {});
+  // One diagnostic line naming the game.
+  void diagnostic(const std::string& message) const;
+
+  // A scene item of a registered kind built into a group of the round (destroyed with the
+  // round) or of the fixed parts (destroyed with the game); null when it cannot be built.
+  SceneItem* addItem(const std::string& kind, const std::string& id, const XmlNodePtr& element,
+                     pf::Group* parent, bool fixed = false);
+  // An element's `left` and `top`, or `x` and `y` (0 when absent or not a number).
+  static pf::Point placeOf(const XmlNode& element, const char* xName = "left", const char* yName = "top");
+  // The `position` children of an element, as points.
+  static std::vector<pf::Point> positionsOf(const XmlNodePtr& element);
+
+  // The drag idiom on a piece of the round: the piece follows its finger from a lift and hands
+  // the drop point (its centre, in its parent's coordinates) to onDrop.
+  struct DragSpec {
+    std::function<bool()> canDrag;  // besides the round not being won; null: always
+    std::function<void(pf::Point drop)> onDrop;
+    bool lift = true;  // 100 ms to scale 1 and alpha 0.7, and to the front
+  };
+  void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
+  void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);
+  void sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale);
+
+ private:
+  void buildCheckButton(const XmlNodePtr& element);
+  void cancelRoundTimer();
+  std::string module_;
+  std::vector<std::unique_ptr<SceneItem>> fixedItems_, roundItems_;
+  // Expires with the game: late callbacks (the level popup's) check it first.
+  std::shared_ptr<int> alive_;
+};
+
+}  // namespace nolu

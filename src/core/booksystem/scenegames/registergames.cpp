@@ -1,0 +1,16 @@
+// The learning games built on the frame, under their module names.
+#include "core/booksystem/scenegames/abacus.h"
+#include "core/booksystem/scenegames/additionanditemscount.h"
+#include "core/booksystem/scenegames/additionpuzzle.h"
+
+namespace nolu {
+
+void registerLearningGames() {
+  auto& modules = gameModules();
+  const std::string prefix = kGameModulePrefix;
+  modules.add(prefix + "abacus", [] { return std::make_unique<Abacus>(); });
+  modules.add(prefix + "additionanditemscount", [] { return std::make_unique<AdditionAndItemsCount>(); });
+  modules.add(prefix + "additionpuzzle", [] { return std::make_unique<AdditionPuzzle>(); });
+}
+
+}  // namespace nolu
