@@ -129,7 +129,7 @@ TEST_F(AbacusTest, BuildsTheFrameAndRowsWhereTheyBelong) {
   const pf::Point frame = g->pGameGroup->localToContent(0, 0);
   const pf::Point item = g->pDisplayGroup->localToContent(0, 0);
   EXPECT_NEAR(item.x - frame.x, (1123.5 - 482) / 2, 1e-6);
-  EXPECT_NEAR(item.y - frame.y, (668 - 305) / 2, 1e-6);
+  EXPECT_NEAR(item.y - frame.y, (668 - 305) / 2.0, 1e-6);
   // Rows 80 apart, the stack at x 62, its top row at 45 - H / 2.
   EXPECT_DOUBLE_EQ(g->pStack->x, 62);
   EXPECT_DOUBLE_EQ(g->pStack->y, 45 - (160.0 + 72) / 2);
