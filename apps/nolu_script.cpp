@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/sceneitems/gameitem.h"
 #include "main/main.h"
 #include "platform/scriptrunner.h"
 
@@ -21,8 +22,15 @@ int main(int argc, char** argv) {
   if (!host.init()) return 1;
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
+  if (opts->logEvents) {
+    // One line per game event, in the order raised, among the runner's own reports.
+    nolu::setGameEventLog([](const nolu::GameItem&, const pf::Event& e) {
+      std::cout << "event: " << nolu::gameEventText(e) << std::endl;
+    });
+  }
   pf::ScriptRunner runner(host.renderer());
   int rc = runner.runFile(opts->script);
+  nolu::setGameEventLog(nullptr);
   nolu::stopApp();
   return rc;
 }

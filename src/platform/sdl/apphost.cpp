@@ -61,7 +61,7 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
          " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
-         " [--platform NAME] [--debug] [--editing] [--script FILE]";
+         " [--platform NAME] [--debug] [--editing] [--script FILE] [--log-events]";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
@@ -99,6 +99,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.debug = true;
     } else if (a == "--editing" && !inlineValue) {
       o.editing = true;
+    } else if (a == "--log-events" && !inlineValue) {
+      o.logEvents = true;
     } else if (a == "--help" || a == "-h") {
       error = launchUsage("nolu");
       return std::nullopt;

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool debug = false;
   bool editing = false;
   std::string script;     // the runner's script file
+  bool logEvents = false; // the runner prints every game event as it is raised
 };
 
 // Parses the command line over the defaults. nullopt, with a message in `error`, for an unknown

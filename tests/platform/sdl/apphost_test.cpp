@@ -159,7 +159,7 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
 
   auto o = pf::parseLaunchOptions(
       std::vector<std::string>{"--size", "2000x1000", "--locale=ru_RU", "--platform", "android", "--debug",
-                               "--editing", "--documents", "/d", "--temporary", "/t", "--script", "s.txt"},
+                               "--editing", "--documents", "/d", "--temporary", "/t", "--script", "s.txt", "--log-events"},
       "/res", err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->width, 2000);
@@ -170,9 +170,11 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
   EXPECT_EQ(o->documents, "/d");
   EXPECT_EQ(o->temporary, "/t");
   EXPECT_EQ(o->script, "s.txt");
+  EXPECT_TRUE(o->logEvents);
+  EXPECT_FALSE(d->logEvents);
 
   for (auto bad : std::vector<std::vector<std::string>>{
-           {"--size", "0x10"}, {"--size", "wide"}, {"--locale", "english"}, {"--frobnicate"}, {"--resources"}}) {
+           {"--size", "0x10"}, {"--size", "wide"}, {"--locale", "english"}, {"--frobnicate"}, {"--resources"}, {"--log-events=1"}}) {
     err.clear();
     EXPECT_FALSE(pf::parseLaunchOptions(bad, "/res", err)) << bad[0];
     EXPECT_FALSE(err.empty());
