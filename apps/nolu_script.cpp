@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "main/main.h"
 #include "platform/scriptrunner.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   if (!host.init()) return 1;
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
+  nolu::registerGameScriptCommands();
+  nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.
     nolu::setGameEventLog([](const nolu::GameItem&, const pf::Event& e) {

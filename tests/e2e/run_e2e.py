@@ -2,12 +2,15 @@
 """Runs one nolu-script script headless in a fresh folder and checks its shots.
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--size WxH] [--colours N]
+             [--events NAME,NAME,...]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
 the script write there. The run fails when the runner fails (a failed
 expect-* stops it) or a shot is missing or shows fewer than N colours.
-On failure the folder is kept for a look at the shots.
+With --events the runner logs the game events (--log-events) and the run
+fails unless those events appear in its output in that order (others may
+come between). On failure the folder is kept for a look at the shots.
 """
 import argparse
 import os
@@ -36,6 +39,7 @@ def main():
     ap.add_argument("--script", required=True)
     ap.add_argument("--size", default="1334x750")
     ap.add_argument("--colours", type=int, default=256)
+    ap.add_argument("--events", default="")
     a = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="nolu-e2e-")
@@ -43,14 +47,28 @@ def main():
     cmd = [a.runner, "--resources", a.resources, "--documents", os.path.join(work, "documents"),
            "--temporary", os.path.join(work, "temporary"), "--size", a.size, "--locale", "en_GB",
            "--debug", "--script", os.path.abspath(a.script)]
+    wanted = [e for e in a.events.split(",") if e]
+    if wanted:
+        cmd.append("--log-events")
     os.makedirs(os.path.join(work, "documents"))
     os.makedirs(os.path.join(work, "temporary"))
     print(" ".join(cmd), flush=True)
     try:
-        rc = subprocess.run(cmd, cwd=work, env=env, timeout=120).returncode
+        run = subprocess.run(cmd, cwd=work, env=env, timeout=120, stdout=subprocess.PIPE, text=True)
+        rc, output = run.returncode, run.stdout
     except subprocess.TimeoutExpired:
-        rc = "timeout"
+        rc, output = "timeout", ""
+    sys.stdout.write(output)
     failed = []
+    seen = [line.split()[1] for line in output.splitlines() if line.startswith("event: ") and len(line.split()) > 1]
+    at = 0
+    for name in wanted:
+        while at < len(seen) and seen[at] != name:
+            at += 1
+        if at == len(seen):
+            failed.append("event %s not logged in order (events: %s)" % (name, " ".join(seen)))
+            break
+        at += 1
     if rc != 0:
         failed.append("nolu-script ended with %s" % rc)
     for name in shots_of(a.script):

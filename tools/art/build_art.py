@@ -299,7 +299,6 @@ simple("energybar", 475, 60, ["common/instructions/energybar.png"], lambda s: s.
 simple("energybar-mask", 475, 60, ["common/instructions/energybarmask.png"], lambda s: s.add(sh.energy_bar_mask(475, 60)))
 simple("energybar-front", 493, 78, ["common/instructions/energybarfront.png"], lambda s: s.add(sh.energy_bar_front(493, 78)))
 
-<<<<<<< HEAD
 
 # game menus and the popups around games ---------------------------------------------------
 def _menu_entries():
@@ -338,10 +337,9 @@ def _menu_entries():
 
 
 _menu_entries()
-=======
+
 # learning games of the activity book ------------------------------------------------
 gm.register(simple)
->>>>>>> f086043 (Pictures, sounds and spoken prompts of the first three games of the activity book)
 
 
 # ---------------------------------------------------------------------------------

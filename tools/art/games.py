@@ -33,8 +33,9 @@ def abacus_frame(s):
     w, h = 964, 610
     wood = EARTH
     # posts and beams of a wooden frame, open inside so the rows show
-    s.add(s.shaded(rrect(8, 8, 40, h - 16, 18), wood, (28, h / 2, 20, h / 2 - 8)))
-    s.add(s.shaded(rrect(w - 48, 8, 40, h - 16, 18), wood, (w - 28, h / 2, 20, h / 2 - 8)))
+    # posts thin enough that the beads reach them at both ends of a row
+    s.add(s.shaded(rrect(3, 8, 19, h - 16, 9), wood, (12, h / 2, 10, h / 2 - 8)))
+    s.add(s.shaded(rrect(w - 22, 8, 19, h - 16, 9), wood, (w - 12, h / 2, 10, h / 2 - 8)))
     s.add(s.shaded(rrect(8, 8, w - 16, 48, 22), dark(wood, 0.1), (w / 2, 32, w / 2 - 8, 24)))
     s.add(s.shaded(rrect(8, h - 56, w - 16, 48, 22), dark(wood, 0.1), (w / 2, h - 32, w / 2 - 8, 24)))
     for x in (60, w - 60):
@@ -44,7 +45,7 @@ def abacus_frame(s):
 
 def abacus_bar(s):
     # the wire of one row, within the frame's posts (the right part stays clear for the number)
-    s.add(stroke("M 6 36 L 930 36", "#C9C2D6", 8, lw=3))
+    s.add(stroke("M 8 36 L 918 36", "#C9C2D6", 8, lw=3))
 
 
 def bead(s, col):
@@ -92,9 +93,9 @@ def piece(s, w, h, col):
 
 def picture(place, pose):
     """A place of the tale with Nolu and Tovik, for the addition puzzle to uncover."""
-    W, H = 840, 540
+    W, H = 720, 432
     k = W / float(sc.STAGE_W)
-    top = 104
+    top = 150
 
     def draw(s):
         s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
@@ -112,7 +113,6 @@ def register(simple):
     simple("games-bg-abacus", sc.STAGE_W, sc.STAGE_H, [PACK + "/background-abacus.jpg"], lambda s: background(s, SKY))
     simple("games-bg-addition", sc.STAGE_W, sc.STAGE_H, [PACK + "/background-addition.jpg"], lambda s: background(s, SUN))
     simple("games-bg-puzzle", sc.STAGE_W, sc.STAGE_H, [PACK + "/background-puzzle.jpg"], lambda s: background(s, PLUM))
-    simple("games-back", 120, 120, [PACK + "/backbutton.png"], lambda s: s.add(th.button(s, "back")))
     simple("abacus-frame", 964, 610, [PACK + "/abacus/abacusframe.png"], abacus_frame)
     for i, col in enumerate(BEADS, 1):
         simple("abacus-bar%d" % i, 1049, 72, [PACK + "/abacus/bar%d.png" % i], abacus_bar)
@@ -124,6 +124,6 @@ def register(simple):
     simple("addition-fish", 80, 80, [PACK + "/addition/fish.png"], lambda s: s.add(fish(s, 34, 40, 26)))
     simple("addition-flower", 80, 80, [PACK + "/addition/flower.png"],
            lambda s: s.add('<g transform="scale(0.62) translate(14 6)">' + th.flower(s, 50, 45, 34, PLUM) + '</g>'))
-    simple("puzzle-piece", 168, 108, [PACK + "/puzzle/piece.png"], lambda s: piece(s, 168, 108, SUN))
+    simple("puzzle-piece", 240, 216, [PACK + "/puzzle/piece.png"], lambda s: piece(s, 240, 216, SUN))
     for i, (place, pose) in enumerate((("meadow", "happy"), ("river", "wave"), ("village", "happy")), 1):
-        simple("puzzle-picture%d" % i, 840, 540, [PACK + "/puzzle/picture%d.jpg" % i], picture(place, pose))
+        simple("puzzle-picture%d" % i, 720, 432, [PACK + "/puzzle/picture%d.jpg" % i], picture(place, pose))

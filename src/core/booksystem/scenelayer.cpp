@@ -146,6 +146,8 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
   }
   if (!idAttr) item->pId.reset();
   item->pDisplayGroup = group;
+  // Named after its id, so that diagnostics and the runner can find it in the tree.
+  if (idAttr && group->name.empty()) group->name = id;
 
   applyCommon(*el, type, *group);
   item->pInitialTransformation = {group->x, group->y, group->xScale, group->yScale, group->rotation, group->alpha};

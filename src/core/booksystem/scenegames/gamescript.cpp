@@ -1,0 +1,141 @@
+#include "core/booksystem/scenegames/gamescript.h"
+
+#include <cmath>
+#include <functional>
+
+#include "core/booksystem/sceneitems/gameitem.h"
+#include "platform/engine.h"
+#include "platform/scriptrunner.h"
+
+namespace nolu {
+
+namespace {
+
+bool shown(const pf::DisplayObject& o) {
+  for (const pf::DisplayObject* p = &o; p; p = p->parent())
+    if (!p->isVisible || p->alpha <= 0 || p->isDestroyed()) return false;
+  return true;
+}
+
+pf::ObjectPtr findIn(const pf::ObjectPtr& root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->name == name && shown(*root)) return root;
+  if (auto* g = dynamic_cast<pf::Group*>(root.get()))
+    for (const auto& c : g->children())
+      if (auto hit = findIn(c, name)) return hit;
+  return nullptr;
+}
+
+pf::ObjectPtr findShown(const std::string& name) {
+  auto& sm = pf::engine().scenes();
+  if (auto* o = sm.overlay())
+    if (auto hit = findIn(o->view, name)) return hit;
+  if (auto* s = sm.currentScene()) return findIn(s->view, name);
+  return nullptr;
+}
+
+bool centreOf(pf::ScriptCommand& c, const std::string& name, pf::Point& p) {
+  auto obj = findShown(name);
+  if (!obj) {
+    c.fail("nothing shown is called " + name);
+    return false;
+  }
+  const pf::Bounds b = obj->contentBounds();
+  p = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  return true;
+}
+
+// A finger from one point to another over ms, a move each frame.
+void drag(pf::Point from, pf::Point to, double ms) {
+  auto& e = pf::engine();
+  const double frame = 1000.0 / 30;
+  const int steps = std::max(1, static_cast<int>(std::ceil(ms / frame)));
+  e.injectTouch("began", from.x, from.y);
+  for (int i = 1; i <= steps; ++i) {
+    e.advance(frame);
+    e.injectTouch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+  }
+  e.injectTouch("ended", to.x, to.y);
+}
+
+// A coloured button of a stand-in popup; the tap runs fn.
+void standInButton(pf::Group* parent, const std::string& name, double x, double y, std::function<void()> fn) {
+  auto b = pf::newRect(parent, x, y, 220, 110);
+  b->name = name;
+  b->fill = pf::Color{0.56, 0.42, 0.79, 1};
+  b->addEventListener("tap", [fn](pf::Event&) {
+    fn();
+    return true;
+  });
+  b->addEventListener("touch", [](pf::Event&) { return true; });
+}
+
+struct StandInLevelPopup : pf::Scene {
+  void create(pf::SceneEvent& e) override {
+    pf::Value callback = e.params["callback"];
+    auto back = pf::newRect(view.get(), 666, 480, 1332, 960);
+    back->fill = pf::Color{0, 0, 0, 0.7};
+    back->addEventListener("touch", [](pf::Event&) { return true; });
+    back->addEventListener("tap", [](pf::Event&) { return true; });
+    const char* names[] = {"easybutton", "mediumbutton", "hardbutton"};
+    for (int level = 1; level <= 3; ++level)
+      standInButton(view.get(), names[level - 1], 366 + 300 * (level - 1), 480, [callback, level] {
+        pf::engine().scenes().hideOverlay();
+        callback.call(level);
+      });
+  }
+};
+
+struct StandInCompletedPopup : pf::Scene {
+  void create(pf::SceneEvent& e) override {
+    auto* game = e.params["gameitem"].anyAs<GameItem*>(nullptr);
+    auto back = pf::newRect(view.get(), 666, 480, 1332, 960);
+    back->fill = pf::Color{0, 0, 0, 0};
+    back->addEventListener("touch", [](pf::Event&) { return true; });
+    back->addEventListener("tap", [](pf::Event&) { return true; });
+    standInButton(view.get(), "restartbutton", 666, 600, [game] {
+      pf::engine().scenes().hideOverlay();
+      if (game) game->startGame();
+    });
+  }
+};
+
+}  // namespace
+
+void registerStandInGamePopups() {
+  auto& sm = pf::engine().scenes();
+  if (!sm.hasScene("scenes.choosegamelevel"))
+    sm.registerScene("scenes.choosegamelevel", [] { return std::make_unique<StandInLevelPopup>(); });
+  if (!sm.hasScene("scenes.gamecompleted"))
+    sm.registerScene("scenes.gamecompleted", [] { return std::make_unique<StandInCompletedPopup>(); });
+}
+
+void registerGameScriptCommands() {
+  pf::addScriptCommand("tap-on", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 1) return c.fail("tap-on needs an ID");
+    pf::Point p;
+    if (!centreOf(c, c.args[0], p)) return pf::ScriptStatus::Fail;
+    pf::engine().tap(p.x, p.y);
+    return pf::ScriptStatus::Continue;
+  });
+  pf::addScriptCommand("drag-onto", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 3) return c.fail("drag-onto needs ID TARGET MS");
+    double ms;
+    if (!c.number(2, ms)) return pf::ScriptStatus::Fail;
+    pf::Point from, to;
+    if (!centreOf(c, c.args[0], from) || !centreOf(c, c.args[1], to)) return pf::ScriptStatus::Fail;
+    drag(from, to, ms);
+    return pf::ScriptStatus::Continue;
+  });
+  pf::addScriptCommand("drag-by", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 4) return c.fail("drag-by needs ID DX DY MS");
+    double dx, dy, ms;
+    if (!c.number(1, dx) || !c.number(2, dy) || !c.number(3, ms)) return pf::ScriptStatus::Fail;
+    pf::Point from;
+    if (!centreOf(c, c.args[0], from)) return pf::ScriptStatus::Fail;
+    drag(from, {from.x + dx, from.y + dy}, ms);
+    return pf::ScriptStatus::Continue;
+  });
+}
+
+}  // namespace nolu

@@ -1,0 +1,16 @@
+#pragma once
+// Runner commands that play the games by their pieces' names, wherever a round laid them out:
+//   drag-onto ID TARGET MS   drags the centre of object ID onto the centre of object TARGET
+//   drag-by ID DX DY MS      drags the centre of object ID by (DX, DY) content units
+//   tap-on ID                taps the centre of object ID
+// Objects are found by display name among what is shown: the overlay first, then the screen.
+namespace nolu {
+
+void registerGameScriptCommands();
+// For the runner of an app built without the level-choice and game-completed popups: plain
+// stand-ins under their names, with buttons "easybutton", "mediumbutton", "hardbutton" and
+// "restartbutton", so that games can be played through to their end. Nothing when the real
+// popups are there.
+void registerStandInGamePopups();
+
+}  // namespace nolu
