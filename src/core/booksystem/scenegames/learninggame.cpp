@@ -10,6 +10,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/particleloader.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
 
@@ -308,9 +309,12 @@ void LearningGame::playSound(const std::string& name) {
 }
 
 void LearningGame::showStars(double x, double y) {
-  // The particle emitter is not part of the app yet: the point is kept, and this is the one
-  // place that will start "resource/particles/stars.json" there.
   pStarPoints.push_back({x, y});
+  // In the round's group: a burst plays out by itself, and a new round takes what is left.
+  if (auto stars = pf::loadEmitter(pRoundGroup.get(), kStarsFile)) {
+    stars->x = x;
+    stars->y = y;
+  }
 }
 
 void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {

@@ -42,6 +42,7 @@ class LearningGame : public GameItem {
   // The working area most games lay their pieces out in: its top-left corner is the game
   // group's origin.
   static constexpr double kAreaWidth = 1123, kAreaHeight = 668;
+  static constexpr const char* kStarsFile = "resource/particles/stars.json";
 
   explicit LearningGame(std::string module);
   ~LearningGame() override;
@@ -106,7 +107,7 @@ class LearningGame : public GameItem {
   // "gameKO"; with `spoken` the voice-off stops and "gamerepeat1|2" is spoken.
   void wrongAnswer(bool spoken);
   void playSound(const std::string& name);
-  // Stars at a success point of the game group.
+  // A stars burst at a success point of the game group.
   void showStars(double x, double y);
   // Raises a game event on the display group with the round's number; whether the game
   // outlived its listeners.

@@ -6,6 +6,7 @@
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/gametestkit.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/particles.h"
 
 using namespace nolu;
 using gametest::GameFixture;
@@ -305,6 +306,24 @@ TEST_F(AdditionPuzzleTest, PuzzleWithSumsBelowTwoIsLeftOut) {
   EXPECT_TRUE(log.contains("a sum below 2"));
   EXPECT_TRUE(g->pPieces.empty());
   EXPECT_EQ(g->pIteration, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdditionTest, RightDropStartsStarsWhereTheCardWasDropped) {
+  png("particles/star.png");
+  std::ofstream(dir.file("particles/stars.json"))
+      << R"({"textureFileName": "star.png", "maxParticles": 20, "duration": 0.2, "particleLifespan": 0.5})";
+  auto* g = addition("<puzzle max='6'><base width='200' height='150'>card.png</base></puzzle>");
+  const std::size_t before = g->pRoundGroup->numChildren();
+  dragTo(*g->pCards[0].group, slot(*g));
+  ASSERT_EQ(g->pRoundGroup->numChildren(), before + 1);
+  auto stars = std::dynamic_pointer_cast<pf::ParticleEmitter>(g->pRoundGroup->children().back());
+  ASSERT_TRUE(stars);
+  EXPECT_NEAR(stars->x, g->pSlot.x, 1e-6);
+  EXPECT_NEAR(stars->y, g->pSlot.y, 1e-6);
 }
 
 }  // namespace
