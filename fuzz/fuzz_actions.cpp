@@ -30,29 +30,8 @@ bool sameRecords(const std::vector<nolu::ActionRecordPtr>& a, const std::vector<
   return true;
 }
 
-bool hasParenthesis(const std::string& s) { return s.find_first_of("()") != std::string::npos; }
-
-// The writer puts a record's call between parentheses without quoting, so a callback, affected
-// id or parameter holding a parenthesis is written as a text that reads back differently. Such
-// records are left out of the round trip until the writer quotes them; set
-// NOLU_FUZZ_PARENTHESES=1 to check them too.
-bool writableAsIs(const nolu::ActionRecord& r) {
-  static const bool checkAll = [] {
-    const char* v = std::getenv("NOLU_FUZZ_PARENTHESES");
-    return v && *v == '1';
-  }();
-  if (checkAll) return true;
-  if (hasParenthesis(r.callback)) return false;
-  for (const auto& s : r.affected)
-    if (hasParenthesis(s)) return false;
-  for (const auto& s : r.params)
-    if (hasParenthesis(s)) return false;
-  return true;
-}
-
 void roundTrip(const nolu::TriggersManager& tm, nolu::TriggerSource* source, const std::string& text) {
-  auto first = source ? tm.parseActions(source, text) : tm.parseSequencerActions(text);
-  std::erase_if(first, [](const nolu::ActionRecordPtr& r) { return !writableAsIs(*r); });
+  const auto first = source ? tm.parseActions(source, text) : tm.parseSequencerActions(text);
   const std::string written = nolu::TriggersManager::actionsToString(first);
   auto again = source ? tm.parseActions(source, written) : tm.parseSequencerActions(written);
   if (!sameRecords(first, again)) fail(source ? "item" : "sequencer", text, written);

@@ -60,7 +60,7 @@ def actions_seeds():
     # Forms the tale does not use: no affected list, empty lists, nested parentheses, a pause.
     for s in ["tap:(hide)", "tap:(show,[],[100|0])", "tap:(play,[a|b|c],[walk|0|idle])",
               "touch:(x,[a],[1]);tap:(y,[b],[2|3])", "enterScene:(stopAllSequences,[sequencer])",
-              "tap:(f,[a(b)c],[(1)])", "pause"]:
+              "tap:(f,[a(b)c],[(1)])", "tap:((s,))", "tap:((show,[a])", "pause"]:
         put(d, s)
     return len(os.listdir(d))
 
