@@ -1,5 +1,11 @@
 // nolu-script: the app headless (offscreen drawing, virtual mixer, virtual clock), driven by a
 // script of input, waits, screenshots and checks.
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
@@ -7,6 +13,50 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "main/main.h"
 #include "platform/scriptrunner.h"
+
+#if defined(__has_feature)
+#define NOLU_CLANG_ASAN __has_feature(address_sanitizer)
+#else
+#define NOLU_CLANG_ASAN 0
+#endif
+
+namespace {
+
+void onStopSignal(int signal) { pf::requestScriptStop(signal); }
+
+// SIGTERM and SIGINT end the script between frames, and the run tears down as at its end. The
+// handler is reset once it has run, so a second signal stops a run stuck inside one frame.
+void stopOnSignals() {
+  struct sigaction sa = {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+// LeakSanitizer looks for leaks at exit, after the window's teardown has unloaded the GL driver;
+// what the driver keeps in its globals then shows as leaked from unknown code that no
+// suppression can name. Kept loaded to the end, those globals still reach it, and whatever they
+// do not is reported under the driver's names, which tests/e2e/lsan.supp leaves out.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* path = info->dlpi_name;
+        const char* base = path ? std::strrchr(path, '/') : nullptr;
+        if (!base) return 0;
+        ++base;
+        for (const char* lib : {"libEGL", "libGL", "libglapi", "libgbm", "libLLVM", "libgallium"})
+          if (std::strncmp(base, lib, std::strlen(lib)) == 0 || std::strstr(path, "/dri/")) {
+            dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -19,8 +69,14 @@ int main(int argc, char** argv) {
     std::cerr << "nolu-script: --script FILE is required\n" << pf::launchUsage("nolu-script") << "\n";
     return 2;
   }
+  // SDL's own handlers would turn the signals into quit events, which nothing here reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  stopOnSignals();
   pf::AppHost host(*opts, true);
   if (!host.init()) return 1;
+#if defined(__SANITIZE_ADDRESS__) || NOLU_CLANG_ASAN
+  keepGlDriverLoaded();
+#endif
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
   nolu::registerGameScriptCommands();

@@ -1,5 +1,7 @@
 #include "platform/scriptrunner.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,9 +27,21 @@ std::map<std::string, ScriptHandler>& extraCommands() {
   return m;
 }
 
-// Advances the engine clock in whole frames, so a wait of 100 ms runs the frames it spans.
+// The signal that asked to stop, 0 for none. Lock-free, so a signal handler may set it.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+bool stopRequested() { return gStopSignal.load(std::memory_order_relaxed) != 0; }
+
+// Advances the engine clock in whole frames, so a wait of 100 ms runs the frames it spans. A
+// long wait goes in steps of a second of its time, so that a stop request ends it.
 void advanceClock(double ms) {
-  if (ms > 0) engine().advance(ms);
+  constexpr double kStepMs = 1000;
+  while (ms > 0 && !stopRequested()) {
+    const double step = std::min(ms, kStepMs);
+    engine().advance(step);
+    ms -= step;
+  }
 }
 
 ScriptStatus cmdWait(ScriptCommand& c) {
@@ -66,7 +80,7 @@ ScriptStatus cmdDrag(ScriptCommand& c) {
   // One move per frame along the straight line, the clock running meanwhile.
   int steps = std::max(1, static_cast<int>(std::ceil(std::max(0.0, ms) / kFrameMs)));
   double stepMs = std::max(0.0, ms) / steps;
-  for (int i = 1; i <= steps; ++i) {
+  for (int i = 1; i <= steps && !stopRequested(); ++i) {
     advanceClock(stepMs);
     double t = double(i) / steps;
     en.injectTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
@@ -244,6 +258,9 @@ ScriptStatus ScriptCommand::fail(const std::string& message) {
   return ScriptStatus::Fail;
 }
 
+void requestScriptStop(int signal) { gStopSignal.store(signal > 0 ? signal : 1, std::memory_order_relaxed); }
+void clearScriptStop() { gStopSignal.store(0, std::memory_order_relaxed); }
+
 void addScriptCommand(const std::string& name, ScriptHandler handler) { extraCommands()[name] = std::move(handler); }
 void removeScriptCommand(const std::string& name) { extraCommands().erase(name); }
 
@@ -276,16 +293,23 @@ int ScriptRunner::runText(const std::string& script) {
   std::istringstream is(script);
   std::string line;
   int n = 0;
+  auto stopped = [this] {
+    const int sig = gStopSignal.load(std::memory_order_relaxed);
+    if (sig) *err_ << "script stopped by signal " << sig << std::endl;
+    return sig ? 128 + sig : 0;
+  };
   while (std::getline(is, line)) {
+    if (int rc = stopped()) return rc;
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     ScriptStatus s = runLine(line.substr(first), n);
+    if (int rc = stopped()) return rc;
     if (s == ScriptStatus::Quit) return 0;
     if (s == ScriptStatus::Fail) return 1;
   }
-  return 0;
+  return stopped();
 }
 
 int ScriptRunner::runFile(const std::string& path) {

@@ -33,6 +33,12 @@ using ScriptHandler = std::function<ScriptStatus(ScriptCommand&)>;
 void addScriptCommand(const std::string& name, ScriptHandler handler);
 void removeScriptCommand(const std::string& name);
 
+// Asks the running script to stop, as SIGTERM or SIGINT do; safe to call from a signal handler.
+// The runner stops before its next line, within a second of the script's time in a long wait
+// and within a frame in a drag, and returns 128 + signal. clearScriptStop() forgets a request.
+void requestScriptStop(int signal);
+void clearScriptStop();
+
 class ScriptRunner {
  public:
   // renderer may be null (then "shot" fails); output defaults to standard output and error.
@@ -41,7 +47,8 @@ class ScriptRunner {
   ScriptRunner();  // no display: "shot" fails
   void setStreams(std::ostream& out, std::ostream& err);
 
-  // Runs a script; returns the exit status: 0 at the end or on "quit", 1 on a failure.
+  // Runs a script; returns the exit status: 0 at the end or on "quit", 1 on a failure,
+  // 128 + signal when stopped by requestScriptStop.
   int runText(const std::string& script);
   int runFile(const std::string& path);
   // Runs one line (already known not to be blank or a comment).

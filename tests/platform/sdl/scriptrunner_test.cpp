@@ -1,5 +1,6 @@
 #include "platform/scriptrunner.h"
 
+#include <csignal>
 #include <sstream>
 
 #include "sdltest.h"
@@ -136,5 +137,48 @@ TEST_F(ScriptRunnerTest, AppCodeAddsAndExtendsCommands) {
   pf::removeScriptCommand("expect-answer");
   EXPECT_EQ(run("expect-answer 42\n"), 1);  // gone again
 }
+
+struct StopCase {
+  const char* name;
+  const char* script;  // "stop-at MS" asks to stop once the clock reaches MS
+  int signal;
+  double stoppedAtMs;  // the clock when the run ended
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptStop : public ScriptRunnerTest, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  void TearDown() override {
+    pf::clearScriptStop();
+    pf::removeScriptCommand("stop-at");
+    ScriptRunnerTest::TearDown();
+  }
+};
+
+// A stop request (a signal) ends the run within a second of the script's time, even in the middle
+// of a wait of hours, with 128 + the signal and nothing after it run.
+TEST_P(ScriptStop, EndsTheRunWithinASecondOfScriptTime) {
+  const auto& c = GetParam();
+  pf::addScriptCommand("stop-at", [sig = c.signal](pf::ScriptCommand& cmd) {
+    double ms;
+    if (!cmd.number(0, ms)) return pf::ScriptStatus::Fail;
+    pf::engine().performWithDelay(ms - pf::engine().now(), [sig] { pf::requestScriptStop(sig); });
+    return pf::ScriptStatus::Continue;
+  });
+  EXPECT_EQ(run(c.script), 128 + c.signal) << err.str();
+  EXPECT_NEAR(pf::engine().now(), c.stoppedAtMs, pf::kFrameMs + 1e-6);
+  EXPECT_EQ(out.str(), "scene: test.a\n");  // the line after the stop did not run
+  EXPECT_NE(err.str().find("stopped by signal " + std::to_string(c.signal)), std::string::npos) << err.str();
+  // A cleared request lets the next run go on.
+  pf::clearScriptStop();
+  EXPECT_EQ(run("wait 100\n"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ScriptStop,
+    ::testing::Values(StopCase{"LongWait", "scene\nstop-at 5500\nwait 1000000000\nscene\n", SIGTERM, 6000},
+                      StopCase{"ShortWaits", "scene\nstop-at 200\nwait 150\nwait 150\nscene\n", SIGINT, 300},
+                      StopCase{"Drag", "scene\nstop-at 300\ndrag 0 0 100 100 100000\nscene\n", SIGTERM, 300}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
