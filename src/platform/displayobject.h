@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,9 @@ class Group : public DisplayObject {
   // When true the anchor applies to the children's bounds (recomputed as they change);
   // otherwise the group's origin is simply its (x, y).
   bool anchorChildren = false;
+  // When set, children are drawn and take hits only inside this rectangle of the group's own
+  // space (scroll views). Axis-aligned on the screen: a rotated group clips to its bounding box.
+  std::optional<Bounds> clip;
 
   // Inserts at the end (top) or at a 0-based index. An object already in a group is moved;
   // with keepPosition its on-screen position is kept.

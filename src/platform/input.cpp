@@ -50,6 +50,10 @@ bool collectHits(const ObjectPtr& o, const Affine& parentM, double x, double y, 
   const Affine m = parentM * o->localTransform();
   if (o->kind() == ObjectKind::Group) {
     auto* g = static_cast<Group*>(o.get());
+    if (g->clip) {
+      const Point l = m.inverse().apply(x, y);
+      if (!g->clip->contains(l.x, l.y)) return false;
+    }
     const Point off = g->childOffset();
     const Affine cm = m * Affine{1, 0, 0, 1, off.x, off.y};
     bool any = false;

@@ -515,6 +515,8 @@ void Renderer::setTarget(SDL_Texture* t) {
   flush();
   SDL_SetRenderTarget(renderer_, t);
   currentTarget_ = t;
+  // Every target shares the screen's pixel space here, so a clip in force carries over.
+  applyClip();
 }
 
 void Renderer::targetSize(int& w, int& h) const {
@@ -548,6 +550,7 @@ PixelBuffer Renderer::readTarget(int w, int h) {
 void Renderer::render(Group* stage) {
   ++frames_;
   drawCalls_ = 0;
+  clipping_ = false;
   setTarget(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -574,6 +577,8 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
     print("Error: cannot make an offscreen buffer:", SDL_GetError());
     return {};
   }
+  const bool prevClipping = clipping_;
+  clipping_ = false;
   setTarget(t);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -581,6 +586,7 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   pixelScale_ = vp.scale;
   drawObject(root, vp.affine() * parentsTransform(root), 1);
   PixelBuffer px = readTarget(w, h);
+  clipping_ = prevClipping;
   setTarget(prev);
   pixelScale_ = prevScale;
   SDL_DestroyTexture(t);
@@ -652,14 +658,7 @@ void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parent
 
 void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
   switch (o->kind()) {
-    case ObjectKind::Group: {
-      auto* g = static_cast<Group*>(o);
-      Point off = g->childOffset();
-      Affine cm = m * translate(off.x, off.y);
-      // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
-      for (std::size_t i = 0; i < g->numChildren(); ++i) drawObject(g->children()[i].get(), cm, alpha);
-      break;
-    }
+    case ObjectKind::Group: drawChildren(static_cast<Group*>(o), m, alpha); break;
     case ObjectKind::Image: drawImage(static_cast<Image*>(o), m, alpha, blend); break;
     case ObjectKind::Sprite: drawSprite(static_cast<Sprite*>(o), m, alpha, blend); break;
     case ObjectKind::Emitter: drawEmitter(static_cast<ParticleEmitter*>(o), m, alpha, blend); break;
@@ -668,6 +667,41 @@ void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, Blen
     default: drawShape(o, m, alpha, blend); break;
   }
 }
+
+void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
+  const bool hadClip = clipping_;
+  const SDL_Rect outer = clip_;
+  if (g->clip) {
+    // The clip rectangle's corners on the target; their bounding box, within any outer clip.
+    const Bounds& c = *g->clip;
+    Bounds px;
+    for (Point p : {m.apply(c.xMin, c.yMin), m.apply(c.xMax, c.yMin), m.apply(c.xMax, c.yMax), m.apply(c.xMin, c.yMax)})
+      px.add(p.x, p.y);
+    int x0 = static_cast<int>(std::floor(px.xMin + 1e-6)), y0 = static_cast<int>(std::floor(px.yMin + 1e-6));
+    int x1 = static_cast<int>(std::ceil(px.xMax - 1e-6)), y1 = static_cast<int>(std::ceil(px.yMax - 1e-6));
+    if (hadClip) {
+      x0 = std::max(x0, outer.x), y0 = std::max(y0, outer.y);
+      x1 = std::min(x1, outer.x + outer.w), y1 = std::min(y1, outer.y + outer.h);
+    }
+    if (x1 <= x0 || y1 <= y0 || c.empty) return;  // nothing of it shows
+    flush();
+    clipping_ = true;
+    clip_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    applyClip();
+  }
+  Point off = g->childOffset();
+  Affine cm = m * translate(off.x, off.y);
+  // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
+  for (std::size_t i = 0; i < g->numChildren(); ++i) drawObject(g->children()[i].get(), cm, alpha);
+  if (g->clip) {
+    flush();
+    clipping_ = hadClip;
+    clip_ = outer;
+    applyClip();
+  }
+}
+
+void Renderer::applyClip() { SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr); }
 
 void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha) {
   const Mask& mk = *o->mask;

@@ -106,6 +106,7 @@ class Renderer {
 
   void drawObject(DisplayObject* o, const Affine& parentM, double parentAlpha, bool skipMask = false);
   void drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend);
+  void drawChildren(Group* g, const Affine& m, double alpha);
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
@@ -144,6 +145,10 @@ class Renderer {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* currentTarget_ = nullptr;
+  // The clip of the innermost clipping group being drawn, in pixels of the current target.
+  bool clipping_ = false;
+  SDL_Rect clip_{0, 0, 0, 0};
+  void applyClip();
   double pixelScale_ = 1;  // pixels per content unit of the drawing in progress
   std::unordered_map<std::string, Tex> textures_;
   std::unordered_map<const DisplayObject*, Binding> bindings_;

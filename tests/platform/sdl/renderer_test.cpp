@@ -1,5 +1,6 @@
 #include "platform/sdl/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/text.h"
@@ -47,6 +48,35 @@ TEST_F(RendererTest, RotatedAnchoredRectLandsWhereTheTransformSays) {
   // And the engine's own geometry agrees with the pixels.
   pf::Point c = r->localToContent(15, 5);
   near(px.at(static_cast<int>(c.x), static_cast<int>(c.y)), 255, 0, 0, 255);
+}
+
+TEST_F(RendererTest, ClippingGroupsShowTheirChildrenOnlyInsideTheClipAndNest) {
+  auto outer = pf::newGroup(root.get());
+  outer->x = 8, outer->y = 8;
+  outer->clip = pf::Bounds{0, 0, 40, 40, false};  // x, y 8..48 on the target
+  auto big = pf::newRect(outer.get(), 0, 0, 200, 200);
+  big->fill = {1, 0, 0, 1};
+  auto inner = pf::newGroup(outer.get());
+  inner->x = 20;
+  inner->clip = pf::Bounds{0, 0, 40, 10, false};  // x 28..68, y 8..18: cut to x 28..48 by the outer
+  auto small = pf::newRect(inner.get(), 0, 0, 200, 200);
+  small->fill = {0, 0, 1, 1};
+  auto after = pf::newRect(root.get(), 60, 60, 6, 6);  // drawn after the groups: no clip left over
+  after->fill = {0, 1, 0, 1};
+  auto px = draw(root.get());
+  near(px.at(10, 30), 255, 0, 0, 255);
+  near(px.at(30, 12), 0, 0, 255, 255);
+  near(px.at(30, 22), 255, 0, 0, 255);  // below the inner clip
+  EXPECT_EQ(px.at(52, 12).a, 0);        // right of the outer clip, inside the inner one
+  EXPECT_EQ(px.at(4, 4).a, 0);
+  EXPECT_EQ(px.at(30, 50).a, 0);
+  near(px.at(60, 60), 0, 255, 0, 255);
+  // Hits follow the clip as well.
+  pf::engine().stage()->insert(root);
+  auto hits = pf::engine().hitObjects(30, 50);
+  EXPECT_EQ(std::count(hits.begin(), hits.end(), big), 0);
+  hits = pf::engine().hitObjects(30, 30);
+  EXPECT_EQ(std::count(hits.begin(), hits.end(), big), 1);
 }
 
 TEST_F(RendererTest, AlphaMultipliesDownTheTree) {
