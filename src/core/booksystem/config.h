@@ -66,6 +66,9 @@ class Config {
   std::string pFileName = "options.cfg";
   bool pIsFirst = false;
   std::string pReadingMode = "iread";  // "iread" or "readtome"; not persisted
+  // How the scrolling story text runs: "readbymyself" (still and silent), "autoplay" (goes on
+  // to the next scene when its narration is over), anything else narrated. Not persisted.
+  std::string pTaleMode;
 
  private:
   DeviceLocale locale_;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/booksystem/sceneitems/animationitem.h"
+#include "core/booksystem/sceneitems/scrolltextitem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
 
@@ -33,6 +34,7 @@ void registerItemCallbacks() {
   };
   cb["resetText"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* t = dynamic_cast<TextItem*>(item)) t->reset();
+    if (auto* t = dynamic_cast<ScrollTextItem*>(item)) t->reset();
   };
 }
 

@@ -4,7 +4,9 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/imageitem.h"
+#include "core/booksystem/sceneitems/scrolltextitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 
@@ -32,6 +34,7 @@ void registerModules() {
   registerSimpleTextItem();
   registerEmitterItem();
   registerTextAndAnimationKinds();
+  registerScrollTextItem();
 
   // action callbacks
   registerTriggerCallbacks();
@@ -48,6 +51,7 @@ void registerScenes(pf::SceneManager& scenes) {
   // scene modules
   registerLoadingScene(scenes);
   registerBookScene(scenes);
+  registerSceneBrowser(scenes);
   registerBuildInItemsScene(scenes);
   registerMenuScreens(scenes);
 }

@@ -1,0 +1,196 @@
+#include "core/booksystem/sceneitems/scrolltextitem.h"
+
+#include <algorithm>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/soundmanager.h"
+#include "util/globalhelpers.h"
+#include "util/localize.h"
+
+namespace nolu {
+
+namespace {
+
+std::string paragraphText(const XmlNode& para) {
+  std::optional<std::string> lang;
+  if (gConfig) lang = gConfig->getTextLanguage();
+  std::string text;
+  if (_) {
+    text = _->getTranslationFromXML(para, lang).value_or("");
+  } else {
+    Localize fallback;
+    fallback.pCurrentLanguage = lang.value_or("en");
+    text = fallback.getTranslationFromXML(para).value_or("");
+  }
+  const std::string mark = "{linebreak}";
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) text.replace(at, mark.size(), "\n");
+  return text;
+}
+
+const std::string& taleMode() {
+  static const std::string none;
+  return gConfig ? gConfig->pTaleMode : none;
+}
+
+}  // namespace
+
+ScrollTextItem::ScrollTextItem() {
+  pType = "scrolltext";
+  pDisplayGroup = pf::newGroup();
+}
+
+ScrollTextItem::~ScrollTextItem() { destroy(); }
+
+pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
+                                   pf::BaseDir baseDir, SceneItem* parent) {
+  beginBuild(id, xml, parent);
+  if (!xml) return pDisplayGroup;
+
+  pf::ScrollViewOptions o;
+  o.width = xml->attrNumber("width", 0);
+  o.height = xml->attrNumber("height", 0);
+  o.horizontalScrollDisabled = true;
+  o.topPadding = o.bottomPadding = kPadding;
+  o.listener = [this](pf::Event& e) { return scrollListener(e); };
+  o.parent = pDisplayGroup.get();
+  pScrollView = pf::newScrollView(o);
+
+  if (auto speech = xml->child("speech")) {
+    pSpeech = speech->valueOr();
+    const std::string lang = gConfig ? gConfig->getVoiceLanguage() : std::string("en");
+    if (gSoundManager && !pSpeech.empty())
+      gSoundManager->preload(pSpeech, resourcesPath + "sound/" + lang + "/" + pSpeech, baseDir);
+  }
+
+  if (auto para = xml->child("paragraph")) {
+    pf::TextOptions t;
+    t.text = paragraphText(*para);
+    t.font = para->attrOr("font", "system");
+    t.fontSize = para->attrNumber("fontsize", 24);
+    t.width = para->attrNumber("width", 0);
+    t.align = pf::TextAlign::Left;
+    pText = pf::newText(t);
+    pText->anchorX = pText->anchorY = 0;
+    pText->x = para->attrNumber("left", 0) + kPadding;
+    pText->y = para->attrNumber("top", 0);
+    pText->fill = hex2rgb(para->attr("color")).color();
+    pScrollView->insertContent(pText);
+    pMovementParameters.toMove = pText->height() - o.height / 1.5;
+  }
+
+  pScrollLine = pf::newImage(pDisplayGroup.get(), kLineFile, pf::BaseDir::Resource, 5, 164);
+  if (pScrollLine) {
+    pScrollLine->x = kBarX;
+    pScrollLine->y = 85;
+  }
+  pScrollBar = pf::newImage(pDisplayGroup.get(), kKnobFile, pf::BaseDir::Resource, 11, 38);
+  if (pScrollBar) {
+    pScrollBar->x = kBarX;
+    pScrollBar->y = kKnobTop;
+  }
+  pDisplayGroup->anchorChildren = true;
+  pDisplayGroup->x = xml->attrNumber("left", 0);
+  pDisplayGroup->y = xml->attrNumber("top", 0);
+  return pDisplayGroup;
+}
+
+void ScrollTextItem::reset() {
+  if (!pScrollView) return;
+  if (!pEnterFrameCallback) {
+    pEnterFrameCallback = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+      onEnterFrame();
+      return false;
+    });
+  }
+  auto& m = pMovementParameters;
+  m.finished = false;
+  if (taleMode() == "readbymyself") {
+    m.autoScroll = AutoScroll::Off;
+    return;
+  }
+  if (gSoundManager && !pSpeech.empty()) gSoundManager->playVoiceOff(pSpeech);
+  // Without a known narration length there is nothing to keep in step with: the text stays
+  // for the reader to drag.
+  m.duration = gSoundManager && !pSpeech.empty() ? gSoundManager->getDuration(pSpeech) : 0;
+  if (m.duration <= 0) {
+    m.autoScroll = AutoScroll::Off;
+    m.pixelsPerMs = 0;
+    return;
+  }
+  m.autoScroll = AutoScroll::On;
+  // A text that fits the view's upper part has no way to go: it stays at the top while the
+  // narration plays.
+  m.pixelsPerMs = std::max(0.0, m.toMove) / m.duration;
+  m.initialTime = pf::engine().now();
+}
+
+double ScrollTextItem::autoPosition(double now) const {
+  const auto& m = pMovementParameters;
+  const double floor = -m.pixelsPerMs * m.duration + kPadding;
+  return std::max(floor, -m.pixelsPerMs * (now - m.initialTime) + kPadding);
+}
+
+double ScrollTextItem::knobY() const {
+  const double toMove = pMovementParameters.toMove;
+  if (!pScrollView || toMove <= 0) return kKnobTop;  // nothing to scroll through
+  const double y = kKnobTop + (kKnobTravel / toMove) * -(pScrollView->getContentPosition().y - kPadding);
+  return std::clamp(y, kKnobTop, kKnobBottom);
+}
+
+void ScrollTextItem::onEnterFrame() {
+  if (!pScrollView) return;
+  auto& m = pMovementParameters;
+  const double now = pf::engine().now();
+  if (m.autoScroll == AutoScroll::On) {
+    const bool atEnd = now - m.initialTime >= m.duration;
+    pScrollView->scrollToPosition(std::nullopt, autoPosition(now));
+    if (atEnd && !m.finished) {
+      m.finished = true;
+      m.autoScroll = AutoScroll::Off;
+      if (taleMode() == "autoplay" && gBookManager) gBookManager->gotoNextScene();  // may destroy this item
+      return;
+    }
+  } else if (m.autoScroll == AutoScroll::ToRecover) {
+    m.autoScroll = AutoScroll::Recovering;
+    pScrollView->scrollToPosition(std::nullopt, autoPosition(now), kRecoverMs, [this] {
+      if (pMovementParameters.autoScroll == AutoScroll::Recovering) pMovementParameters.autoScroll = AutoScroll::On;
+    });
+  }
+  if (pScrollBar) pScrollBar->y = knobY();
+}
+
+bool ScrollTextItem::scrollListener(const pf::Event& e) {
+  auto& m = pMovementParameters;
+  if (e.phase == "began") {
+    m.autoScroll = AutoScroll::Off;
+  } else if (e.phase == "ended") {
+    if (!m.finished && started() && taleMode() != "readbymyself") m.autoScroll = AutoScroll::ToRecover;
+  }
+  return true;
+}
+
+void ScrollTextItem::stop() {
+  if (gSoundManager) gSoundManager->stopVoiceOff();
+  pMovementParameters.finished = true;
+  pMovementParameters.autoScroll = AutoScroll::Off;
+}
+
+void ScrollTextItem::destroy() {
+  if (pEnterFrameCallback && pf::hasEngine()) pf::engine().removeRuntimeListener(pEnterFrameCallback);
+  pEnterFrameCallback = 0;
+  pText.reset();
+  pScrollView.reset();
+  pScrollLine.reset();
+  pScrollBar.reset();
+  if (pDisplayGroup) {
+    pDisplayGroup->removeAllChildren();
+    removeDisplayObject(pDisplayGroup);
+  }
+}
+
+void registerScrollTextItem() {
+  itemKinds()["scrolltext"] = [] { return std::make_unique<ScrollTextItem>(); };
+}
+
+}  // namespace nolu

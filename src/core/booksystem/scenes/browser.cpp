@@ -1,0 +1,140 @@
+#include "core/booksystem/scenes/browser.h"
+
+#include <cmath>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/sceneitem.h"
+#include "core/booksystem/soundmanager.h"
+
+namespace nolu {
+
+void registerSceneBrowser(pf::SceneManager& scenes) {
+  scenes.registerScene(SceneBrowser::kName, [] { return std::make_unique<SceneBrowser>(); });
+}
+
+SceneBrowser::SceneBrowser() : pMotion(SnapGlide::Params{kCoverStep, kReleaseThreshold, kDeceleration}) {}
+
+SceneBrowser::~SceneBrowser() { teardown(); }
+
+double SceneBrowser::leftBound() const {
+  // The last cover rests on the centre line at -(N - 1) x step; the overscroll lies beyond it,
+  // as at the first cover.
+  const double n = static_cast<double>(pEntries.size());
+  return -std::max(0.0, n - 1) * kCoverStep - kOverscroll;
+}
+
+void SceneBrowser::create(pf::SceneEvent&) {
+  const auto& dc = pf::engine().display();
+  const double cx = dc.contentWidth / 2, cy = dc.contentHeight / 2;
+  auto back = pf::newRect(view.get(), cx, cy, 1400, dc.actualContentHeight);
+  back->fill = {0, 0, 0, 1};
+  back->alpha = 0.7;
+  back->addEventListener("touch", [](pf::Event&) { return true; });
+  back->addEventListener("tap", [](pf::Event&) {
+    pf::engine().scenes().hideOverlay();
+    if (gSoundManager) {
+      gSoundManager->resumeMusic();
+      gSoundManager->resumeAmbience();
+    }
+    return true;
+  });
+  pBackdrop = back;
+
+  pCarousel = pf::newGroup(view.get());
+  if (gBookManager) {
+    const std::string folder = gBookManager->pResourcesPath;
+    for (const auto& scene : gBookManager->pScenes) {
+      if (!scene.XML || readNumber(scene.XML->attr("browse")) != 1.0) continue;
+      const std::size_t k = pEntries.size();
+      auto img = pf::newImage(pCarousel.get(), folder + scene.id + "/cover.png", gBookManager->pBasePath, kCoverWidth,
+                              kCoverHeight);
+      if (img) {
+        img->x = static_cast<double>(k) * kCoverStep + kCentreLine;
+        img->y = cy;
+        img->addEventListener("tap", [this, k](pf::Event&) {
+          onCoverTap(k);
+          return true;
+        });
+      }
+      if (scene.id == gBookManager->pSceneId) pCurrentEntry = k;
+      pEntries.push_back({scene.id, img});
+    }
+  }
+  setOffset(-static_cast<double>(pCurrentEntry) * kCoverStep);
+}
+
+void SceneBrowser::show(pf::SceneEvent& e) {
+  if (e.phase != "did" || pFrameListener) return;
+  pCarousel->addEventListener("touch", [this](pf::Event& ev) { return onTouch(ev); });
+  pFrameListener = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+    onFrame();
+    return false;
+  });
+}
+
+void SceneBrowser::destroy(pf::SceneEvent&) { teardown(); }
+
+void SceneBrowser::teardown() {
+  if (pFrameListener && pf::hasEngine()) pf::engine().removeRuntimeListener(pFrameListener);
+  pFrameListener = 0;
+  if (pFocused && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
+  pFocused = false;
+  for (auto& entry : pEntries) removeDisplayObject(entry.displayObject);
+  pEntries.clear();
+  removeDisplayObject(pCarousel);
+  removeDisplayObject(pBackdrop);
+}
+
+void SceneBrowser::setOffset(double x) {
+  if (!pCarousel) return;
+  if (x > rightBound()) {
+    x = rightBound();
+    pMotion.bounce(-kBounceSpeed);
+  } else if (x < leftBound()) {
+    x = leftBound();
+    pMotion.bounce(kBounceSpeed);
+  }
+  pCarousel->x = x;
+  for (auto& entry : pEntries) {
+    if (!entry.displayObject) continue;
+    const double distance = std::fabs(entry.displayObject->x + x - kCentreLine);
+    entry.displayObject->xScale = entry.displayObject->yScale = 1 - distance * kScaleFalloff;
+    entry.displayObject->alpha = std::max(0.0, 1 - distance * kAlphaFalloff);
+  }
+}
+
+bool SceneBrowser::onTouch(pf::Event& e) {
+  auto& eng = pf::engine();
+  if (e.phase == "began") {
+    eng.setFocus(pCarousel, e.id);
+    pFocused = true;
+    pMotion.touchBegan(e.x);
+  } else if (!pFocused) {
+    return true;
+  } else if (e.phase == "moved") {
+    pMotion.touchMoved(e.x);
+  } else if (e.phase == "ended" || e.phase == "cancelled") {
+    eng.setFocus(nullptr, e.id);
+    pFocused = false;
+    pMotion.touchEnded();
+  }
+  return true;
+}
+
+void SceneBrowser::onFrame() {
+  if (!pFocused && !pMotion.moving()) return;
+  setOffset(pMotion.frame(offset(), pFocused));
+}
+
+void SceneBrowser::onCoverTap(std::size_t index) {
+  if (index >= pEntries.size()) return;
+  if (index == pCurrentEntry) {
+    pf::engine().scenes().hideOverlay();
+    return;
+  }
+  // Copied: going to the scene hides this overlay, which destroys it.
+  const std::string id = pEntries[index].id;
+  if (gBookManager) gBookManager->gotoScene(id);
+}
+
+}  // namespace nolu
