@@ -23,6 +23,7 @@ import shell as sh  # noqa: E402
 import skeletons as sk  # noqa: E402
 import menus as mn  # noqa: E402
 import games as gm  # noqa: E402
+import taleui as tu  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -290,6 +291,13 @@ def _countfront(s):
         x0, y0 = 130.5 + 106 * math.cos(a), 131.5 + 106 * math.sin(a)
         x1, y1 = 130.5 + 119 * math.cos(a), 131.5 + 119 * math.sin(a)
         s.add('<path d="M%s %s L%s %s" stroke="%s" stroke-width="5" stroke-linecap="round"/>' % (f(x0), f(y0), f(x1), f(y1), PAPER))
+# the tale's controls: navigation bar and scroll text --------------------------------
+for name in tu.NAV:
+    simple("nav-" + name, tu.NAV_SIZE, tu.NAV_SIZE, ["taleui/%s.png" % name],
+           (lambda n: lambda s: s.add(tu.nav_button(s, n)))(name))
+simple("nav-optionsbar", tu.BAR_W, tu.BAR_H, ["taleui/optionsbar.png"], lambda s: s.add(tu.options_bar(s)))
+simple("scroll-line", 5, 164, ["talescreenui/scrollline.png"], lambda s: s.add(tu.scroll_line(s)))
+simple("scroll-knob", 11, 38, ["talescreenui/scrollbutton.png"], lambda s: s.add(tu.scroll_knob(s)))
 
 
 # particles and the energy bar of the games ----------------------------------------
