@@ -7,6 +7,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
+#include "core/booksystem/navigationbuttons.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
 #include "util/analytics.h"
@@ -65,7 +66,11 @@ void BookScene::create(pf::SceneEvent& e) {
   if (pPagesManager->pCurrentPage) pPagesManager->dispatchEnterEvent(pPagesManager->pCurrentPage);
   for (auto& layer : layers()) layer->dispatchOnLoadEvent();
 
-  // The navigation bar goes here, above the layers, shifted by +padding/2, +padding/4.
+  // Above the layers; shifted back by the scene group's tilt margin, so that it stays put.
+  pNavigationButtons = std::make_unique<NavigationButtons>();
+  pNavigationButtons->pDisplayGroup->x += pPadding / 2;
+  pNavigationButtons->pDisplayGroup->y += pPadding / 4;
+  pDisplayGroup->insert(pNavigationButtons->pDisplayGroup);
 
   if (gAnalytics) {
     pAnalyticsName = (gBookManager ? gBookManager->pId : std::string()) + "-" + pId.value_or("");
@@ -137,15 +142,19 @@ void BookScene::teardown() {
   destroyLayers();
   if (pTriggersManager) pTriggersManager->destroy();
   if (pPagesManager) pPagesManager->destroy();
+  if (pNavigationButtons) pNavigationButtons->destroy();
   if (gSoundManager) gSoundManager->destroy();
   if (pDisplayGroup) pDisplayGroup->removeSelf();
 }
 
-void BookScene::overlayBegan(const std::string&) {
-  // The navigation bar hides its back button under "scenes.gamecompleted".
+void BookScene::overlayBegan(const std::string& name) {
+  if (name == kGameCompleted && pNavigationButtons) pNavigationButtons->toggleBackButton(false);
 }
 
-void BookScene::overlayEnded(const std::string&) {}
+void BookScene::overlayEnded(const std::string& name) {
+  // Back only where the scene's own rule shows it.
+  if (name == kGameCompleted && pNavigationButtons) pNavigationButtons->toggleBackButton(true);
+}
 
 void BookScene::listenSwipe(bool on) {
   if (on && !pSwipeListener && pDisplayGroup) {

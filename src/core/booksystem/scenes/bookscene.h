@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/booksystem/layoutscreen.h"
+#include "core/booksystem/navigationbuttons.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitem.h"
@@ -18,6 +19,7 @@ namespace nolu {
 class BookScene : public LayoutScreen, public HostScene {
  public:
   static constexpr const char* kName = "core.booksystem.scenes.bookscene";
+  static constexpr const char* kGameCompleted = "scenes.gamecompleted";
   ~BookScene() override;
 
   void create(pf::SceneEvent& e) override;
@@ -39,6 +41,7 @@ class BookScene : public LayoutScreen, public HostScene {
   double yOffset() const { return pYOffset; }
   PagesManager* pagesManager() { return pPagesManager.get(); }
   using LayoutScreen::layers;
+  NavigationButtons* navigationButtons() { return pNavigationButtons.get(); }
 
  private:
   void buildScene(const XmlNodePtr& sceneXML);
@@ -53,6 +56,7 @@ class BookScene : public LayoutScreen, public HostScene {
   XmlNodePtr pSceneXML;
   std::unique_ptr<TriggersManager> pTriggersManager;
   std::unique_ptr<PagesManager> pPagesManager;
+  std::unique_ptr<NavigationButtons> pNavigationButtons;
   pf::ObjectPtr pEditButton;
 
   // Swipe and glide.
