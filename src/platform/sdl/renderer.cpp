@@ -692,13 +692,36 @@ void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
   Point off = g->childOffset();
   Affine cm = m * translate(off.x, off.y);
   // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
-  for (std::size_t i = 0; i < g->numChildren(); ++i) drawObject(g->children()[i].get(), cm, alpha);
+  for (std::size_t i = 0; i < g->numChildren(); ++i) {
+    DisplayObject* child = g->children()[i].get();
+    // Inside a clip, what lies wholly outside it is not drawn at all (a strip's far items).
+    if (g->clip && child->kind() != ObjectKind::Group && outsideClip(*child, cm)) continue;
+    drawObject(child, cm, alpha);
+  }
   if (g->clip) {
     flush();
     clipping_ = hadClip;
     clip_ = outer;
     applyClip();
   }
+}
+
+bool Renderer::outsideClip(const DisplayObject& o, const Affine& parentM) const {
+  const Bounds b = o.localBounds();
+  if (b.empty) return false;
+  const Affine m = parentM * o.localTransform();
+  Bounds px;
+  for (Point p : {m.apply(b.xMin, b.yMin), m.apply(b.xMax, b.yMin), m.apply(b.xMax, b.yMax), m.apply(b.xMin, b.yMax)})
+    px.add(p.x, p.y);
+  // Outlines reach past the shape; a distorted picture may reach anywhere, so it is drawn.
+  if (o.kind() == ObjectKind::Image) {
+    const auto& img = static_cast<const Image&>(o);
+    for (int i = 0; i < 4; ++i)
+      if (img.cx[i] != 0 || img.cy[i] != 0) return false;
+  }
+  const double margin = 2 + o.strokeWidth * pixelScale_;
+  return px.xMax + margin < clip_.x || px.yMax + margin < clip_.y || px.xMin - margin > clip_.x + clip_.w ||
+         px.yMin - margin > clip_.y + clip_.h;
 }
 
 void Renderer::applyClip() { SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr); }

@@ -149,6 +149,7 @@ class Renderer {
   bool clipping_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   void applyClip();
+  bool outsideClip(const DisplayObject& o, const Affine& parentM) const;
   double pixelScale_ = 1;  // pixels per content unit of the drawing in progress
   std::unordered_map<std::string, Tex> textures_;
   std::unordered_map<const DisplayObject*, Binding> bindings_;
