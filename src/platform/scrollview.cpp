@@ -41,10 +41,11 @@ ScrollView::ScrollView(ScrollViewOptions opts) : opts_(std::move(opts)) {
   addEventListener("touch", [this](Event& e) { return onTouch(e); });
 }
 
-ScrollView::~ScrollView() { listenFrames(false); }
+ScrollView::~ScrollView() = default;
 
 void ScrollView::onDestroy() {
-  listenFrames(false);
+  scope_.clear();
+  frameListener_ = 0;
   easeDone_ = nullptr;
   mode_ = Mode::Idle;
   Group::onDestroy();
@@ -229,12 +230,12 @@ bool ScrollView::bounceIfOut() {
 
 void ScrollView::listenFrames(bool on) {
   if (on && !frameListener_) {
-    frameListener_ = engine().addRuntimeListener("enterFrame", [this](Event&) {
+    frameListener_ = scope_.addRuntimeListener("enterFrame", [this](Event&) {
       step();
       return false;
     });
   } else if (!on && frameListener_) {
-    if (hasEngine()) engine().removeRuntimeListener(frameListener_);
+    scope_.removeRuntimeListener(frameListener_);
     frameListener_ = 0;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/displayobject.h"
 #include "platform/event.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -103,6 +104,7 @@ class ScrollView : public Group {
   double easeFromX_ = 0, easeFromY_ = 0, easeToX_ = 0, easeToY_ = 0, easeStart_ = 0, easeTime_ = 0;
   std::function<void()> easeDone_;
   ListenerId frameListener_ = 0;
+  Scope scope_;  // the frame handler while it moves
 };
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;

@@ -181,23 +181,18 @@ void NavigationButtons::slide(double barY, double stripY, double ms, const char*
     t.set("y", y);
     t.time = ms;
     t.easing = easing;
-    eng.transitionTo(obj, std::move(t));
+    pScope.transitionTo(obj, std::move(t));
   };
   move(pBrowser, barY);
   move(pBrowserSV, stripY);
 }
 
 void NavigationButtons::restartAutoHide(double ms) {
-  auto& eng = pf::engine();
-  if (pTimer) eng.cancelTimer(pTimer);
-  // Owned by the bar's group: it never fires after the bar is gone.
-  pTimer = eng.performWithDelay(
-      ms,
-      [this](const pf::TimerEvent&) {
-        pTimer = 0;
-        hide();
-      },
-      1, pDisplayGroup.get());
+  pScope.cancelTimer(pTimer);
+  pTimer = pScope.performWithDelay(ms, [this] {
+    pTimer = 0;
+    hide();
+  });
 }
 
 void NavigationButtons::show() {
@@ -209,7 +204,7 @@ void NavigationButtons::show() {
 
 void NavigationButtons::hide() {
   if (pDestroyed) return;
-  if (pTimer) pf::engine().cancelTimer(pTimer);
+  pScope.cancelTimer(pTimer);
   pTimer = 0;
   if (pBrowser) slide(pBrowserPositions.hide, pScrollViewPositions.hide, kHideMs, "inCubic");
   pState = "HIDE";
@@ -240,12 +235,7 @@ void NavigationButtons::onActivityButton() {
 void NavigationButtons::destroy() {
   if (pDestroyed) return;
   pDestroyed = true;
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    if (pTimer) eng.cancelTimer(pTimer);
-    if (pBrowser) eng.cancelTweens(pBrowser.get());
-    if (pBrowserSV) eng.cancelTweens(pBrowserSV.get());
-  }
+  pScope.clear();
   pTimer = 0;
   pBackButton = nullptr;
   if (pLayer) pLayer->destroy();

@@ -8,6 +8,7 @@
 
 #include "core/booksystem/scenelayer.h"
 #include "platform/engine.h"
+#include "platform/scope.h"
 #include "platform/scrollview.h"
 
 namespace nolu {
@@ -69,6 +70,7 @@ class NavigationButtons {
   void restartAutoHide(double ms);
   void buildStrip(pf::Group& layerGroup);
   bool pDestroyed = false;
+  pf::Scope pScope;  // the auto-hide and the slides
 };
 
 }  // namespace nolu

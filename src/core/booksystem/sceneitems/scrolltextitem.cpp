@@ -98,7 +98,7 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
 void ScrollTextItem::reset() {
   if (!pScrollView) return;
   if (!pEnterFrameCallback) {
-    pEnterFrameCallback = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+    pEnterFrameCallback = pScope.addRuntimeListener("enterFrame", [this](pf::Event&) {
       onEnterFrame();
       return false;
     });
@@ -177,7 +177,7 @@ void ScrollTextItem::stop() {
 }
 
 void ScrollTextItem::destroy() {
-  if (pEnterFrameCallback && pf::hasEngine()) pf::engine().removeRuntimeListener(pEnterFrameCallback);
+  pScope.clear();
   pEnterFrameCallback = 0;
   pText.reset();
   pScrollView.reset();

@@ -7,6 +7,7 @@
 
 #include "core/booksystem/sceneitem.h"
 #include "platform/engine.h"
+#include "platform/scope.h"
 #include "platform/scrollview.h"
 
 namespace nolu {
@@ -56,6 +57,7 @@ class ScrollTextItem : public SceneItem {
 
  private:
   bool started() const { return pMovementParameters.duration > 0; }
+  pf::Scope pScope;
 };
 
 void registerScrollTextItem();

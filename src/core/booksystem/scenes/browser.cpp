@@ -66,7 +66,7 @@ void SceneBrowser::create(pf::SceneEvent&) {
 void SceneBrowser::show(pf::SceneEvent& e) {
   if (e.phase != "did" || pFrameListener) return;
   pCarousel->addEventListener("touch", [this](pf::Event& ev) { return onTouch(ev); });
-  pFrameListener = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+  pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
   });
@@ -75,7 +75,7 @@ void SceneBrowser::show(pf::SceneEvent& e) {
 void SceneBrowser::destroy(pf::SceneEvent&) { teardown(); }
 
 void SceneBrowser::teardown() {
-  if (pFrameListener && pf::hasEngine()) pf::engine().removeRuntimeListener(pFrameListener);
+  scope.clear();
   pFrameListener = 0;
   if (pFocused && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
   pFocused = false;

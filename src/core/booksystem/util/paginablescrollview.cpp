@@ -62,7 +62,7 @@ void PaginableScrollView::init() {
   back->isHitTestable = true;
   pThumbsWrapper->insertAt(0, back);
   pThumbsWrapper->addEventListener("touch", [this](pf::Event& e) { return onTouch(e); });
-  pEnterFrameHandler = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+  pEnterFrameHandler = pScope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
   });
@@ -75,8 +75,7 @@ int PaginableScrollView::getCurrentPosition() const {
 
 void PaginableScrollView::animateToItem(int k) {
   if (!pThumbsWrapper) return;
-  auto& eng = pf::engine();
-  if (pTween) eng.cancelTween(pTween);
+  pScope.cancelTween(pTween);
   const double target = -(k - 1) * pItemsWidth;
   const double pages = pItemsWidth > 0 ? std::fabs(target - offset()) / pItemsWidth : 0;
   pf::TweenSpec spec;
@@ -84,20 +83,19 @@ void PaginableScrollView::animateToItem(int k) {
   spec.time = std::min(kMaxAnimationMs, kMsPerPage * pages);
   spec.easing = "inOutQuad";
   spec.onComplete = [this] { pTween = 0; };
-  pTween = eng.transitionTo(pThumbsWrapper, std::move(spec));
+  pTween = pScope.transitionTo(pThumbsWrapper, std::move(spec));
 }
 
 void PaginableScrollView::goToItem(int k) {
   if (!pThumbsWrapper) return;
-  if (pTween) pf::engine().cancelTween(pTween);
+  pScope.cancelTween(pTween);
   pTween = 0;
   pThumbsWrapper->x = -(k - 1) * pItemsWidth;
 }
 
 void PaginableScrollView::destroy() {
-  if (pEnterFrameHandler && pf::hasEngine()) pf::engine().removeRuntimeListener(pEnterFrameHandler);
+  pScope.clear();
   pEnterFrameHandler = 0;
-  if (pTween && pf::hasEngine()) pf::engine().cancelTween(pTween);
   pTween = 0;
   if (pFocused && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
   pFocused = false;
@@ -147,7 +145,7 @@ void PaginableScrollView::onFrame() {
   if (!pThumbsWrapper || pItemsWidth <= 0) return;
   if (!pFocused && !pMoveParams.moving()) return;
   if (pTween) {
-    pf::engine().cancelTween(pTween);  // the finger or a fling takes over from a timed move
+    pScope.cancelTween(pTween);  // the finger or a fling takes over from a timed move
     pTween = 0;
   }
   setOffset(pMoveParams.frame(offset(), pFocused));

@@ -7,6 +7,7 @@
 
 #include "core/booksystem/util/snapglide.h"
 #include "platform/engine.h"
+#include "platform/scope.h"
 
 namespace nolu {
 
@@ -57,6 +58,7 @@ class PaginableScrollView {
   double lastRest() const { return -(static_cast<double>(pItems.size()) - 1) * pItemsWidth; }
   bool pFocused = false;
   pf::TweenId pTween = 0;
+  pf::Scope pScope;  // the frame handler and the timed moves
 };
 
 }  // namespace nolu
