@@ -26,7 +26,6 @@
 #include "util/appsounds.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
-#include "util/tablehelper.h"
 
 namespace nolu {
 
@@ -47,7 +46,6 @@ const char* kIOSAppId = "0000000000";
 
 struct Services {
   std::unique_ptr<PuzzlesData> puzzles;
-  std::unique_ptr<TableHelper> tables;
   std::unique_ptr<Config> config;
   std::unique_ptr<Library> library;
   std::unique_ptr<AdsManagerBase> ads;
@@ -112,8 +110,6 @@ void startApp(const pf::LaunchOptions& options) {
   pf::random().uniform();
   // 6.
   gAppBundleId = kBundleId;
-  s.tables = std::make_unique<TableHelper>();
-  th = s.tables.get();
   // 7.
   ConfigFlags flags;
   flags.platform = options.platform.empty() ? "OEM" : options.platform;
@@ -157,7 +153,7 @@ void startApp(const pf::LaunchOptions& options) {
   s.localize->setLanguage(gConfig->getLanguage());
   s.localize->init();
   s.localize->fontSubstitution({{"ru", "CoopBlack", "Molot"}, {"ru", "Questrian", "Molot"}});
-  _ = s.localize.get();
+  setLocalizer(s.localize.get());
   // 12.
   s.codeAnimations = std::make_unique<CodeAnimationManager>();
   gCodeAnimationsManager = s.codeAnimations.get();
@@ -227,14 +223,13 @@ void stopApp() {
   gDeviceNavigationButtonsManager = nullptr;
   gSoundManager = nullptr;
   gCodeAnimationsManager = nullptr;
-  _ = nullptr;
+  setLocalizer(nullptr);
   gProgressManager = nullptr;
   gAnalytics = nullptr;
   gAdsManager = nullptr;
   gLibrary = nullptr;
   isEditingMode() = nullptr;
   gConfig = nullptr;
-  th = nullptr;
   gPuzzlesData = nullptr;
   if (s.localize) pf::setTextOptionsHook(nullptr);
   delete gServices;  // members go in reverse order of their making

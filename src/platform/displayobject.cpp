@@ -162,33 +162,33 @@ Point DisplayObject::contentToLocal(double cx, double cy) const {
 bool DisplayObject::hitTestLocal(double lx, double ly) const { return localBounds().contains(lx, ly); }
 
 bool DisplayObject::getProperty(const std::string& p, double& out) const {
-  if (p == "x") out = x;
-  else if (p == "y") out = y;
-  else if (p == "xScale") out = xScale;
-  else if (p == "yScale") out = yScale;
-  else if (p == "rotation") out = rotation;
-  else if (p == "alpha") out = alpha;
-  else if (p == "width") out = width();
-  else if (p == "height") out = height();
-  else if (p == "strokeWidth") out = strokeWidth;
-  else if (p == "anchorX") out = anchorX;
-  else if (p == "anchorY") out = anchorY;
+  if (p == pf::prop::x) out = x;
+  else if (p == pf::prop::y) out = y;
+  else if (p == pf::prop::xScale) out = xScale;
+  else if (p == pf::prop::yScale) out = yScale;
+  else if (p == pf::prop::rotation) out = rotation;
+  else if (p == pf::prop::alpha) out = alpha;
+  else if (p == pf::prop::width) out = width();
+  else if (p == pf::prop::height) out = height();
+  else if (p == pf::prop::strokeWidth) out = strokeWidth;
+  else if (p == pf::prop::anchorX) out = anchorX;
+  else if (p == pf::prop::anchorY) out = anchorY;
   else return false;
   return true;
 }
 
 bool DisplayObject::setProperty(const std::string& p, double v) {
-  if (p == "x") x = v;
-  else if (p == "y") y = v;
-  else if (p == "xScale") xScale = v;
-  else if (p == "yScale") yScale = v;
-  else if (p == "rotation") rotation = v;
-  else if (p == "alpha") alpha = std::clamp(v, 0.0, 1.0);
-  else if (p == "width") setWidth(v);
-  else if (p == "height") setHeight(v);
-  else if (p == "strokeWidth") strokeWidth = v;
-  else if (p == "anchorX") anchorX = v;
-  else if (p == "anchorY") anchorY = v;
+  if (p == pf::prop::x) x = v;
+  else if (p == pf::prop::y) y = v;
+  else if (p == pf::prop::xScale) xScale = v;
+  else if (p == pf::prop::yScale) yScale = v;
+  else if (p == pf::prop::rotation) rotation = v;
+  else if (p == pf::prop::alpha) alpha = std::clamp(v, 0.0, 1.0);
+  else if (p == pf::prop::width) setWidth(v);
+  else if (p == pf::prop::height) setHeight(v);
+  else if (p == pf::prop::strokeWidth) strokeWidth = v;
+  else if (p == pf::prop::anchorX) anchorX = v;
+  else if (p == pf::prop::anchorY) anchorY = v;
   else return false;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/names.h"
 #include "platform/value.h"
 
 namespace pf {

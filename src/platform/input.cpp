@@ -80,11 +80,11 @@ std::vector<ObjectPtr> Engine::hitObjects(double x, double y) const {
 }
 
 void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
-  if (phase == "began") impl_->press[id] = {x, y};
+  if (phase == pf::phase::began) impl_->press[id] = {x, y};
   const auto pressIt = impl_->press.find(id);
   const bool hadPress = pressIt != impl_->press.end();
   const Point start = hadPress ? pressIt->second : Point{x, y};
-  const bool ending = phase == "ended" || phase == "cancelled";
+  const bool ending = phase == pf::phase::ended || phase == pf::phase::cancelled;
 
   Event e;
   e.name = "touch";
@@ -117,7 +117,7 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
     impl_->focus.erase(id);
     impl_->press.erase(id);
     const double dx = x - start.x, dy = y - start.y;
-    if (phase == "ended" && hadPress && !scenes_.inTransition() && std::sqrt(dx * dx + dy * dy) <= tapRadius) {
+    if (phase == pf::phase::ended && hadPress && !scenes_.inTransition() && std::sqrt(dx * dx + dy * dy) <= tapRadius) {
       Event t;
       t.name = "tap";
       t.x = x, t.y = y;
@@ -137,8 +137,8 @@ bool Engine::isModalReachable(const DisplayObject* o) const {
 }
 
 void Engine::tap(double x, double y) {
-  injectTouch("began", x, y, 0);
-  injectTouch("ended", x, y, 0);
+  injectTouch(pf::phase::began, x, y, 0);
+  injectTouch(pf::phase::ended, x, y, 0);
 }
 
 void Engine::setFocus(const ObjectPtr& obj, int touchId) {

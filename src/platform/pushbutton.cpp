@@ -44,13 +44,13 @@ bool PushButton::inside(double cx, double cy) const {
 bool PushButton::onTouch(Event& e) {
   if (!enabled_) return true;
   auto& eng = engine();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(shared_from_this(), e.id);
     touchId_ = e.id;
     setPressed(true);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == pf::phase::moved) {
     if (eng.focus(e.id) == this) setPressed(inside(e.x, e.y));
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     if (eng.focus(e.id) == this) eng.setFocus(nullptr, e.id);
     touchId_ = -1;
     setPressed(false);

@@ -138,12 +138,12 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     to->view->alpha = 0;
   }
   if (Scene* old = getScene(from)) {
-    SceneEvent e = sceneEvent("will", opts.params, from);
+    SceneEvent e = sceneEvent(pf::phase::will, opts.params, from);
     old->hide(e);
   }
   if (current_ != name) return true;  // the old scene moved on elsewhere meanwhile
   if (Scene* n = getScene(name)) {
-    SceneEvent e = sceneEvent("will", opts.params, name);
+    SceneEvent e = sceneEvent(pf::phase::will, opts.params, name);
     n->show(e);
   }
   if (current_ != name || pendingTo_ != name) return true;
@@ -155,7 +155,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
   const double half = opts.time / 2;
   if (Scene* old = getScene(from)) {
     TweenSpec t;
-    t.set("alpha", 0).time = half;
+    t.set(pf::prop::alpha, 0).time = half;
     fadeOutTween_ = engine_->transitionTo(old->view, t);
   }
   midTimer_ = engine_->performWithDelay(half, [this, half] {
@@ -163,7 +163,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     if (Scene* o = getScene(pendingFrom_); o && pendingFrom_ != current_) park(*o);
     if (Scene* n = getScene(pendingTo_)) {
       TweenSpec t;
-      t.set("alpha", 1).time = half;
+      t.set(pf::prop::alpha, 1).time = half;
       fadeInTween_ = engine_->transitionTo(n->view, t);
     }
   });
@@ -192,12 +192,12 @@ void SceneManager::finishGoto() {
   if (Scene* o = getScene(from); o && from != current_) park(*o);
   if (Scene* n = getScene(to)) n->view->alpha = 1;
   if (Scene* o = getScene(from); o && from != current_) {
-    SceneEvent e = sceneEvent("did", params, from);
+    SceneEvent e = sceneEvent(pf::phase::did, params, from);
     o->hide(e);
   }
   if (current_ != to) return;
   if (Scene* n = getScene(to)) {
-    SceneEvent e = sceneEvent("did", params, to);
+    SceneEvent e = sceneEvent(pf::phase::did, params, to);
     n->show(e);
   }
 }
@@ -263,7 +263,7 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
     if (overlay_ != name || !overlayScene_) return true;
   }
   {
-    SceneEvent e = sceneEvent("will", opts.params, name);
+    SceneEvent e = sceneEvent(pf::phase::will, opts.params, name);
     overlayScene_->show(e);
     if (overlay_ != name || !overlayScene_) return true;
   }
@@ -275,7 +275,7 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
   }
   overlayScene_->view->alpha = 0;
   TweenSpec t;
-  t.set("alpha", 1).time = opts.time;
+  t.set(pf::prop::alpha, 1).time = opts.time;
   overlayTween_ = engine_->transitionTo(overlayScene_->view, t);
   overlayTimer_ = engine_->performWithDelay(opts.time, [this] {
     overlayTimer_ = 0;
@@ -289,7 +289,7 @@ void SceneManager::finishOverlayShow() {
   overlayTransition_ = false;
   if (!overlayScene_) return;
   overlayScene_->view->alpha = 1;
-  SceneEvent e = sceneEvent("did", overlayParams_, overlay_);
+  SceneEvent e = sceneEvent(pf::phase::did, overlayParams_, overlay_);
   overlayScene_->show(e);
 }
 
@@ -303,7 +303,7 @@ void SceneManager::hideOverlay(bool recycle, const std::string& effect, double t
   const bool fade = effect == "fade" && time > 0 && engine_;
   if (fade) overlayTransition_ = true;
   {
-    SceneEvent e = sceneEvent("will", overlayParams_, name);
+    SceneEvent e = sceneEvent(pf::phase::will, overlayParams_, name);
     overlayScene_->hide(e);
   }
   if (!overlayScene_ || overlay_ != name) return;
@@ -312,7 +312,7 @@ void SceneManager::hideOverlay(bool recycle, const std::string& effect, double t
     return;
   }
   TweenSpec t;
-  t.set("alpha", 0).time = time;
+  t.set(pf::prop::alpha, 0).time = time;
   overlayTween_ = engine_->transitionTo(overlayScene_->view, t);
   overlayTimer_ = engine_->performWithDelay(time, [this] {
     overlayTimer_ = 0;
@@ -332,7 +332,7 @@ void SceneManager::finishOverlayHide() {
   overlayParams_ = Value();
   if (!s) return;
   {
-    SceneEvent e = sceneEvent("did", params, name);
+    SceneEvent e = sceneEvent(pf::phase::did, params, name);
     s->hide(e);
   }
   if (Scene* below = currentScene()) below->overlayEnded(name);

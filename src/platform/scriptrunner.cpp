@@ -62,7 +62,7 @@ ScriptStatus cmdTap(ScriptCommand& c) {
 ScriptStatus cmdTouch(ScriptCommand& c) {
   if (c.args.empty()) return c.fail("touch needs PHASE X Y [ID]");
   const std::string& phase = c.args[0];
-  if (phase != "began" && phase != "moved" && phase != "ended" && phase != "cancelled")
+  if (phase != pf::phase::began && phase != pf::phase::moved && phase != pf::phase::ended && phase != pf::phase::cancelled)
     return c.fail("unknown touch phase: " + phase);
   double x, y, id = 0;
   if (!c.number(1, x) || !c.number(2, y)) return ScriptStatus::Fail;
@@ -76,16 +76,16 @@ ScriptStatus cmdDrag(ScriptCommand& c) {
   if (!c.number(0, x1) || !c.number(1, y1) || !c.number(2, x2) || !c.number(3, y2) || !c.number(4, ms))
     return ScriptStatus::Fail;
   Engine& en = engine();
-  en.injectTouch("began", x1, y1, 0);
+  en.injectTouch(pf::phase::began, x1, y1, 0);
   // One move per frame along the straight line, the clock running meanwhile.
   int steps = std::max(1, static_cast<int>(std::ceil(std::max(0.0, ms) / kFrameMs)));
   double stepMs = std::max(0.0, ms) / steps;
   for (int i = 1; i <= steps && !stopRequested(); ++i) {
     advanceClock(stepMs);
     double t = double(i) / steps;
-    en.injectTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
+    en.injectTouch(pf::phase::moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
   }
-  en.injectTouch("ended", x2, y2, 0);
+  en.injectTouch(pf::phase::ended, x2, y2, 0);
   return ScriptStatus::Continue;
 }
 

@@ -73,7 +73,7 @@ void Sprite::play() {
       engine().addSprite(self);
     }
   }
-  emit("began");
+  emit(pf::phase::began);
 }
 
 void Sprite::pause() { playing_ = false; }
@@ -157,18 +157,18 @@ void Sprite::advance(double nowMs) {
       ++frameIndex_;
     }
     if (!loopEnded) {
-      emit("next");
+      emit(pf::phase::next);
       continue;
     }
     if (s->loopCount > 0) ++loopsDone_;  // only counted when it ends the sprite
     if (s->loopCount > 0 && loopsDone_ >= s->loopCount) {
       playing_ = false;
-      emit("ended");
+      emit(pf::phase::ended);
       return;
     }
     if (bounce) dir_ = 1;
     else frameIndex_ = 0;
-    emit("loop");
+    emit(pf::phase::loop);
   }
 }
 

@@ -2,12 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace pf {
 
 // ---------------------------------------------------------------- tweens
 
+namespace {
+// A property the object does not have would be eased in silence forever: say so once, at the
+// start, and leave it out.
+void dropUnknownProperties(const DisplayObject& obj, std::map<std::string, double>& props) {
+  for (auto it = props.begin(); it != props.end();) {
+    double unused = 0;
+    if (obj.getProperty(it->first, unused)) {
+      ++it;
+      continue;
+    }
+    print("A tween of an unknown property:", it->first);
+    it = props.erase(it);
+  }
+}
+}  // namespace
+
 TweenId Engine::transitionTo(const ObjectPtr& obj, TweenSpec spec) {
   if (!obj || obj->isDestroyed()) return 0;
+  dropUnknownProperties(*obj, spec.props);
   auto tw = std::make_shared<Tween>();
   tw->id = impl_->nextTween++;
   tw->obj = obj;
@@ -26,6 +45,7 @@ TweenId Engine::transitionTo(const ObjectPtr& obj, TweenSpec spec) {
 
 TweenId Engine::transitionFrom(const ObjectPtr& obj, TweenSpec spec) {
   if (!obj || obj->isDestroyed()) return 0;
+  dropUnknownProperties(*obj, spec.props);
   std::map<std::string, double> from = spec.props, to;
   for (auto& [p, v] : from) {
     double cur = 0;

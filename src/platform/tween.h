@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/easing.h"
+#include "platform/names.h"
 
 namespace pf {
 

@@ -16,7 +16,7 @@ void registerBuildInItemsScene(pf::SceneManager& scenes) {
 }
 
 void BuildInItemsScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || !gBookManager) return;
+  if (e.phase != pf::phase::did || !gBookManager) return;
   openTale();
 }
 

@@ -9,7 +9,21 @@
 
 namespace nolu {
 
-Localize* _ = nullptr;
+namespace {
+Localize* installed = nullptr;
+}  // namespace
+
+Localize& _() {
+  if (installed) return *installed;
+  static Localize* fallback = [] {
+    auto* l = new Localize;  // never freed: it may be asked for while statics go
+    l->pCurrentLanguage = l->pDefaultLanguage;
+    return l;
+  }();
+  return *fallback;
+}
+
+void setLocalizer(Localize* localizer) { installed = localizer; }
 
 Localize::Localize() : pCurrentLanguage(deviceLocale().language) {}
 

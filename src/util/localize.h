@@ -73,6 +73,10 @@ class Localize {
   bool hookInstalled_ = false;
 };
 
-extern Localize* _;  // the localiser, made by start-up
+// The localiser start-up makes, in the gettext style: _().t("key"). Before start-up (and
+// after it stops) a default one: English, no string table, so a key comes back as itself.
+Localize& _();
+// Start-up installs its localiser; null puts the default back.
+void setLocalizer(Localize* localizer);
 
 }  // namespace nolu

@@ -9,8 +9,6 @@
 
 namespace nolu {
 
-TableHelper* th = nullptr;
-
 namespace {
 
 bool isIdentifier(std::string_view s) {

@@ -13,9 +13,11 @@
 
 namespace nolu {
 
+// Stateless: every member is static, so there is no instance to make or pass around
+// (TableHelper::explode(",", text)).
 class TableHelper {
  public:
-  static TableHelper create() { return TableHelper{}; }
+  TableHelper() = delete;
 
   // First position (from 1) of an element equal to the value; nothing when absent.
   template <class T, class U>
@@ -73,7 +75,5 @@ class TableHelper {
   // Equality as list lookups use it: texts, numbers and booleans by value, tables by identity.
   static bool equal(const pf::Value& a, const pf::Value& b);
 };
-
-extern TableHelper* th;  // the table helper, made by start-up
 
 }  // namespace nolu

@@ -21,7 +21,6 @@
 #include "util/analytics.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
-#include "util/tablehelper.h"
 #include "util/xmlparser.h"
 #include "util/tempdirs.h"
 
@@ -45,9 +44,9 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, LeavesEveryServiceAndTheReturnTarget) {
   nolu::gBackTo.scene = "book";
   nolu::gBackTo.bookId = "1b";
+  const nolu::Localize* beforeStart = &nolu::_();
   start();
   EXPECT_NE(nolu::gPuzzlesData, nullptr);
-  EXPECT_NE(nolu::th, nullptr);
   ASSERT_NE(nolu::gConfig, nullptr);
   EXPECT_EQ(nolu::gConfig->getAvailableLanguages(),
             (std::vector<std::string>{"en", "es", "pt", "it", "de", "ru"}));
@@ -56,7 +55,7 @@ TEST_F(Startup, LeavesEveryServiceAndTheReturnTarget) {
   EXPECT_NE(nolu::gAdsManager, nullptr);
   EXPECT_NE(nolu::gAnalytics, nullptr);
   EXPECT_NE(nolu::gProgressManager, nullptr);
-  EXPECT_NE(nolu::_, nullptr);
+  EXPECT_NE(&nolu::_(), beforeStart);  // start-up installed its own localiser
   EXPECT_NE(nolu::gCodeAnimationsManager, nullptr);
   ASSERT_NE(nolu::gSoundManager, nullptr);
   EXPECT_EQ(pf::engine().audio()->reservedChannels(), 4);
@@ -71,6 +70,7 @@ TEST_F(Startup, LeavesEveryServiceAndTheReturnTarget) {
   EXPECT_EQ(nolu::gBookManager, nullptr);
   EXPECT_EQ(nolu::gSoundManager, nullptr);
   EXPECT_EQ(nolu::gConfig, nullptr);
+  EXPECT_EQ(&nolu::_(), beforeStart);  // back to the default one
 }
 
 struct LinkCase {

@@ -181,6 +181,28 @@ TEST_F(EngineTest, GenericPropertiesTweenStrokeAndImageCorners) {
   EXPECT_NEAR(img->cy[2], 4.8, 1e-9);
 }
 
+// A misspelt property ("xscale" for xScale) is said once when the tween starts, not each frame,
+// and leaves the object alone; the tween's other properties still run.
+TEST_F(EngineTest, TweenOfAnUnknownPropertySaysSoOnceAndMovesTheRest) {
+  for (bool from : {false, true}) {
+    SCOPED_TRACE(from ? "transitionFrom" : "transitionTo");
+    pf::PrintCapture cap;
+    auto r = pf::newRect(e->stage(), 0, 0, 10, 10);
+    pf::TweenSpec s;
+    s.set("xscale", 3).set(pf::prop::x, 100).time = 100;
+    bool done = false;
+    s.onComplete = [&] { done = true; };
+    from ? e->transitionFrom(r, s) : e->transitionTo(r, s);
+    e->advance(200);
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(r->x, from ? 0 : 100);
+    EXPECT_DOUBLE_EQ(r->xScale, 1);
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains("unknown property")) << cap.lines()[0];
+    EXPECT_TRUE(cap.contains("xscale"));
+  }
+}
+
 TEST_F(EngineTest, TagsCancelPauseAndResume) {
   auto a = pf::newRect(e->stage(), 0, 0, 1, 1);
   auto b = pf::newRect(e->stage(), 0, 0, 1, 1);

@@ -213,8 +213,8 @@ bool BookManager::isCurrentSceneBrowsable() const {
 std::string BookManager::getAuthor() const { return pAuthor ? pAuthor->valueOr() : std::string(); }
 
 std::string BookManager::translated(const XmlNodePtr& el) const {
-  if (!el || !_) return {};
-  return _->getTranslationFromXML(*el).value_or("");
+  if (!el) return {};
+  return _().getTranslationFromXML(*el).value_or("");
 }
 
 std::string BookManager::getTitle() const { return translated(pTitle); }

@@ -1,5 +1,6 @@
 #include "core/booksystem/pagesmanager.h"
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 
@@ -13,8 +14,8 @@ void PagesManager::build(const XmlNodePtr& pagesElement, TriggersManager* trigge
   for (const auto& el : pagesElement->childList("page")) {
     auto page = std::make_unique<Page>();
     page->number = ++n;
-    page->leftbound = el->attrNumber("bound1", 0);
-    page->rightbound = el->attrNumber("bound2", 0);
+    page->leftbound = numberAttrIn(*el, "bound1", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
+    page->rightbound = numberAttrIn(*el, "bound2", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
     if (auto* id = el->attr("id")) page->pId = *id;
     page->pDisplayGroup = pf::newGroup();
     if (triggers) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/booksystem/bookproperties.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/stage.h"
 #include "core/booksystem/triggersmanager.h"
@@ -194,12 +195,7 @@ void SceneLayer::applyCommon(const XmlNode& el, const std::string& type, pf::Dis
 
 ItemTransition SceneLayer::createTransition(const XmlNode& t) {
   ItemTransition it;
-  it.x = readNumber(t.attr("x"));
-  it.y = readNumber(t.attr("y"));
-  it.xScale = readNumber(t.attr("xscale"));
-  it.yScale = readNumber(t.attr("yscale"));
-  it.rotation = readNumber(t.attr("rotation"));
-  it.alpha = readNumber(t.attr("alpha"));
+  for (const auto& p : bookTweenProperties()) it.*p.field = readNumber(t.attr(p.book));
   it.time = readNumber(t.attr("time"));
   it.delay = readNumber(t.attr("delay"));
   it.transition = t.attrOr("transition");

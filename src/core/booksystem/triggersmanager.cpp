@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/booksystem/bookproperties.h"
 #include "platform/log.h"
 
 namespace nolu {
@@ -386,7 +387,7 @@ void TriggersManager::showItem(TriggerSource* item, const std::vector<std::strin
   if (!item || !item->pDisplayGroup) return;
   item->pDisplayGroup->isVisible = true;
   pf::TweenSpec spec;
-  spec.set("alpha", 1);
+  spec.set(pf::prop::alpha, 1);
   spec.time = timeParam(params, 0, 1);
   spec.delay = timeParam(params, 1, 1);
   pf::engine().transitionTo(item->pDisplayGroup, std::move(spec));
@@ -395,7 +396,7 @@ void TriggersManager::showItem(TriggerSource* item, const std::vector<std::strin
 void TriggersManager::hideItem(TriggerSource* item, const std::vector<std::string>& params) {
   if (!item || !item->pDisplayGroup) return;
   pf::TweenSpec spec;
-  spec.set("alpha", 0);
+  spec.set(pf::prop::alpha, 0);
   spec.time = timeParam(params, 0, 1);
   spec.delay = timeParam(params, 1, 1);
   std::weak_ptr<pf::Group> weak = item->pDisplayGroup;
@@ -421,12 +422,8 @@ void TriggersManager::playTransition(TriggerSource* item, const std::string& tra
   if (!item->pDisplayGroup) return;
   const ItemTransition& t = it->second;
   pf::TweenSpec spec;
-  if (t.x) spec.set("x", *t.x);
-  if (t.y) spec.set("y", *t.y);
-  if (t.xScale) spec.set("xScale", *t.xScale);
-  if (t.yScale) spec.set("yScale", *t.yScale);
-  if (t.rotation) spec.set("rotation", *t.rotation);
-  if (t.alpha) spec.set("alpha", *t.alpha);
+  for (const auto& p : bookTweenProperties())
+    if (const auto& v = t.*p.field) spec.set(p.engine, *v);
   if (t.time) spec.time = *t.time;
   if (t.delay) spec.delay = *t.delay;
   spec.easing = isBookEasing(t.transition) ? t.transition : "linear";

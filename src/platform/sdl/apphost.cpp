@@ -208,14 +208,14 @@ bool InputMapper::handle(const SDL_Event& e) {
       mouseDown_ = true;
       {
         Point p = toContent(e.button.x, e.button.y);
-        en.injectTouch("began", p.x, p.y, 0);
+        en.injectTouch(pf::phase::began, p.x, p.y, 0);
       }
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
       {
         Point p = toContent(e.motion.x, e.motion.y);
-        en.injectTouch("moved", p.x, p.y, 0);
+        en.injectTouch(pf::phase::moved, p.x, p.y, 0);
       }
       return true;
     case SDL_MOUSEBUTTONUP:
@@ -223,7 +223,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       mouseDown_ = false;
       {
         Point p = toContent(e.button.x, e.button.y);
-        en.injectTouch("ended", p.x, p.y, 0);
+        en.injectTouch(pf::phase::ended, p.x, p.y, 0);
       }
       return true;
     case SDL_FINGERDOWN:
@@ -232,7 +232,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return false;
       Point p = toContent(e.tfinger.x * winW_, e.tfinger.y * winH_);
-      const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+      const char* phase = e.type == SDL_FINGERDOWN ? pf::phase::began : e.type == SDL_FINGERUP ? pf::phase::ended : pf::phase::moved;
       if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
       en.injectTouch(phase, p.x, p.y, id);
       return true;

@@ -315,8 +315,7 @@ TEST_F(TextItemTest, ColoursReadAsBookColourTexts) {
 TEST_F(TextItemTest, TranslationsComeFromTheAppsLocaliser) {
   Localize app;
   app.pDefaultLanguage = "es";
-  Localize* before = _;
-  _ = &app;
+  setLocalizer(&app);
   const auto xml = parse(
       "<item><pages><page><paragraph><translation lang=\"en\">Owl</translation>"
       "<translation lang=\"es\">B\xC3\xBAho</translation><translation lang=\"fr\">Hibou</translation>"
@@ -325,7 +324,7 @@ TEST_F(TextItemTest, TranslationsComeFromTheAppsLocaliser) {
   auto fr = make(xml);
   app.pCurrentLanguage = "de";
   auto fallback = make(xml);
-  _ = before;
+  setLocalizer(nullptr);
   EXPECT_EQ(fr->pPages[0].paragraph->text(), "Hibou");
   EXPECT_EQ(fallback->pPages[0].paragraph->text(), "B\xC3\xBAho");
 }

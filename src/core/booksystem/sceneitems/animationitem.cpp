@@ -183,7 +183,7 @@ void AnimationItem::startAnimation(const std::string& name, const std::optional<
 }
 
 bool AnimationItem::spriteEvent(pf::Event& e) {
-  if (e.phase == "ended" && pNextSequence) {
+  if (e.phase == pf::phase::ended && pNextSequence) {
     const std::string next = *pNextSequence;
     pNextSequence.reset();
     startAnimation(next);

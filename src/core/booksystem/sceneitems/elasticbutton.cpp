@@ -52,7 +52,7 @@ void ElasticButton::setCallback(std::function<void()> callback) { pCallback = st
 bool ElasticButton::onButtonTouch(const pf::Event& e) {
   if (!pDisplayGroup || !pMainImage) return false;
   auto& eng = pf::engine();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(pMainImage, e.id);
     eng.cancelTweens(pDisplayGroup.get());
     scope.cancelTimer(pTimer);
@@ -61,11 +61,11 @@ bool ElasticButton::onButtonTouch(const pf::Event& e) {
     pDisplayGroup->yScale = kPressYScale;
     return true;
   }
-  if ((e.phase == "ended" || e.phase == "cancelled") && eng.focus(e.id) == pMainImage.get()) {
+  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == pMainImage.get()) {
     eng.setFocus(nullptr, e.id);
     playAppSound("tap");
     pf::TweenSpec spring;
-    spring.set("xScale", 1).set("yScale", 1);
+    spring.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     spring.time = kSpringMs;
     spring.easing = "easeOutElastic";
     scope.transitionTo(pDisplayGroup, std::move(spring));
@@ -79,7 +79,7 @@ bool ElasticButton::onButtonTouch(const pf::Event& e) {
         1, pDisplayGroup.get());
     return true;
   }
-  return e.phase == "moved";
+  return e.phase == pf::phase::moved;
 }
 
 void ElasticButton::animationEnd() {

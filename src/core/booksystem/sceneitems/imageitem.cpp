@@ -40,7 +40,7 @@ void ImageItem::step(const std::shared_ptr<pf::Image>& target, double alpha, boo
                      void (ImageItem::*next)()) {
   if (!target || target->isDestroyed()) return;
   pf::TweenSpec spec;
-  spec.set("alpha", alpha);
+  spec.set(pf::prop::alpha, alpha);
   spec.time = 1000;
   spec.easing = "linear";
   if (forward) {

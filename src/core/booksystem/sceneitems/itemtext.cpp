@@ -7,10 +7,7 @@ namespace nolu {
 
 std::optional<std::string> itemTranslation(const XmlNode& el) {
   if (auto& hook = textItemContext().translate) return hook(el);
-  if (_) return _->getTranslationFromXML(el);
-  static Localize fallback;
-  fallback.pCurrentLanguage = "en";
-  return fallback.getTranslationFromXML(el);
+  return _().getTranslationFromXML(el);
 }
 
 }  // namespace nolu

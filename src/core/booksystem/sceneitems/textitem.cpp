@@ -37,9 +37,7 @@ std::string narrationLanguage() {
 std::optional<std::string> translationOf(const XmlNode& el) {
   auto& h = textItemContext().translate;
   if (h) return h(el);
-  if (_) return _->getTranslationFromXML(el);
-  static const Localize fallback;  // before start-up: the default language
-  return fallback.getTranslationFromXML(el);
+  return _().getTranslationFromXML(el);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigationbuttons.h"
@@ -102,13 +103,13 @@ void BookScene::buildScene(const XmlNodePtr& sceneXML) {
   }
 
   pTiltEnabled = sceneXML->attrNumber("accelerometer", 0) == 1;
-  pPadding = sceneXML->attrNumber("padding", 0);
+  pPadding = numberAttrIn(*sceneXML, "padding", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
   pDisplayGroup->x = -pPadding / 2;
   pDisplayGroup->y = -pPadding / 4;
 }
 
 void BookScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   auto& sm = pf::engine().scenes();
   std::string prev = sm.previousName();
   if (!prev.empty() && prev != sceneName) sm.removeScene(prev);
@@ -118,12 +119,12 @@ void BookScene::show(pf::SceneEvent& e) {
 }
 
 void BookScene::hide(pf::SceneEvent& e) {
-  if (e.phase == "will") {
+  if (e.phase == pf::phase::will) {
     listenSwipe(false);
     listenFrame(false);
     listenTilt(false);
     if (gAnalytics) gAnalytics->exitBookScene(pAnalyticsName);
-  } else if (e.phase == "did") {
+  } else if (e.phase == pf::phase::did) {
     teardown();
   }
 }
@@ -193,7 +194,7 @@ void BookScene::listenTilt(bool on) {
 
 bool BookScene::onTouch(pf::Event& e) {
   auto& eng = pf::engine();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(pDisplayGroup, e.id);
     pFingerDown = true;
     pCurrentSpeed = 0;
@@ -201,9 +202,9 @@ bool BookScene::onTouch(pf::Event& e) {
     pFinger = pPrevFinger = e.x;
   } else if (!pFingerDown) {
     return false;
-  } else if (e.phase == "moved") {
+  } else if (e.phase == pf::phase::moved) {
     pFinger = e.x;
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     eng.setFocus(nullptr, e.id);
     pFingerDown = false;
     pCurrentSpeed = pSpeedHistory.empty()

@@ -15,7 +15,7 @@ void LoadingScene::create(pf::SceneEvent& e) {
 }
 
 void LoadingScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   pEntered = true;
   auto& sm = pf::engine().scenes();
   std::string prev = sm.previousName();
