@@ -2,26 +2,19 @@
 // Shared set-up of the benchmarks that build layouts: a fresh, silent engine whose resource
 // folder holds one tiny picture, "pic.png".
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/png.h"
 
 namespace bench {
-
-// A 1 x 1 PNG: only its header is read while building.
-inline const unsigned char kPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
-    0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
-    0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // Returns the folder, for the benchmark to remove when it is done.
 inline std::filesystem::path resetEngineWithPicture(const std::string& folderName) {
   const auto dir = std::filesystem::temp_directory_path() / folderName;
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "pic.png", std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+  nolu::testing::solidPng(dir / "pic.png", 1, 1);
   pf::EngineOptions opts;
   opts.resourceDir = dir.string();
   pf::resetEngine(opts);

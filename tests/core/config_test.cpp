@@ -6,7 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {

@@ -22,7 +22,7 @@
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 #include "util/xmlparser.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace {
 

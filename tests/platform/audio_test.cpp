@@ -15,6 +15,7 @@
 #include "platform/sdl/sdlaudio.h"
 #include "platform/soundfile.h"
 #include "platform/virtualaudio.h"
+#include "support/tempfolders.h"
 
 namespace fs = std::filesystem;
 using namespace pf;
@@ -63,28 +64,7 @@ std::string makeWav(double ms, std::uint32_t rate = 8000, std::uint32_t channels
   return s;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("nolu-audio-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string write(const std::string& name, const std::string& data) const {
-    std::string p = (path_ / name).string();
-    std::ofstream(p, std::ios::binary) << data;
-    return p;
-  }
-  std::string path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using nolu::testing::TempDir;
 
 struct Completion {
   int channel;
@@ -110,7 +90,7 @@ class MixerTest : public ::testing::Test {
 class VirtualMixer : public MixerTest {
  protected:
   VirtualMixer()
-      : audio([this](const std::string& file, BaseDir) { return dir.path(file); }, nullptr) {
+      : audio([this](const std::string& file, BaseDir) { return dir.file(file); }, nullptr) {
     dir.write("one.wav", makeWav(1000));
     dir.write("half.wav", makeWav(500));
     one = audio.load("one.wav", BaseDir::Resource);
@@ -529,7 +509,7 @@ TEST(EngineAudio, VirtualMixerRunsOnTheEngineClockAndStorage) {
   TempDir dir;
   dir.write("ding.wav", makeWav(500));
   EngineOptions eo;
-  eo.resourceDir = dir.path("");
+  eo.resourceDir = dir.path().string();
   Engine& e = resetEngine(eo);
   e.setAudio(makeVirtualAudio());
   AudioSystem& audio = *e.audio();

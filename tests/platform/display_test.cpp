@@ -9,6 +9,8 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/png.h"
+#include "support/tempfolders.h"
 
 namespace {
 
@@ -211,21 +213,14 @@ TEST_F(DisplayTest, TextMeasuresThroughTheHook) {
   pf::setTextMeasurer(installed);
 }
 
-std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-  auto dir = fs::temp_directory_path() / ("nolu-display-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  auto p = (dir / name).string();
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return p;
-}
-
 TEST_F(DisplayTest, ImageSizesFromHeaders) {
-  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0, 0, 0x01, 0x2C, 0, 0, 0, 0xC8, 8, 6, 0, 0, 0};
+  nolu::testing::TempDir dir;
+  const std::string png = nolu::testing::pngHeaderBytes(300, 200);
   // SOI, an APP0 segment, then a progressive frame header of 640 x 480.
-  std::vector<unsigned char> jpg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xFF, 0xC2, 0, 11, 8,
-                                    0x01, 0xE0, 0x02, 0x80, 3, 0, 0, 0, 0};
-  std::vector<unsigned char> junk = {'h', 'e', 'l', 'l', 'o'};
+  const std::string jpg = {'\xFF', '\xD8', '\xFF', '\xE0', 0, 4, 'J', 'F', '\xFF', '\xFF', '\xC2', 0, 11, 8,
+                           0x01, '\xE0', 0x02, '\x80', 3, 0, 0, 0, 0};
+  auto writeFile = [&](const std::string& name, const std::string& bytes) { return dir.write(name, bytes); };
+  const std::string junk = "hello";
   auto s = pf::readImageSize(writeFile("a.png", png));
   EXPECT_EQ(s.width, 300);
   EXPECT_EQ(s.height, 200);
@@ -236,7 +231,7 @@ TEST_F(DisplayTest, ImageSizesFromHeaders) {
   EXPECT_EQ(s.width, 0);
   EXPECT_EQ(pf::readImageSize("/nonexistent/x.png").width, 0);
 
-  auto& en = pf::resetEngine(pf::EngineOptions{1334, 750, fs::path(writeFile("a.png", png)).parent_path().string(), "", ""});
+  auto& en = pf::resetEngine(pf::EngineOptions{1334, 750, dir.path().string(), "", ""});
   auto img = pf::newImage(en.stage(), "a.png", pf::BaseDir::Resource);
   ASSERT_NE(img, nullptr);
   EXPECT_DOUBLE_EQ(img->width(), 300);

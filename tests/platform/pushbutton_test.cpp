@@ -14,8 +14,8 @@ class PushButtonTest : public ::testing::Test {
     pf::EngineOptions o;
     o.resourceDir = dir.path().string();
     pf::resetEngine(o);
-    pftest::solidPng(dir.file("up.png"), 4, 4, {0, 0, 255, 255});
-    pftest::solidPng(dir.file("down.png"), 4, 4, {255, 0, 0, 255});
+    nolu::testing::solidPng(dir.file("up.png"), 4, 4, {0, 0, 255, 255});
+    nolu::testing::solidPng(dir.file("down.png"), 4, 4, {255, 0, 0, 255});
     owner = pf::newGroup(pf::engine().stage());
     owner->x = 400;
     owner->y = 300;
@@ -39,7 +39,7 @@ class PushButtonTest : public ::testing::Test {
     o.labelOverColor = {1, 0, 0, 1};
     return pf::newPushButton(owner.get(), o);
   }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   pf::GroupPtr owner;
   int taps = 0, stageTouches = 0;
 };

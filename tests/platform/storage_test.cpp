@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/storage.h"
+#include "support/tempfolders.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base = fs::temp_directory_path() / ("nolu-storage-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
     s.setRoot(pf::BaseDir::Resource, (base / "res").string());
     s.setRoot(pf::BaseDir::Documents, (base / "doc").string());
     s.setRoot(pf::BaseDir::Temporary, (base / "tmp").string());
     fs::create_directories(base / "res");
   }
-  void TearDown() override { fs::remove_all(base); }
-  fs::path base;
+  nolu::testing::TempDir dir;
+  const fs::path base = dir.path();
   pf::Storage s;
   pf::PrintCapture quiet;
 };

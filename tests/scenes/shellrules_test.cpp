@@ -5,7 +5,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigation.h"
 #include "platform/engine.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {

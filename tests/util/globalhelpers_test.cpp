@@ -8,6 +8,7 @@
 
 #include "core/booksystem/soundtestkit.h"
 #include "platform/log.h"
+#include "support/png.h"
 #include "util/appsounds.h"
 
 namespace nolu::testing {
@@ -152,16 +153,7 @@ TEST_F(HelpersEngineTest, FileExists) {
 }
 
 TEST_F(HelpersEngineTest, NewImageFromXMLPlacesAndSizesTheImage) {
-  // A 1 x 1 PNG.
-  static const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
-                                      0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06,
-                                      0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44,
-                                      0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D,
-                                      0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
-                                      0x60, 0x82};
-  std::filesystem::create_directories(env.dir("resource") / "img");
-  std::ofstream(env.dir("resource") / "img" / "dot.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png), sizeof png);
+  nolu::testing::solidPng(env.dir("resource") / "img" / "dot.png", 1, 1);
   auto parent = pf::newGroup(pf::engine().stage());
   auto node = newNode("image");
   node->setValue("dot.png");

@@ -7,7 +7,7 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {

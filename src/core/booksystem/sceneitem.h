@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/booksystem/booknumber.h"
 #include "platform/display.h"
@@ -43,6 +44,10 @@ struct InitialTransformation {
 
 class SceneItem : public TriggerSource {
  public:
+  SceneItem() = default;
+  // A kind's start-up: its layout type and the group it builds into.
+  explicit SceneItem(std::string type) : pType(std::move(type)) { pDisplayGroup = pf::newGroup(); }
+
   std::string pType;
   XmlNodePtr pItemXML;
   SceneItem* pParentItem = nullptr;

@@ -10,9 +10,10 @@
 #include "platform/log.h"
 #include "platform/engine.h"
 #include "platform/random.h"
-#include "util/pngheader.h"
-#include "util/tempdirs.h"
+#include "support/png.h"
+#include "support/tempfolders.h"
 #include "util/xmlparser.h"
+#include "support/xml.h"
 
 namespace nolu {
 namespace {
@@ -57,10 +58,7 @@ class AnimationItemTest : public ::testing::Test {
   }
   void TearDown() override { pf::setRandom(nullptr); }
 
-  static XmlNodePtr parse(const std::string& text) {
-    auto root = XmlParser().ParseXmlText(text);
-    return root ? root->child("item") : nullptr;
-  }
+  static XmlNodePtr parse(const std::string& text) { return nolu::testing::xml(text); }
   // One sheet "a", at 10 frames a second: walk 25 frames once (2500 ms), idle 5 frames twice
   // (1000 ms), blink 20 frames endless, and whatever extra attributes or sequences are given.
   static XmlNodePtr itemXml(const std::string& attrs = "", const std::string& extraSequences = "") {

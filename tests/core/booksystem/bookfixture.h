@@ -17,24 +17,13 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "soundtestkit.h"
+#include "support/png.h"
+#include "support/screenfixture.h"
+#include "support/tempfolders.h"
 
 namespace booktest {
 
-// A 1 x 1 PNG: only its header is read while building.
-inline const unsigned char kPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
-    0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
-    0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-
-inline void writeFile(const std::filesystem::path& p, const std::string& text) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-inline void writePng(const std::filesystem::path& p) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
-}
+using nolu::testing::writeFile;
 
 // Scenes s1 (three pages, tilt with padding 40, layers of deep 0 and 1 and a text layer, sounds),
 // s2, sx (a type no module shows) and s3, the last.
@@ -83,13 +72,13 @@ inline const char* kBook = R"BOOK(<?xml version="1.0"?>
 </book>
 )BOOK";
 
-class BookFixture : public ::testing::Test {
+class BookFixture : public ::testing::Test, public nolu::testing::ScreenFixture {
  protected:
   void SetUp() override {
     env = std::make_unique<nolu::testing::AudioEngine>();
     const auto res = env->dir("resource");
     writeFile(res / "book1" / "scenes.xml", kBook);
-    writePng(res / "book1" / "bg.png");
+    nolu::testing::solidPng(res / "book1" / "bg.png", 1, 1);
     env->wav("book1/sounds/music.wav", 20000);
     env->wav("book1/sounds/amb.wav", 20000);
     pf::LaunchOptions o;
@@ -113,7 +102,6 @@ class BookFixture : public ::testing::Test {
     env.reset();
   }
 
-  pf::SceneManager& sm() { return pf::engine().scenes(); }
   nolu::BookScene* scene() { return dynamic_cast<nolu::BookScene*>(sm().currentScene()); }
   // Opens a scene as a reader's tap would and lets both fades run out.
   nolu::BookScene* open(const std::string& id) {

@@ -10,7 +10,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace {
 

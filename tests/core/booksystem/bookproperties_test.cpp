@@ -64,13 +64,14 @@ TEST_F(BookTransitions, BookSpellingsMoveTheEnginesProperties) {
   pf::PrintCapture cap;
   tm.playTransition(item, "t");
   pf::engine().advance(200);
-  const auto& g = *item->pDisplayGroup;
-  EXPECT_DOUBLE_EQ(g.xScale, 2);
-  EXPECT_DOUBLE_EQ(g.yScale, 3);
-  EXPECT_DOUBLE_EQ(g.rotation, 90);
-  EXPECT_DOUBLE_EQ(g.alpha, 0.5);
-  EXPECT_DOUBLE_EQ(g.x, 10);
-  EXPECT_DOUBLE_EQ(g.y, 20);
+  const std::pair<const char*, double> want[] = {{pf::prop::xScale, 2}, {pf::prop::yScale, 3},
+                                                 {pf::prop::rotation, 90}, {pf::prop::alpha, 0.5},
+                                                 {pf::prop::x, 10}, {pf::prop::y, 20}};
+  for (const auto& [p, v] : want) {
+    double got = 0;
+    ASSERT_TRUE(item->pDisplayGroup->getProperty(p, got)) << p;
+    EXPECT_DOUBLE_EQ(got, v) << p;
+  }
   EXPECT_FALSE(cap.contains("unknown property"));
 }
 

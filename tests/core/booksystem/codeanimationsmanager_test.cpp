@@ -8,7 +8,7 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 void registerSoundCallbacks();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/layertestkit.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 using namespace nolu;
 using layertest::LayerFixture;
@@ -15,7 +15,7 @@ class ImageItemTest : public LayerFixture {
  protected:
   void SetUp() override {
     LayerFixture::SetUp();
-    pftest::solidPng(dir.file("blue.png"), 4, 4, {0, 0, 255, 255});
+    nolu::testing::solidPng(dir.file("blue.png"), 4, 4, {0, 0, 255, 255});
   }
   std::unique_ptr<ImageItem> make(const std::string& text) {
     auto item = std::make_unique<ImageItem>();
@@ -122,8 +122,8 @@ TEST_F(ImageItemTest, BuiltByTheLayerWithItsGroupAttributes) {
 TEST(ImagePaths, APictureOutsideTheBooksStorageIsNotLoaded) {
   nolu::testing::TempEngine env;
   std::filesystem::create_directories(env.dir("resource") / "book");
-  pftest::solidPng((env.dir("documents") / "x.png").string(), 4, 4, {0, 0, 255, 255});
-  pftest::solidPng((env.dir("resource") / "book" / "x.png").string(), 4, 4, {0, 0, 255, 255});
+  nolu::testing::solidPng((env.dir("documents") / "x.png").string(), 4, 4, {0, 0, 255, 255});
+  nolu::testing::solidPng((env.dir("resource") / "book" / "x.png").string(), 4, 4, {0, 0, 255, 255});
   pf::PrintCapture cap;
   for (const char* file : {"../../documents/x.png", "../x.png"}) {
     ImageItem item;

@@ -9,8 +9,8 @@
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
-#include "util/pngheader.h"
-#include "util/tempdirs.h"
+#include "support/png.h"
+#include "support/tempfolders.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

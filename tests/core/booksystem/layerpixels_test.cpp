@@ -14,7 +14,7 @@ class LayerPixelsTest : public layertest::LayerFixture {
   void SetUp() override {
     pftest::renderer();
     LayerFixture::SetUp();
-    pftest::solidPng(dir.file("navy.png"), 8, 8, {0, 0, 128, 255});
+    nolu::testing::solidPng(dir.file("navy.png"), 8, 8, {0, 0, 128, 255});
   }
 };
 

@@ -13,15 +13,12 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdltest.h"
+#include "support/xml.h"
 #include "util/xmlparser.h"
 
 namespace layertest {
 
-inline nolu::XmlNodePtr xml(const std::string& text) {
-  auto root = nolu::XmlParser().ParseXmlText(text);
-  EXPECT_TRUE(root && root->numChildren() == 1) << text;
-  return root && root->numChildren() ? root->children()[0] : nullptr;
-}
+using nolu::testing::xml;
 
 // A host scene with its own display group on the stage.
 struct TestHost : nolu::HostScene {
@@ -43,7 +40,7 @@ class LayerFixture : public ::testing::Test {
     o.resourceDir = dir.path().string();
     pf::resetEngine(o);
     nolu::registerModules();
-    pftest::solidPng(dir.file("red.png"), 8, 8, {255, 0, 0, 255});
+    nolu::testing::solidPng(dir.file("red.png"), 8, 8, {255, 0, 0, 255});
   }
   // Builds a layer on the stage from text.
   nolu::SceneLayer& build(const std::string& text, nolu::TriggersManager* tm = nullptr) {
@@ -53,7 +50,7 @@ class LayerFixture : public ::testing::Test {
     pf::engine().stage()->insert(g);
     return l;
   }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   std::vector<std::unique_ptr<nolu::SceneLayer>> layers;
 };
 

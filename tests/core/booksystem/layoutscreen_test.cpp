@@ -8,6 +8,7 @@
 #include "util/appsounds.h"
 #include "core/booksystem/layertestkit.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "support/screenfixture.h"
 
 using namespace nolu;
 using layertest::LayerFixture;
@@ -36,7 +37,7 @@ class TestScreen : public LayoutScreen {
   using LayoutScreen::addLayer;
 };
 
-class LayoutScreenTest : public LayerFixture {
+class LayoutScreenTest : public LayerFixture, public nolu::testing::ScreenFixture {
  protected:
   void SetUp() override {
     LayerFixture::SetUp();
@@ -52,16 +53,8 @@ class LayoutScreenTest : public LayerFixture {
     sm().registerScene("other", [] { return std::make_unique<pf::Scene>(); });
   }
   void TearDown() override { setAppSoundPlayer(nullptr); }
-  void write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories((dir.path() / name).parent_path());
-    std::ofstream(dir.path() / name) << text;
-  }
-  pf::SceneManager& sm() { return pf::engine().scenes(); }
-  TestScreen* open() {
-    sm().gotoScene(TestScreen::kName);
-    pf::engine().advance(100);
-    return dynamic_cast<TestScreen*>(sm().getScene(TestScreen::kName));
-  }
+  void write(const std::string& name, const std::string& text) { dir.write(name, text); }
+  TestScreen* open() { return ScreenFixture::open<TestScreen>(TestScreen::kName, 100); }
   pf::PrintCapture capture;
 };
 
@@ -118,7 +111,7 @@ TEST_F(LayoutScreenTest, LookUpsByIdAndKind) {
 
 TEST_F(LayoutScreenTest, AWiredButtonCallsBackAfterItsSpring) {
   ASSERT_NE(open(), nullptr);
-  pf::engine().tap(667, 375);
+  ASSERT_TRUE(tap("play"));
   EXPECT_EQ(TestScreen::played, 0);
   pf::engine().advance(ElasticButton::kCallbackDelayMs + 50);
   EXPECT_EQ(TestScreen::played, 1);
@@ -134,7 +127,7 @@ TEST_F(LayoutScreenTest, LeavingEndsTheScopeAndTheLayers) {
   EXPECT_GE(ticks, 2);
   EXPECT_EQ(TestScreen::keys, 1);
   // A tap just before leaving: the button's callback must not run after the screen is gone.
-  pf::engine().tap(667, 375);
+  ASSERT_TRUE(tap("play"));
   EXPECT_TRUE(s->onBack());  // to "other", at once
   EXPECT_EQ(sm().currentName(), "other");
   sm().removeScene(TestScreen::kName);

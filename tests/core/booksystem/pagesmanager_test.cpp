@@ -4,7 +4,7 @@
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/triggersmanager.h"
 #include "layertestkit.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace {
 

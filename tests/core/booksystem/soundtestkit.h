@@ -9,7 +9,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/virtualaudio.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu::testing {
 

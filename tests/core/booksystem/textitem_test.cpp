@@ -11,9 +11,10 @@
 #include "core/booksystem/soundtestkit.h"
 #include "platform/engine.h"
 #include "util/localize.h"
-#include "util/pngheader.h"
-#include "util/tempdirs.h"
+#include "support/png.h"
+#include "support/tempfolders.h"
 #include "util/xmlparser.h"
+#include "support/xml.h"
 
 namespace nolu {
 namespace {
@@ -48,10 +49,7 @@ class TextItemTest : public ::testing::Test {
   }
   void TearDown() override { textItemContext() = {}; }
 
-  static XmlNodePtr parse(const std::string& text) {
-    auto root = XmlParser().ParseXmlText(text);
-    return root ? root->child("item") : nullptr;
-  }
+  static XmlNodePtr parse(const std::string& text) { return nolu::testing::xml(text); }
   // n pages; voiced pages have the narration "v<number>.mp3".
   static XmlNodePtr pagesXml(const std::vector<bool>& voiced) {
     std::string s = "<item type=\"text\" left=\"10\" top=\"20\"><pages>";

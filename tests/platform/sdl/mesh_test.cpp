@@ -5,7 +5,7 @@
 
 namespace {
 
-using pftest::Rgba;
+using nolu::testing::Rgba;
 
 class MeshTest : public ::testing::Test {
  protected:
@@ -16,9 +16,9 @@ class MeshTest : public ::testing::Test {
     pf::resetEngine(o);
     root = pf::newGroup();
     // Left half red, right half blue.
-    pftest::writePng(dir.file("page.png"), 16, 8, [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+    nolu::testing::writePng(dir.file("page.png"), 16, 8, [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
   }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   pf::GroupPtr root;
 };
 

@@ -9,7 +9,7 @@
 namespace {
 
 using pftest::draw;
-using pftest::Rgba;
+using nolu::testing::Rgba;
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class RendererTest : public ::testing::Test {
     EXPECT_NEAR(p.b, b, tol);
     EXPECT_NEAR(p.a, a, tol);
   }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   pf::GroupPtr root;
 };
 
@@ -92,7 +92,7 @@ TEST_F(RendererTest, AlphaMultipliesDownTheTree) {
 }
 
 TEST_F(RendererTest, TintedImageTakesTheColour) {
-  pftest::writePng(dir.file("white.png"), 8, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  nolu::testing::writePng(dir.file("white.png"), 8, 8, [](int, int) { return Rgba{255, 255, 255, 255}; });
   auto img = pf::newImage(root.get(), "white.png", pf::BaseDir::Resource, 32, 32);
   ASSERT_TRUE(img);
   img->x = img->y = 32;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BlendTest,
 
 TEST_F(RendererTest, AddedImageBrightensOnlyWhereItIsOpaque) {
   // Half transparent picture: its clear half must not change the background.
-  pftest::writePng(dir.file("half.png"), 16, 16,
+  nolu::testing::writePng(dir.file("half.png"), 16, 16,
                    [](int x, int) { return x < 8 ? Rgba{128, 128, 128, 255} : Rgba{255, 255, 255, 0}; });
   auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
   bg->fill = {0.25f, 0.25f, 0.25f, 1};
@@ -150,9 +150,9 @@ TEST_F(RendererTest, AddedImageBrightensOnlyWhereItIsOpaque) {
 }
 
 TEST_F(RendererTest, MaskKeepsLightPartsAndHidesDarkOnes) {
-  pftest::solidPng(dir.file("red.png"), 32, 32, {255, 0, 0, 255});
+  nolu::testing::solidPng(dir.file("red.png"), 32, 32, {255, 0, 0, 255});
   // Mask: light on the left half, dark on the right half.
-  pftest::writePng(dir.file("mask.png"), 32, 32,
+  nolu::testing::writePng(dir.file("mask.png"), 32, 32,
                    [](int x, int) { return x < 16 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
   auto img = pf::newImage(root.get(), "red.png", pf::BaseDir::Resource);
   ASSERT_TRUE(img);
@@ -174,7 +174,7 @@ TEST_F(RendererTest, MaskKeepsLightPartsAndHidesDarkOnes) {
 }
 
 TEST_F(RendererTest, MaskOnAGroupScalesAndClipsAllChildren) {
-  pftest::writePng(dir.file("dot.png"), 8, 8,
+  nolu::testing::writePng(dir.file("dot.png"), 8, 8,
                    [](int x, int y) { return (x < 4 && y < 4) ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
   auto g = pf::newGroup(root.get());
   g->x = g->y = 32;
@@ -205,7 +205,7 @@ TEST_F(RendererTest, ConcavePolygonLeavesItsNotchEmpty) {
 }
 
 TEST_F(RendererTest, DistortedImageCornerMoves) {
-  pftest::solidPng(dir.file("blue.png"), 4, 4, {0, 0, 255, 255});
+  nolu::testing::solidPng(dir.file("blue.png"), 4, 4, {0, 0, 255, 255});
   auto img = pf::newImage(root.get(), "blue.png", pf::BaseDir::Resource, 20, 20);
   ASSERT_TRUE(img);
   img->x = img->y = 32;  // box 22..42
@@ -243,7 +243,7 @@ TEST_F(RendererTest, ShapesFillAndStroke) {
 }
 
 TEST_F(RendererTest, SpriteShowsItsCurrentFrame) {
-  pftest::writePng(dir.file("sheet.png"), 16, 8,
+  nolu::testing::writePng(dir.file("sheet.png"), 16, 8,
                    [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}; });
   auto sheet = std::make_shared<pf::ImageSheet>();
   sheet->file = "sheet.png";
@@ -304,7 +304,7 @@ TEST_F(RendererTest, FontRegistryResolvesEveryNameToAFile) {
 }
 
 TEST_F(RendererTest, TexturesAreSharedPerFileAndReleasedWhenUnused) {
-  pftest::solidPng(dir.file("a.png"), 4, 4, {255, 0, 0, 255});
+  nolu::testing::solidPng(dir.file("a.png"), 4, 4, {255, 0, 0, 255});
   auto& r = pftest::renderer();
   r.sweep();
   const std::size_t before = r.textureCount();

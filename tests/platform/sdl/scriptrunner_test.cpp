@@ -41,7 +41,7 @@ class ScriptRunnerTest : public ::testing::Test {
   }
   void TearDown() override { pf::removeScriptCommand("scene"); }
   int run(const std::string& script) { return runner.runText(script); }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   pf::ScriptRunner runner{&pftest::renderer()};
   std::ostringstream out, err;
 };

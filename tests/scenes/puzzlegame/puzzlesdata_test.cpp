@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {

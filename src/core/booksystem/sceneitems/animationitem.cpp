@@ -60,10 +60,7 @@ pf::ImageSheetPtr parseSheetData(const std::string& jsonText) {
   return sheet;
 }
 
-AnimationItem::AnimationItem() {
-  pType = "animation";
-  pDisplayGroup = pf::newGroup();
-}
+AnimationItem::AnimationItem() : SceneItem("animation") {}
 
 AnimationItem::~AnimationItem() { destroy(); }
 

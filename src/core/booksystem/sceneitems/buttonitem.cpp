@@ -5,10 +5,7 @@
 
 namespace nolu {
 
-ButtonItem::ButtonItem() {
-  pType = "button";
-  pDisplayGroup = pf::newGroup();
-}
+ButtonItem::ButtonItem() : SceneItem("button") {}
 
 ButtonItem::~ButtonItem() { destroy(); }
 

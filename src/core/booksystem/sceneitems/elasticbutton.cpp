@@ -11,10 +11,7 @@ namespace nolu {
 // touching the press handling, and still run when they are on. The focus is on the picture
 // too, so the release arrives wherever the finger lifts.
 
-ElasticButton::ElasticButton() {
-  pType = "elasticbutton";
-  pDisplayGroup = pf::newGroup();
-}
+ElasticButton::ElasticButton() : SceneItem("elasticbutton") {}
 
 ElasticButton::~ElasticButton() { destroy(); }
 

@@ -5,10 +5,7 @@
 
 namespace nolu {
 
-ImageItem::ImageItem() {
-  pType = "image";
-  pDisplayGroup = pf::newGroup();
-}
+ImageItem::ImageItem() : SceneItem("image") {}
 
 ImageItem::~ImageItem() { destroy(); }
 

@@ -22,10 +22,7 @@ pf::Color colorOf(const std::array<double, 3>& c) {
 
 }  // namespace
 
-SimpleTextItem::SimpleTextItem() {
-  pType = "simpletext";
-  pDisplayGroup = pf::newGroup();
-}
+SimpleTextItem::SimpleTextItem() : SceneItem("simpletext") {}
 
 SimpleTextItem::~SimpleTextItem() { destroy(); }
 

@@ -47,10 +47,7 @@ TextItemContext& textItemContext() {
   return ctx;
 }
 
-TextItem::TextItem() {
-  pType = "textitem";
-  pDisplayGroup = pf::newGroup();
-}
+TextItem::TextItem() : SceneItem("textitem") {}
 
 TextItem::~TextItem() { destroy(); }
 

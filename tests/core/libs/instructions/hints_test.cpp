@@ -10,8 +10,8 @@
 #include "core/libs/instructions/drag.h"
 #include "core/libs/instructions/tap.h"
 #include "platform/log.h"
-#include "util/pngheader.h"
-#include "util/tempdirs.h"
+#include "support/png.h"
+#include "support/tempfolders.h"
 
 namespace nolu::instructions {
 namespace {
