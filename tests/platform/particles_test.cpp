@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/particleloader.h"
 #include "platform/random.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace {
 

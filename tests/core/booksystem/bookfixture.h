@@ -24,6 +24,8 @@
 namespace booktest {
 
 using nolu::testing::writeFile;
+// A 1 x 1 picture, all a book's layout needs to build.
+inline void writePng(const std::filesystem::path& p) { nolu::testing::solidPng(p, 1, 1); }
 
 // Scenes s1 (three pages, tilt with padding 40, layers of deep 0 and 1 and a text layer, sounds),
 // s2, sx (a type no module shows) and s3, the last.
@@ -78,7 +80,7 @@ class BookFixture : public ::testing::Test, public nolu::testing::ScreenFixture 
     env = std::make_unique<nolu::testing::AudioEngine>();
     const auto res = env->dir("resource");
     writeFile(res / "book1" / "scenes.xml", kBook);
-    nolu::testing::solidPng(res / "book1" / "bg.png", 1, 1);
+    writePng(res / "book1" / "bg.png");
     env->wav("book1/sounds/music.wav", 20000);
     env->wav("book1/sounds/amb.wav", 20000);
     pf::LaunchOptions o;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/layertestkit.h"
-#include "util/pngheader.h"
+#include "support/png.h"
 
 using namespace nolu;
 

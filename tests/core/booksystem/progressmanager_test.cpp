@@ -12,7 +12,7 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace {
 

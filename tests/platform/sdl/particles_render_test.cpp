@@ -12,7 +12,7 @@ class ParticleDrawTest : public ::testing::Test {
     pf::EngineOptions o;
     o.resourceDir = dir.path().string();
     pf::resetEngine(o);
-    pftest::solidPng(dir.file("white.png"), 4, 4, {255, 255, 255, 255});
+    nolu::testing::solidPng(dir.file("white.png"), 4, 4, {255, 255, 255, 255});
     root = pf::newGroup();
     auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
     bg->fill = {1, 0, 0, 1};
@@ -38,7 +38,7 @@ class ParticleDrawTest : public ::testing::Test {
     EXPECT_EQ(e->particleCount(), static_cast<std::size_t>(count));
     return e;
   }
-  pftest::TempDir dir;
+  nolu::testing::TempDir dir;
   pf::GroupPtr root;
 };
 

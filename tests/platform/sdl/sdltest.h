@@ -20,6 +20,12 @@
 
 namespace pftest {
 
+// The fixtures' folders and pictures by their former names here.
+using nolu::testing::Rgba;
+using nolu::testing::solidPng;
+using nolu::testing::TempDir;
+using nolu::testing::writePng;
+
 inline pf::Renderer& renderer() {
   // Kept alive to the end of the process: closing the GL context unloads Mesa's driver, whose
   // own bookkeeping then shows up as leaks of an unknown module under LeakSanitizer.

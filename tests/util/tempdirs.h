@@ -1,0 +1,3 @@
+#pragma once
+// Moved to tests/support; kept for fixtures written before the move.
+#include "support/tempfolders.h"
