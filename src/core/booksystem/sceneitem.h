@@ -88,6 +88,11 @@ void removeDisplayObject(std::shared_ptr<T>& obj) {
 // Item kinds by layout `type`; kinds register here (see registrations.cpp).
 using ItemFactory = std::function<std::unique_ptr<SceneItem>()>;
 std::map<std::string, ItemFactory>& itemKinds();
+// Registers a kind under its layout type; one line in the kind's register function.
+template <class T>
+void registerItemKind(const std::string& type) {
+  itemKinds()[type] = [] { return std::make_unique<T>(); };
+}
 
 // The scene that owns a triggers manager (book scene, editor scene, scene-type games).
 class HostScene : public TriggerSource {

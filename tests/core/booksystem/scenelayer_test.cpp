@@ -127,7 +127,7 @@ TEST_F(LayerFixture, FoldableTextIgnoresPlacementAttributes) {
     }
   };
   const ItemFactory saved = itemKinds()["foldabletext"];
-  itemKinds()["foldabletext"] = [] { return std::make_unique<Fake>(); };
+  registerItemKind<Fake>("foldabletext");
   auto& layer = build("<layer><item type='foldabletext' id='f' left='5' top='6' fromdevicetop='3' fromdeviceright='2'/></layer>");
   auto& g = *layer.getItemById("f")->pDisplayGroup;
   EXPECT_DOUBLE_EQ(g.x, 161 + (1332 - 1334) / 2.0);
@@ -168,7 +168,7 @@ class KindsTest : public LayerFixture {
   void SetUp() override {
     LayerFixture::SetUp();
     gJournal = &journal;
-    itemKinds()["logged"] = [] { return std::make_unique<Logged>(); };
+    registerItemKind<Logged>("logged");
   }
   void TearDown() override {
     layers.clear();

@@ -8,24 +8,26 @@
 namespace nolu {
 namespace {
 
+// A skeleton of the built resources, its pictures beside its file.
+SkeletonObjectPtr skeletonAt(const std::string& folder, const std::string& file, double x, double y, pf::Group* parent) {
+  SkeletonObjectOptions so;
+  so.skeletonFile = folder + file;
+  so.imagesPath = folder;
+  so.x = x;
+  so.y = y;
+  so.parent = parent;
+  return newSkeletonObject(so);
+}
+
 class HandPixelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resources = std::string(NOLU_BINARY_DIR) + "/resource";
     if (!std::filesystem::exists(resources + "/common/instructions/hand.json"))
       GTEST_SKIP() << "the resource folder is not built";
-    pftest::renderer();
-    pf::EngineOptions o;
-    o.resourceDir = resources;
-    pf::resetEngine(o);
+    pftest::engineOn(resources);
     root = pf::newGroup();
-    SkeletonObjectOptions so;
-    so.skeletonFile = "resource/common/instructions/hand.json";
-    so.imagesPath = "resource/common/instructions/";
-    so.x = 100;
-    so.y = 150;
-    so.parent = root.get();
-    hand = newSkeletonObject(so);
+    hand = skeletonAt("resource/common/instructions/", "hand.json", 100, 150, root.get());
     ASSERT_TRUE(hand);
     ASSERT_TRUE(hand->setAnimation(0, "animation", true));
   }
@@ -65,19 +67,10 @@ namespace {
 TEST(BoardCharacterTest, NoluHasTheBoardGamesAnimationsAndShows) {
   const std::string resources = std::string(NOLU_BINARY_DIR) + "/resource";
   if (!std::filesystem::exists(resources + "/boardgames/character/nolu.json")) GTEST_SKIP() << "no resource folder";
-  pftest::renderer();
-  pf::EngineOptions o;
-  o.resourceDir = resources;
-  pf::resetEngine(o);
+  pftest::engineOn(resources);
   auto root = pf::newGroup();
-  SkeletonObjectOptions so;
-  so.skeletonFile = "resource/boardgames/character/nolu.json";
-  so.imagesPath = "resource/boardgames/character/";
-  so.x = 150;
-  so.y = 260;
-  so.parent = root.get();
   pf::PrintCapture cap;
-  auto nolu = newSkeletonObject(so);
+  auto nolu = skeletonAt("resource/boardgames/character/", "nolu.json", 150, 260, root.get());
   ASSERT_TRUE(nolu);
   EXPECT_TRUE(cap.lines().empty()) << cap.lines()[0];
   for (const char* name : {"idle", "ok", "wrong"}) EXPECT_GT(nolu->getAnimationDuration(name).value_or(0), 0) << name;

@@ -10,10 +10,7 @@ using nolu::testing::Rgba;
 class MeshTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pftest::renderer();
-    pf::EngineOptions o;
-    o.resourceDir = dir.path().string();
-    pf::resetEngine(o);
+    pftest::engineOn(dir.path());
     root = pf::newGroup();
     // Left half red, right half blue.
     nolu::testing::writePng(dir.file("page.png"), 16, 8, [](int x, int) { return x < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });

@@ -8,10 +8,7 @@ namespace {
 class ParticleDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pftest::renderer();
-    pf::EngineOptions o;
-    o.resourceDir = dir.path().string();
-    pf::resetEngine(o);
+    pftest::engineOn(dir.path());
     nolu::testing::solidPng(dir.file("white.png"), 4, 4, {255, 255, 255, 255});
     root = pf::newGroup();
     auto bg = pf::newRect(root.get(), 32, 32, 64, 64);

@@ -48,6 +48,14 @@ inline pf::Renderer& renderer() {
   return *r;
 }
 
+// The offscreen renderer up and a fresh engine reading its resources from that folder.
+inline pf::Engine& engineOn(const std::filesystem::path& resources) {
+  renderer();
+  pf::EngineOptions o;
+  o.resourceDir = resources.string();
+  return pf::resetEngine(o);
+}
+
 // Renders a free group 64 x 64 at one pixel per unit.
 inline pf::PixelBuffer draw(pf::DisplayObject* root, int w = 64, int h = 64) {
   return renderer().renderToBuffer(root, pf::Viewport{1, 0, 0}, w, h);

@@ -62,7 +62,7 @@ void ButtonItem::destroy() {
 }
 
 void registerButtonItem() {
-  itemKinds()["button"] = [] { return std::make_unique<ButtonItem>(); };
+  registerItemKind<ButtonItem>("button");
 }
 
 }  // namespace nolu

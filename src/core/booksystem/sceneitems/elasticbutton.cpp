@@ -93,7 +93,7 @@ void ElasticButton::destroy() {
 }
 
 void registerElasticButton() {
-  itemKinds()["elasticbutton"] = [] { return std::make_unique<ElasticButton>(); };
+  registerItemKind<ElasticButton>("elasticbutton");
 }
 
 }  // namespace nolu

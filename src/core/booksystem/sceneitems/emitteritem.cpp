@@ -24,10 +24,7 @@ std::string particleName(const XmlNode& el) {
 
 }  // namespace
 
-EmitterItem::EmitterItem() {
-  pType = "emitter";
-  pDisplayGroup = pf::newGroup();
-}
+EmitterItem::EmitterItem() : SceneItem("emitter") {}
 
 EmitterItem::~EmitterItem() { destroy(); }
 
@@ -63,7 +60,7 @@ void EmitterItem::destroy() {
 }
 
 void registerEmitterItem() {
-  itemKinds()["emitter"] = [] { return std::make_unique<EmitterItem>(); };
+  registerItemKind<EmitterItem>("emitter");
   auto& cb = actionCallbacks();
   cb["startEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* e = dynamic_cast<EmitterItem*>(item)) e->start();

@@ -61,7 +61,7 @@ void ImageItem::destroy() {
 }
 
 void registerImageItem() {
-  itemKinds()["image"] = [] { return std::make_unique<ImageItem>(); };
+  registerItemKind<ImageItem>("image");
 }
 
 }  // namespace nolu

@@ -8,10 +8,7 @@
 
 namespace nolu {
 
-ProgressBar::ProgressBar(bool showParticles) : pShowParticles(showParticles) {
-  pType = "progressbar";
-  pDisplayGroup = pf::newGroup();
-}
+ProgressBar::ProgressBar(bool showParticles) : SceneItem("progressbar"), pShowParticles(showParticles) {}
 
 ProgressBar::~ProgressBar() { destroy(); }
 

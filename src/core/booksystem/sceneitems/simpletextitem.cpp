@@ -138,7 +138,7 @@ void SimpleTextItem::destroy() {
 }
 
 void registerSimpleTextItem() {
-  itemKinds()["simpletext"] = [] { return std::make_unique<SimpleTextItem>(); };
+  registerItemKind<SimpleTextItem>("simpletext");
 }
 
 }  // namespace nolu
