@@ -18,8 +18,8 @@ constexpr LevelButton kButtons[] = {{"easybutton", 1}, {"mediumbutton", 2}, {"ha
 void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
   pCallback = e.params["callback"];
   auto backdrop = screens::addBackdrop(*view, kBackdropAlpha, [this] {
-    if (!pWayOut || pChosen) return;
-    pChosen = true;
+    if (!wayOut_ || chosen_) return;
+    chosen_ = true;
     screens::closeOverlay();
     screens::leaveGame(screens::levelChoiceExit(gBackTo));
   });
@@ -31,7 +31,7 @@ void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
     const int level = b.level;
     if (wireButton(b.id, [this, level] { choose(level); })) ++wired;
   }
-  pWayOut = wired == 0;
+  wayOut_ = wired == 0;
 }
 
 void ChooseGameLevelPopup::show(pf::SceneEvent& e) {
@@ -41,8 +41,8 @@ void ChooseGameLevelPopup::show(pf::SceneEvent& e) {
 }
 
 void ChooseGameLevelPopup::choose(int level) {
-  if (pChosen) return;
-  pChosen = true;
+  if (chosen_) return;
+  chosen_ = true;
   // Kept before closing: the callback may open the next overlay or start the game.
   pf::Value callback = pCallback;
   screens::closeOverlay();

@@ -18,12 +18,12 @@ class ChooseGameLevelPopup : public LayoutScreen {
 
   // Hides the popup, then calls back with the level; only the first call of a showing acts.
   void choose(int level);
-  bool hasWayOut() const { return pWayOut; }
+  bool hasWayOut() const { return wayOut_; }
 
  private:
   pf::Value pCallback;
-  bool pChosen = false;
-  bool pWayOut = false;
+  bool chosen_ = false;
+  bool wayOut_ = false;
 };
 
 }  // namespace nolu

@@ -49,14 +49,14 @@ std::string scoreString(const pf::Value& score) {
 }  // namespace
 
 void GameCompletedPopup::create(pf::SceneEvent& e) {
-  pGame = e.params["gameitem"].anyAs<GameItem*>(nullptr);
-  if (pGame) pGameGroup = pGame->pDisplayGroup;
+  game_ = e.params["gameitem"].anyAs<GameItem*>(nullptr);
+  if (game_) pGameGroup = game_->pDisplayGroup;
   pScore = e.params["score"];
   screens::addBackdrop(*view, 0);
   auto* layer = loadLayout({"resource/popups/gamecompleted.xml", "resource/popups/", "gamecompleted",
                             "[Login Scene] - Error: Login XML file doesn't exist"});
   if (!layer) return;
-  pLayerGroup = layer->pDisplayGroup.get();
+  layerGroup_ = layer->pDisplayGroup.get();
 
   const screens::GameExit exit = screens::gameCompletedExit(gBackTo, relatedScene());
   wireButton("previousbutton", [this, exit] {
@@ -99,42 +99,42 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
   const std::string scene = currentSceneId();
   if (book != "boardgames" && view) {
     pf::Point rest{kMedalX, kMedalY};
-    if (pLayerGroup) rest = view->contentToLocal(pLayerGroup->localToContent(kMedalX, kMedalY).x,
-                                                 pLayerGroup->localToContent(kMedalX, kMedalY).y);
+    if (layerGroup_) rest = view->contentToLocal(layerGroup_->localToContent(kMedalX, kMedalY).x,
+                                                 layerGroup_->localToContent(kMedalX, kMedalY).y);
     auto medal = pf::newImage(view.get(), kMedal, pf::BaseDir::Resource, kMedalW, kMedalH);
     if (medal) {
       medal->x = rest.x;
       medal->y = rest.y;
-      pMedal = medal;
+      medal_ = medal;
     }
-    const std::string user = gProgressManager ? gProgressManager->pUser : std::string();
-    pFirstCompletion = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
-    if (pFirstCompletion) {
-      if (pMedal) {
+    const std::string user = gProgressManager ? gProgressManager->user : std::string();
+    firstCompletion_ = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
+    if (firstCompletion_) {
+      if (medal_) {
         const auto& d = pf::engine().display();
         const pf::Point centre = view->contentToLocal(d.contentWidth / 2, d.contentHeight / 2);
-        pMedal->x = centre.x;
-        pMedal->y = centre.y;
-        pMedal->xScale = pMedal->yScale = 20;
-        pMedal->alpha = 0;
+        medal_->x = centre.x;
+        medal_->y = centre.y;
+        medal_->xScale = medal_->yScale = 20;
+        medal_->alpha = 0;
         pf::TweenSpec land;
         land.set("x", rest.x).set("y", rest.y).set("xScale", 1).set("yScale", 1).set("alpha", 1);
         land.time = kMedalFlightMs;
         land.delay = kMedalDelayMs;
         land.easing = "easeInCubic";
         land.onComplete = [this] { onMedalOK(); };
-        pMedalTween = scope.transitionTo(pMedal, std::move(land));
+        medalTween_ = scope.transitionTo(medal_, std::move(land));
       }
       // Behind the medal, waiting for it to land; a missing or broken file gives no stars.
       if (auto stars = pf::loadEmitter(view.get(), kStars)) {
         stars->stop();
         stars->x = rest.x;
         stars->y = rest.y;
-        if (pMedal) view->toFront(pMedal.get());
-        pStars = stars;
+        if (medal_) view->toFront(medal_.get());
+        stars_ = stars;
       }
-      pPraiseTimer = scope.performWithDelay(kMedalPraiseMs, [] { screens::playPrompt(praise("gameokmedal", 3)); });
-      pEndGameTimer = scope.performWithDelay(kEndGameMs, [] { playSoundHandler("endgame"); });
+      praiseTimer_ = scope.performWithDelay(kMedalPraiseMs, [] { screens::playPrompt(praise("gameokmedal", 3)); });
+      endGameTimer_ = scope.performWithDelay(kEndGameMs, [] { playSoundHandler("endgame"); });
       gProgressManager->completeGame(user, book, scene, 1);
     }
   }
@@ -148,27 +148,27 @@ void GameCompletedPopup::hide(pf::SceneEvent& e) {
 }
 
 void GameCompletedPopup::onMedalOK() {
-  pStarsStarted = true;
-  if (pStars && !pStars->isDestroyed()) pStars->start();
+  starsStarted_ = true;
+  if (stars_ && !stars_->isDestroyed()) stars_->start();
 }
 
 GameItem* GameCompletedPopup::liveGame() const {
   auto g = pGameGroup.lock();
-  return g && !g->isDestroyed() ? pGame : nullptr;
+  return g && !g->isDestroyed() ? game_ : nullptr;
 }
 
 void GameCompletedPopup::leave() {
-  if (pLeft) return;
-  pLeft = true;
-  scope.cancelTween(pMedalTween);
-  scope.cancelTimer(pPraiseTimer);
-  scope.cancelTimer(pEndGameTimer);
-  pMedalTween = pPraiseTimer = pEndGameTimer = 0;
+  if (left_) return;
+  left_ = true;
+  scope.cancelTween(medalTween_);
+  scope.cancelTimer(praiseTimer_);
+  scope.cancelTimer(endGameTimer_);
+  medalTween_ = praiseTimer_ = endGameTimer_ = 0;
   if (auto* audio = pf::engine().audio()) audio->stop(0);
 }
 
 void GameCompletedPopup::restartGame() {
-  auto again = [weak = pGameGroup, game = pGame] {
+  auto again = [weak = pGameGroup, game = game_] {
     screens::closeOverlay();
     auto g = weak.lock();
     if (game && g && !g->isDestroyed()) game->startGame();

@@ -35,25 +35,25 @@ class GameCompletedPopup : public LayoutScreen {
   // The medal has landed: the stars start.
   void onMedalOK();
 
-  const pf::ObjectPtr& medal() const { return pMedal; }
+  const pf::ObjectPtr& medal() const { return medal_; }
   const pf::ObjectPtr& scoreText() const { return pScoreText; }
-  bool firstCompletion() const { return pFirstCompletion; }
-  bool starsStarted() const { return pStarsStarted; }
-  const std::shared_ptr<pf::ParticleEmitter>& stars() const { return pStars; }
+  bool firstCompletion() const { return firstCompletion_; }
+  bool starsStarted() const { return starsStarted_; }
+  const std::shared_ptr<pf::ParticleEmitter>& stars() const { return stars_; }
 
  private:
   GameItem* liveGame() const;
   void leave();
 
-  GameItem* pGame = nullptr;
-  std::weak_ptr<pf::DisplayObject> pGameGroup;  // says whether pGame is still there
+  GameItem* game_ = nullptr;
+  std::weak_ptr<pf::DisplayObject> pGameGroup;  // says whether game_ is still there
   pf::Value pScore;
-  pf::ObjectPtr pMedal, pScoreText;
-  std::shared_ptr<pf::ParticleEmitter> pStars;
-  pf::Group* pLayerGroup = nullptr;
-  pf::TweenId pMedalTween = 0;
-  pf::TimerId pPraiseTimer = 0, pEndGameTimer = 0;
-  bool pFirstCompletion = false, pStarsStarted = false, pLeft = false;
+  pf::ObjectPtr medal_, pScoreText;
+  std::shared_ptr<pf::ParticleEmitter> stars_;
+  pf::Group* layerGroup_ = nullptr;
+  pf::TweenId medalTween_ = 0;
+  pf::TimerId praiseTimer_ = 0, endGameTimer_ = 0;
+  bool firstCompletion_ = false, starsStarted_ = false, left_ = false;
 };
 
 }  // namespace nolu

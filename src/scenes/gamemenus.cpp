@@ -129,17 +129,17 @@ std::string BookActivitiesScene::bookIdText(const pf::Value& bookId) {
 
 void BookActivitiesScene::create(pf::SceneEvent& e) {
   pBookId = e.params.has("bookId") ? e.params["bookId"] : pf::Value(1);
-  pBookIdText = bookIdText(pBookId);
+  bookIdText_ = bookIdText(pBookId);
   screens::useInterfaceLanguage();
   setBackScene("scenes.mainmenu", 300);
-  if (!loadLayout(menuLayout("activitiesbook" + pBookIdText + ".xml"))) return;
+  if (!loadLayout(menuLayout("activitiesbook" + bookIdText_ + ".xml"))) return;
   wireButton("homebutton", [] { screens::goTo("scenes.mainmenu", 300); });
-  const std::string pack = packOf(pBookIdText);
-  const int n = gameCount(pBookIdText);
+  const std::string pack = packOf(bookIdText_);
+  const int n = gameCount(bookIdText_);
   for (int i = 0; i < n; ++i) {
     auto* g = setUpButton("buttongame" + std::to_string(i), pBookId, pf::Value(i));
     if (!g || !gProgressManager) continue;
-    if (gProgressManager->isGameCompleted(gProgressManager->pUser, pack, "gamescene" + std::to_string(i))) addMedal(*g);
+    if (gProgressManager->isGameCompleted(gProgressManager->user, pack, "gamescene" + std::to_string(i))) addMedal(*g);
   }
   hideButtons(lastButtonNumber());
   if (gAnalytics) gAnalytics->logEvent("enter_book_menu", {{"bookId", pBookId}});
@@ -147,7 +147,7 @@ void BookActivitiesScene::create(pf::SceneEvent& e) {
 
 void BookActivitiesScene::loadBook() {
   if (!gBookManager) return;
-  const std::string pack = packOf(pBookIdText);
+  const std::string pack = packOf(bookIdText_);
   const pf::BaseDir dir = gLibrary ? gLibrary->getItemDirectory(pack) : pf::BaseDir::Resource;
   gBookManager->loadFromFile("scenes.xml", pack + "/", dir);
 }

@@ -54,7 +54,7 @@ class BookActivitiesScene : public GameMenuScreen {
   // "nolu00" + book id: the content pack and the book's id.
   static std::string packOf(const std::string& bookIdText) { return "nolu00" + bookIdText; }
   static int gameCount(const std::string& bookIdText) { return bookIdText == "1b" ? 10 : 12; }
-  const std::string& bookId() const { return pBookIdText; }
+  const std::string& bookId() const { return bookIdText_; }
 
  private:
   void loadBook() override;
@@ -62,7 +62,7 @@ class BookActivitiesScene : public GameMenuScreen {
   void setReturnTarget(const pf::Group& button) override;
   std::string sceneOf(const pf::Group& button) const override;
   pf::Value pBookId;
-  std::string pBookIdText;
+  std::string bookIdText_;
 };
 
 class BoardGamesMenuScene : public GameMenuScreen {

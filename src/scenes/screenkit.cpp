@@ -9,7 +9,7 @@ namespace nolu::screens {
 std::string interfaceLanguage() { return gConfig ? gConfig->getLanguage() : std::string("en"); }
 
 void useInterfaceLanguage() {
-  if (_) _->setLanguage(interfaceLanguage());
+  _().setLanguage(interfaceLanguage());
 }
 
 void removePreviousScreen(const pf::Scene& self) {

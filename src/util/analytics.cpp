@@ -10,14 +10,14 @@ AnalyticsManager* gAnalytics = nullptr;
 void AnalyticsManager::logEvent(const std::string&, const pf::Record&) {}
 
 void AnalyticsManager::enterBookScene(const std::string& name) {
-  pSceneName = name;
-  pSceneStart = pf::hasEngine() ? pf::engine().now() : 0;
+  sceneName = name;
+  sceneStart = pf::hasEngine() ? pf::engine().now() : 0;
 }
 
 void AnalyticsManager::exitBookScene(const std::string& name) {
-  if (name == pSceneName) logEvent("time_in_scene", {{"scene", name}});
-  pSceneName.clear();
-  pSceneStart = 0;
+  if (name == sceneName) logEvent("time_in_scene", {{"scene", name}});
+  sceneName.clear();
+  sceneStart = 0;
 }
 
 }  // namespace nolu

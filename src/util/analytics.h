@@ -16,14 +16,14 @@ struct AnalyticsSettings {
 
 class AnalyticsManager {
  public:
-  explicit AnalyticsManager(AnalyticsSettings s) : pSettings(std::move(s)) {}
+  explicit AnalyticsManager(AnalyticsSettings s) : settings(std::move(s)) {}
   void logEvent(const std::string& name, const pf::Record& params = {});
   void enterBookScene(const std::string& name);
   void exitBookScene(const std::string& name);
 
-  AnalyticsSettings pSettings;
-  std::string pSceneName;
-  double pSceneStart = 0;
+  AnalyticsSettings settings;
+  std::string sceneName;
+  double sceneStart = 0;
 };
 
 extern AnalyticsManager* gAnalytics;

@@ -19,7 +19,7 @@
 #include "platform/scriptrunner.h"
 #include "platform/virtualaudio.h"
 #include "scenes/gamecompleted.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {
@@ -119,7 +119,7 @@ class GameMenus : public ::testing::Test {
 
 TEST_F(GameMenus, MedalsShowForTheGamesRecordedUnderThisPackOnly) {
   ASSERT_NE(gProgressManager, nullptr);
-  const std::string user = gProgressManager->pUser;
+  const std::string user = gProgressManager->user;
   gProgressManager->completeGame(user, "nolu001b", "gamescene3", 1);
   gProgressManager->completeGame(user, "nolu001b", "gamescene9", 3);
   gProgressManager->completeGame(user, "nolu002", "gamescene5", 1);  // the other book
@@ -197,8 +197,8 @@ TEST_F(GameMenus, AGameWonForTheFirstTimeBringsItsMedalToTheMenuAndKeepsItAfterA
   EXPECT_TRUE(popup->starsStarted());
   EXPECT_GT(popup->stars()->emittedCount(), 0u);
   // Both records: the game item's and the scene's, which the menu reads.
-  EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->pUser, "nolu001b", "gamescene0"));
-  EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->pUser, "nolu001b", "testgame"));
+  EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->user, "nolu001b", "gamescene0"));
+  EXPECT_TRUE(gProgressManager->isGameCompleted(gProgressManager->user, "nolu001b", "testgame"));
 
   ASSERT_EQ(run("tap 680 495\n"  // previous
                 "wait 1500\n"
@@ -216,7 +216,7 @@ TEST_F(GameMenus, AGameWonForTheFirstTimeBringsItsMedalToTheMenuAndKeepsItAfterA
 }
 
 TEST_F(GameMenus, AGameWonAgainKeepsItsMedalAtRestAndWritesNoSceneRecord) {
-  const std::string user = gProgressManager->pUser;
+  const std::string user = gProgressManager->user;
   gProgressManager->completeGame(user, "nolu001b", "gamescene0", 1);
   ASSERT_EQ(run("goto-screen scenes.bookactivities bookId 1b\nwait 1000\ntap 166 295\nwait 1500\n"
                 "tap 906 395\nwait 600\n"),  // hard

@@ -12,7 +12,7 @@
 #include "platform/virtualaudio.h"
 #include "scenes/choosegamelevel.h"
 #include "scenes/popupkit.h"
-#include "util/tempdirs.h"
+#include "support/tempfolders.h"
 
 namespace nolu {
 namespace {

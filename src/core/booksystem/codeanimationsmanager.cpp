@@ -62,7 +62,7 @@ CodeAnimationManager::~CodeAnimationManager() { destroy(); }
 void CodeAnimationManager::init() {
   destroy();
   pAnimations.emplace();
-  pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
+  frameListener_ = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     step();
     return false;
   });
@@ -71,7 +71,7 @@ void CodeAnimationManager::init() {
 void CodeAnimationManager::destroy() {
   if (!pAnimations) return;
   scope.clear();
-  pFrameListener = 0;
+  frameListener_ = 0;
   pAnimations.reset();
 }
 

@@ -63,7 +63,7 @@ class CodeAnimationManager {
   void step();
 
   std::optional<std::vector<std::shared_ptr<CodeAnimation>>> pAnimations;
-  pf::ListenerId pFrameListener = 0;
+  pf::ListenerId frameListener_ = 0;
   pf::Scope scope;  // the frame listener and every thunder timer
 };
 

@@ -52,17 +52,17 @@ NavigationButtons::NavigationButtons() {
     pDisplayGroup = pf::newGroup();
     return;
   }
-  pLayer = std::make_unique<SceneLayer>();
-  pDisplayGroup = pLayer->build(layerEl, "mainscene", nullptr, kResources, pf::BaseDir::Resource);
+  layer = std::make_unique<SceneLayer>();
+  pDisplayGroup = layer->build(layerEl, "mainscene", nullptr, kResources, pf::BaseDir::Resource);
   if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
 
   const SceneEntry* current = gBookManager ? gBookManager->getCurrentScene() : nullptr;
   const std::string sceneId = current ? current->id : std::string();
   const bool browsable = gBookManager && gBookManager->isCurrentSceneBrowsable();
   const bool first = gBookManager && gBookManager->pCurrentScene <= 1;
-  pVisibility = visibilityFor(sceneId, browsable, first);
+  visibility = visibilityFor(sceneId, browsable, first);
 
-  auto button = [this](const char* id) { return dynamic_cast<ElasticButton*>(pLayer->getItemById(id)); };
+  auto button = [this](const char* id) { return dynamic_cast<ElasticButton*>(layer->getItemById(id)); };
   auto showIf = [](SceneItem* item, bool visible) {
     if (item && item->pDisplayGroup) item->pDisplayGroup->isVisible = visible;
   };
@@ -73,7 +73,7 @@ NavigationButtons::NavigationButtons() {
         if (gBookManager) gBookManager->gotoPreviousScene();
       });
     });
-    showIf(prev, pVisibility.previous);
+    showIf(prev, visibility.previous);
   }
   if (auto* next = button("nextbutton")) {
     next->setCallback([] {
@@ -81,7 +81,7 @@ NavigationButtons::NavigationButtons() {
         if (gBookManager) gBookManager->gotoNextScene();
       });
     });
-    showIf(next, pVisibility.next);
+    showIf(next, visibility.next);
   }
   pBackButton = button("backbutton");
   if (pBackButton) {
@@ -93,14 +93,14 @@ NavigationButtons::NavigationButtons() {
         leaveTo(board ? "scenes.boardgamesmenu" : "scenes.bookactivities", true);
       });
     }
-    showIf(pBackButton, pVisibility.back);
+    showIf(pBackButton, visibility.back);
   }
-  if (auto* options = pLayer->getItemById("optionsbutton"); options && options->pDisplayGroup) {
+  if (auto* options = layer->getItemById("optionsbutton"); options && options->pDisplayGroup) {
     options->pDisplayGroup->addEventListener("tap", [this](pf::Event&) {
       toggleView();
       return true;
     });
-    showIf(options, pVisibility.options);
+    showIf(options, visibility.options);
   }
   if (auto* cover = button("coverbutton")) {
     cover->setCallback([] {
@@ -110,10 +110,10 @@ NavigationButtons::NavigationButtons() {
         leaveTo("scenes.bookcover", false);
     });
     pActivityButton = cover->pDisplayGroup;
-    showIf(cover, pVisibility.cover);
+    showIf(cover, visibility.cover);
   }
 
-  if (auto* bar = pLayer->getItemById("optionsbar"); bar && bar->pDisplayGroup && bar->pItemXML) {
+  if (auto* bar = layer->getItemById("optionsbar"); bar && bar->pDisplayGroup && bar->pItemXML) {
     pBrowser = bar->pDisplayGroup;
     const double W = stage::visibleWidth(), H = stage::visibleHeight();
     pBrowser->x = stage::sideBarWidth() + bar->pItemXML->attrNumber("left", 0) + (stage::kWidth - W) / 2;
@@ -151,8 +151,8 @@ void NavigationButtons::buildStrip(pf::Group& layerGroup) {
   const pf::BaseDir base = gBookManager->pBasePath;
   for (const auto& scene : gBookManager->pScenes) {
     if (!scene.XML || scene.XML->attrNumber("browse", 0) != 1) continue;
-    const std::size_t k = pThumbnailScenes.size();
-    pThumbnailScenes.push_back(scene.id);
+    const std::size_t k = thumbnailScenes.size();
+    thumbnailScenes.push_back(scene.id);
     auto img = pf::newImage(nullptr, folder + "covers/" + scene.id + ".jpg", base, kThumbWidth, kThumbHeight);
     if (!img) continue;
     img->x = kThumbX + kThumbStep * static_cast<double>(k);
@@ -181,30 +181,30 @@ void NavigationButtons::slide(double barY, double stripY, double ms, const char*
     t.set("y", y);
     t.time = ms;
     t.easing = easing;
-    pScope.transitionTo(obj, std::move(t));
+    scope_.transitionTo(obj, std::move(t));
   };
   move(pBrowser, barY);
   move(pBrowserSV, stripY);
 }
 
 void NavigationButtons::restartAutoHide(double ms) {
-  pScope.cancelTimer(pTimer);
-  pTimer = pScope.performWithDelay(ms, [this] {
+  scope_.cancelTimer(pTimer);
+  pTimer = scope_.performWithDelay(ms, [this] {
     pTimer = 0;
     hide();
   });
 }
 
 void NavigationButtons::show() {
-  if (pDestroyed || !pBrowser) return;
+  if (destroyed_ || !pBrowser) return;
   slide(pBrowserPositions.show, pScrollViewPositions.show, kShowMs, "outCubic");
   restartAutoHide(kAutoHideMs);
   pState = "SHOW";
 }
 
 void NavigationButtons::hide() {
-  if (pDestroyed) return;
-  pScope.cancelTimer(pTimer);
+  if (destroyed_) return;
+  scope_.cancelTimer(pTimer);
   pTimer = 0;
   if (pBrowser) slide(pBrowserPositions.hide, pScrollViewPositions.hide, kHideMs, "inCubic");
   pState = "HIDE";
@@ -223,7 +223,7 @@ bool NavigationButtons::scrollListener(const pf::Event&) {
 }
 
 void NavigationButtons::toggleBackButton(bool visible) {
-  if (pBackButton && pBackButton->pDisplayGroup) pBackButton->pDisplayGroup->isVisible = visible && pVisibility.back;
+  if (pBackButton && pBackButton->pDisplayGroup) pBackButton->pDisplayGroup->isVisible = visible && visibility.back;
 }
 
 void NavigationButtons::onActivityButton() {
@@ -233,12 +233,12 @@ void NavigationButtons::onActivityButton() {
 }
 
 void NavigationButtons::destroy() {
-  if (pDestroyed) return;
-  pDestroyed = true;
-  pScope.clear();
+  if (destroyed_) return;
+  destroyed_ = true;
+  scope_.clear();
   pTimer = 0;
   pBackButton = nullptr;
-  if (pLayer) pLayer->destroy();
+  if (layer) layer->destroy();
   pBrowserSV.reset();
   pBrowser.reset();
   pActivityButton.reset();

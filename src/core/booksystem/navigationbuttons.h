@@ -61,16 +61,16 @@ class NavigationButtons {
   pf::TimerId pTimer = 0;
   ElasticButton* pBackButton = nullptr;
   pf::GroupPtr pActivityButton;
-  Visibility pVisibility;
-  std::unique_ptr<SceneLayer> pLayer;
-  std::vector<std::string> pThumbnailScenes;  // the strip's scenes, in order
+  Visibility visibility;
+  std::unique_ptr<SceneLayer> layer;
+  std::vector<std::string> thumbnailScenes;  // the strip's scenes, in order
 
  private:
   void slide(double barY, double stripY, double ms, const char* easing);
   void restartAutoHide(double ms);
   void buildStrip(pf::Group& layerGroup);
-  bool pDestroyed = false;
-  pf::Scope pScope;  // the auto-hide and the slides
+  bool destroyed_ = false;
+  pf::Scope scope_;  // the auto-hide and the slides
 };
 
 }  // namespace nolu

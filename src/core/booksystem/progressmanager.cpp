@@ -53,20 +53,20 @@ void ProgressManager::keepAside(bool move) {
   for (int n = 2; storage.exists(name, kDir); ++n) name = "usersdata.unreadable-" + std::to_string(n) + ".json";
   const bool ok = move ? storage.rename(kFile, name, kDir) : storage.copy(kFile, kDir, name, kDir);
   if (ok) {
-    pKeptAside = name;
+    keptAside = name;
     pf::print(std::string("WARNING: progress file ") + kFile + " was unreadable; kept as " + name +
               ", starting " + (move ? "with an empty record" : "with what could be read"));
   } else {
-    pSaveBlocked = true;
+    saveBlocked_ = true;
     pf::print(std::string("ERROR: progress file ") + kFile +
               " is unreadable and cannot be kept aside; progress is not saved in this run");
   }
 }
 
 void ProgressManager::load() {
-  pLoaded = true;
+  loaded = true;
   pData = nlohmann::json::object();
-  pSaveBlocked = false;
+  saveBlocked_ = false;
   auto& storage = pf::engine().storage();
   if (!storage.exists(kFile, kDir)) return;
   auto text = storage.read(kFile, kDir);
@@ -82,7 +82,7 @@ void ProgressManager::load() {
 }
 
 bool ProgressManager::save() {
-  if (pSaveBlocked) {
+  if (saveBlocked_) {
     pf::print(std::string("ERROR: progress not saved: ") + kFile + " is unreadable and was not kept aside");
     return false;
   }
@@ -94,13 +94,13 @@ void ProgressManager::gameCompleted(GameItem* gameItem, const pf::Value& score) 
   pf::SceneOptions opts;
   opts.params = pf::Record{{"gameitem", pf::Value::fromAny(gameItem)}, {"score", score}};
   pf::engine().scenes().showOverlay("scenes.gamecompleted", opts);
-  completeGame(pUser, gBookManager ? gBookManager->pId : std::string(), gameItem->pId.value_or(""),
+  completeGame(user, gBookManager ? gBookManager->pId : std::string(), gameItem->pId.value_or(""),
                gameItem->pLevel);
 }
 
 void ProgressManager::completeGame(const std::string& user, const std::string& bookId, const std::string& gameId,
                                    std::optional<int> level) {
-  if (!pLoaded) load();
+  if (!loaded) load();
   if (user.empty() || bookId.empty() || gameId.empty()) return;
   const int lv = level.value_or(1);
   auto& rec = pData[user][bookId][gameId];
@@ -111,7 +111,7 @@ void ProgressManager::completeGame(const std::string& user, const std::string& b
 
 std::optional<int> ProgressManager::isGameCompleted(const std::string& user, const std::string& bookId,
                                                     const std::string& gameId) {
-  if (!pLoaded) load();
+  if (!loaded) load();
   auto u = pData.find(user);
   if (u == pData.end() || !u->is_object()) return std::nullopt;
   auto b = u->find(bookId);

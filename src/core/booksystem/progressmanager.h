@@ -16,7 +16,7 @@ class ProgressManager {
   static constexpr const char* kFile = "usersdata.json";
 
   // Reads the file. No file starts an empty record. A file that cannot be read or is not a
-  // record of completions is first moved aside (see pKeptAside), so no later save overwrites it.
+  // record of completions is first moved aside (see keptAside), so no later save overwrites it.
   void load();
   // Writes the whole record atomically. Refused (false) while an unreadable file could not be
   // moved aside, so it is never overwritten.
@@ -30,14 +30,14 @@ class ProgressManager {
   std::optional<int> isGameCompleted(const std::string& user, const std::string& bookId,
                                      const std::string& gameId);
 
-  std::string pUser = "uniqueUser";
+  std::string user = "uniqueUser";
   nlohmann::json pData = nlohmann::json::object();
-  bool pLoaded = false;
+  bool loaded = false;
   // The name an unreadable progress file was moved to, when that happened in this run.
-  std::string pKeptAside;
+  std::string keptAside;
 
  private:
-  bool pSaveBlocked = false;
+  bool saveBlocked_ = false;
   void keepAside(bool move);
 };
 

@@ -54,7 +54,7 @@ class SceneItem : public TriggerSource {
   InitialTransformation pInitialTransformation;
   std::optional<std::map<std::string, ItemTransition>> pTransitions;
   // Set by the scene layer before build: the layer and its triggers manager (may be null).
-  SceneLayer* pLayer = nullptr;
+  SceneLayer* layer = nullptr;
   // The item's timers, tweens and listeners: cleared when the item is destroyed.
   pf::Scope scope;
 

@@ -59,7 +59,7 @@ SceneLayer::~SceneLayer() { destroy(); }
 pf::GroupPtr SceneLayer::build(const XmlNodePtr& layer, const std::string& sceneId, TriggersManager* tm,
                                const std::string& resourcesPath, pf::BaseDir baseDir) {
   pTriggersManager = tm;
-  pTriggersManagerLife = tm ? tm->lifetime() : std::weak_ptr<TriggersManager*>();
+  triggersManagerLife = tm ? tm->lifetime() : std::weak_ptr<TriggersManager*>();
   pResourcesPath = resourcesPath;
   pResourcesBasePath = baseDir;
   pSceneId = sceneId;
@@ -87,24 +87,24 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
   SceneItem* item = nullptr;
   pf::GroupPtr group;
   if (type == "group") {
-    if (pGroupNesting >= kMaxGroupNesting) {
+    if (groupNesting >= kMaxGroupNesting) {
       pf::print("[Scene Layer] - Error: groups nested deeper than " + std::to_string(kMaxGroupNesting) +
                 " levels are skipped: " + (id.empty() ? std::string("(no id)") : id));
       return {};
     }
     auto g = std::make_unique<GroupItem>();
     auto* raw = g.get();
-    raw->pLayer = this;
+    raw->layer = this;
     group = raw->build(id, el, pResourcesPath, pResourcesBasePath, parent);
     pItems.push_back(std::move(g));
-    ++pGroupNesting;
+    ++groupNesting;
     for (const auto& child : el->childList("item")) {
       if (auto parsed = parseItem(child, raw)) {
         group->insert(parsed.group);
         raw->pChildren.push_back(parsed.item);
       }
     }
-    --pGroupNesting;
+    --groupNesting;
     item = raw;
   } else if (type == "game") {
     const std::string_view* module = el->attr("gamemodule");
@@ -114,7 +114,7 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
     }
     auto game = gameModules().create(kGameModulePrefix + std::string(*module));
     if (!game) return {};
-    game->pLayer = this;
+    game->layer = this;
     if (game->pGameModule.empty()) game->pGameModule = *module;
     group = game->build(id, el, pResourcesPath, pResourcesBasePath, parent);
     if (!group) {
@@ -136,7 +136,7 @@ SceneLayer::Parsed SceneLayer::parseItem(const XmlNodePtr& el, SceneItem* parent
     if (kind == itemKinds().end() || !kind->second) return {};
     auto made = kind->second();
     if (!made) return {};
-    made->pLayer = this;
+    made->layer = this;
     group = made->build(id, el, pResourcesPath, pResourcesBasePath, parent);
     if (!group) {
       made->destroy();
@@ -240,7 +240,7 @@ void SceneLayer::move(double delta, int axis, const LayerOffsets& offsets) {
 }
 
 void SceneLayer::destroy() {
-  if (pTriggersManagerLife.expired()) pTriggersManager = nullptr;
+  if (triggersManagerLife.expired()) pTriggersManager = nullptr;
   std::vector<TriggerSource*> gone;
   gone.reserve(pItems.size());
   for (auto it = pItems.rbegin(); it != pItems.rend(); ++it) {

@@ -63,8 +63,8 @@ class SceneLayer {
   std::optional<std::string> pDeep;
   std::string pSceneId;
   TriggersManager* pTriggersManager = nullptr;
-  int pGroupNesting = 0;  // groups around the item being built
-  std::weak_ptr<TriggersManager*> pTriggersManagerLife;  // pTriggersManager may go first
+  int groupNesting = 0;  // groups around the item being built
+  std::weak_ptr<TriggersManager*> triggersManagerLife;  // pTriggersManager may go first
   std::vector<std::unique_ptr<SceneItem>> pItems;  // flat, document order, a group before its children
   std::string pResourcesPath;
   pf::BaseDir pResourcesBasePath = pf::BaseDir::Resource;

@@ -19,7 +19,7 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
   const auto tasks = el->childList("task");
   if (tasks.empty()) return;
   auto seq = std::make_shared<Sequence>();
-  seq->pSequenceId = el->attrOr("id");
+  seq->sequenceId = el->attrOr("id");
   seq->XML = el;
   // Kept as read: "2.5" gives two passes and "0.5" one, where a whole number would give one and
   // for ever.
@@ -29,7 +29,7 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
     task.XML = t;
     const std::string_view* actions = t->attr("actions");
     if (actions && *actions == "pause") {
-      task.pIsPause = true;
+      task.isPause = true;
     } else {
       task.pTime = readNumberIn(t->attr("time"), 0, booklimits::kMaxTimeMs);
       if (actions) task.pActions = parseSequencerActions(std::string(*actions));
@@ -37,8 +37,8 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
     seq->pTasks.push_back(std::move(task));
   }
   // A replaced sequence must not step on from a timer of its own.
-  if (auto old = pSequences.find(seq->pSequenceId); old != pSequences.end()) cancelSequenceTimer(*old->second);
-  pSequences[seq->pSequenceId] = std::move(seq);
+  if (auto old = pSequences.find(seq->sequenceId); old != pSequences.end()) cancelSequenceTimer(*old->second);
+  pSequences[seq->sequenceId] = std::move(seq);
 }
 
 std::vector<std::string> TriggersManager::getSequencesId() const {
@@ -61,7 +61,7 @@ void TriggersManager::playSequence(const std::string& id) {
   const SequencePtr seq = it->second;
   // Running (a step pending or under way) is left alone; a task that plays its own sequence
   // would otherwise run itself again without end.
-  if (seq->pTimer || seq->pStepping) return;
+  if (seq->pTimer || seq->stepping) return;
   nextSequenceTask(seq);
 }
 
@@ -72,9 +72,9 @@ void TriggersManager::stopSequence(const std::string& id) {
     return;
   }
   Sequence& s = *it->second;
-  if (s.pStepping) {
+  if (s.stepping) {
     // Stopped by one of its own task's actions: the step ends without scheduling more.
-    s.pStopRequested = true;
+    s.stopRequested = true;
     return;
   }
   if (!s.pTimer) return;  // waiting at a pause or finished: unchanged
@@ -120,14 +120,14 @@ void TriggersManager::nextSequenceTask(const SequencePtr& seq) {
     return;
   }
   announceStep(seq, s.pTasks[s.pIndex - 1], s.pIndex);
-  if (s.pTasks[s.pIndex - 1].pIsPause) {
+  if (s.pTasks[s.pIndex - 1].isPause) {
     ++s.pIndex;
     if (s.pIndex > n) {
       pf::print("Warning: Last task of a sequence cannot be pause");
       return;
     }
     announceStep(seq, s.pTasks[s.pIndex - 1], s.pIndex);
-    if (s.pTasks[s.pIndex - 1].pIsPause) {
+    if (s.pTasks[s.pIndex - 1].isPause) {
       // A pause right after a pause holds the sequence again: each pause takes one play.
       cancelSequenceTimer(s);
       return;
@@ -136,13 +136,13 @@ void TriggersManager::nextSequenceTask(const SequencePtr& seq) {
 
   // Copies: the actions may change the sequence (the editor, a replacing addSequence).
   const std::vector<ActionRecordPtr> actions = s.pTasks[s.pIndex - 1].pActions;
-  s.pStepping = true;
-  s.pStopRequested = false;
+  s.stepping = true;
+  s.stopRequested = false;
   for (const auto& r : actions) processEvent(nullptr, *r);
-  s.pStepping = false;
+  s.stepping = false;
   if (pSequences.empty()) return;  // the manager was destroyed by an action
-  if (s.pStopRequested) {
-    s.pStopRequested = false;
+  if (s.stopRequested) {
+    s.stopRequested = false;
     cancelSequenceTimer(s);
     s.pIndex = 1;
     return;
@@ -159,7 +159,7 @@ void TriggersManager::nextSequenceTask(const SequencePtr& seq) {
     s.pIndex = 1;
     cancelSequenceTimer(s);
     const SequenceTask& first = s.pTasks[0];
-    if (first.pIsPause) return;  // waits at its start
+    if (first.isPause) return;  // waits at its start
     if (s.pLoops == 0) {
       scheduleStep(seq, first.pTime);
       return;
@@ -174,7 +174,7 @@ void TriggersManager::nextSequenceTask(const SequencePtr& seq) {
     return;
   }
   const SequenceTask& next = s.pTasks[s.pIndex - 1];
-  if (next.pIsPause) {
+  if (next.isPause) {
     cancelSequenceTimer(s);
     announceStep(seq, next, s.pIndex);
     return;  // waits before the pause

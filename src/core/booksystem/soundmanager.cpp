@@ -11,10 +11,10 @@ namespace {
 pf::AudioSystem* audio() { return pf::hasEngine() ? pf::engine().audio() : nullptr; }
 }  // namespace
 
-SoundManager::SoundManager() : pAlive(std::make_shared<SoundManager*>(this)) {}
+SoundManager::SoundManager() : alive_(std::make_shared<SoundManager*>(this)) {}
 
 SoundManager::~SoundManager() {
-  *pAlive = nullptr;
+  *alive_ = nullptr;
   cancelMusicRestart();
 }
 
@@ -129,12 +129,12 @@ void SoundManager::resumeAmbience() {
 // ---------------------------------------------------------------- music
 
 void SoundManager::cancelMusicRestart() {
-  scope.cancelTimer(pMusicTimer);
-  pMusicTimer = 0;
+  scope.cancelTimer(musicTimer_);
+  musicTimer_ = 0;
 }
 
 bool SoundManager::musicRestartPending() const {
-  return pMusicTimer && pf::hasEngine() && pf::engine().timerActive(pMusicTimer);
+  return musicTimer_ && pf::hasEngine() && pf::engine().timerActive(musicTimer_);
 }
 
 void SoundManager::playMusic(const std::string& id, int loops) {
@@ -147,8 +147,8 @@ void SoundManager::playMusic(const std::string& id, int loops) {
     return;
   }
   a->fadeOut(pMusicChannel, 500);
-  pMusicTimer = scope.performWithDelay(600, [this, id, loops] {
-    pMusicTimer = 0;
+  musicTimer_ = scope.performWithDelay(600, [this, id, loops] {
+    musicTimer_ = 0;
     forcePlaySound(id, pMusicChannel, loops, pMusicVolume);
   });
 }
@@ -210,7 +210,7 @@ void SoundManager::nextVoiceOff(std::optional<bool> completed) {
   if (seq.pIndex > seq.ids.size() || !voiceOn()) return;
   pf::SoundId s = getHandlerById(seq.ids[seq.pIndex - 1]);
   if (!s) return;
-  std::weak_ptr<SoundManager*> alive = pAlive;
+  std::weak_ptr<SoundManager*> alive = alive_;
   pf::PlayOptions opts;
   opts.channel = pVoiceOffChannel;
   opts.onComplete = [alive](int, bool done) {
@@ -221,10 +221,10 @@ void SoundManager::nextVoiceOff(std::optional<bool> completed) {
 }
 
 void SoundManager::releaseDirectVoice() {
-  if (pDirectVoice) {
-    if (auto* a = audio()) a->release(pDirectVoice);
+  if (directVoice_) {
+    if (auto* a = audio()) a->release(directVoice_);
   }
-  pDirectVoice = 0;
+  directVoice_ = 0;
 }
 
 bool SoundManager::directPlayVoiceOff(const std::string& file, const std::string& folder, bool force,
@@ -234,17 +234,17 @@ bool SoundManager::directPlayVoiceOff(const std::string& file, const std::string
   if (!force && a->isPlaying(pVoiceOffChannel)) return false;
   a->stop(pVoiceOffChannel);
   releaseDirectVoice();
-  const std::string lang = language ? *language : (pHooks.language ? pHooks.language() : std::string("en"));
+  const std::string lang = language ? *language : (hooks_.language ? hooks_.language() : std::string("en"));
   pf::SoundId s = a->load(folder + lang + "/" + file, pf::BaseDir::Resource);
   if (!s) return false;  // nothing plays: do not claim the channel
-  pDirectVoice = s;
-  std::weak_ptr<SoundManager*> alive = pAlive;
+  directVoice_ = s;
+  std::weak_ptr<SoundManager*> alive = alive_;
   pf::PlayOptions opts;
   opts.channel = pVoiceOffChannel;
   // Each prompt is loaded afresh; it is let go as soon as it is over.
   opts.onComplete = [alive, s](int, bool) {
     auto self = alive.lock();
-    if (self && *self && (*self)->pDirectVoice == s) (*self)->releaseDirectVoice();
+    if (self && *self && (*self)->directVoice_ == s) (*self)->releaseDirectVoice();
   };
   a->play(s, opts);
   return true;

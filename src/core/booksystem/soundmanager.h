@@ -30,7 +30,7 @@ class SoundManager {
 
   // Channel volumes, and channels 1..4 kept away from plays without a channel number.
   void init();
-  void setSettingsHooks(SoundSettingsHooks hooks) { pHooks = std::move(hooks); }
+  void setSettingsHooks(SoundSettingsHooks hooks) { hooks_ = std::move(hooks); }
 
   // Loads the sound under the id, replacing (and releasing) what was kept there. Without a base
   // directory, the open book's (the resource folder when no book is open).
@@ -95,17 +95,17 @@ class SoundManager {
   std::optional<VoiceOffSequence> pVoiceOffSequence;
 
  private:
-  bool musicOn() const { return !pHooks.musicOn || pHooks.musicOn(); }
-  bool voiceOn() const { return !pHooks.voiceOn || pHooks.voiceOn(); }
+  bool musicOn() const { return !hooks_.musicOn || hooks_.musicOn(); }
+  bool voiceOn() const { return !hooks_.voiceOn || hooks_.voiceOn(); }
   void cancelMusicRestart();
   void releaseDirectVoice();
 
-  SoundSettingsHooks pHooks;
-  pf::TimerId pMusicTimer = 0;  // held by scope
+  SoundSettingsHooks hooks_;
+  pf::TimerId musicTimer_ = 0;  // held by scope
   pf::Scope scope;
-  pf::SoundId pDirectVoice = 0;  // loaded by directPlayVoiceOff, released when done
+  pf::SoundId directVoice_ = 0;  // loaded by directPlayVoiceOff, released when done
   // The mixer's completion reports can arrive after the manager is gone; they check this first.
-  std::shared_ptr<SoundManager*> pAlive;
+  std::shared_ptr<SoundManager*> alive_;
 };
 
 // Made by start-up; null until then (callers do nothing while it is null).

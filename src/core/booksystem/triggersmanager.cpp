@@ -122,7 +122,7 @@ void TriggersManager::destroy() {
   pSequences.clear();
   pSequencesXML.reset();
   pActions.clear();
-  pBound.clear();
+  bound_.clear();
   pItems.clear();
   pBookScene = nullptr;
   pTouchTriggersEnabled = false;
@@ -288,7 +288,7 @@ std::string TriggersManager::actionsToString(const std::vector<ActionRecordPtr>&
 }
 
 std::string TriggersManager::actionsToString(const SequenceTask& task) {
-  return task.pIsPause ? std::string("pause") : actionsToString(task.pActions);
+  return task.isPause ? std::string("pause") : actionsToString(task.pActions);
 }
 
 void TriggersManager::processEvent(const pf::Event* event, const ActionRecord& record) {
@@ -316,13 +316,13 @@ void TriggersManager::bind(const ActionRecordPtr& record) {
   });
   record->boundGroup = record->source->pDisplayGroup;
   // Records are bound in their order in pActions, so bind order is that order.
-  record->bindOrder = pNextBindOrder++;
-  pBound[{record->source, record->event}].insert(record->bindOrder);
+  record->bindOrder = nextBindOrder_++;
+  bound_[{record->source, record->event}].insert(record->bindOrder);
 }
 
 bool TriggersManager::isLastBound(const ActionRecord& record) const {
-  auto it = pBound.find({record.source, record.event});
-  return it == pBound.end() || it->second.empty() || *it->second.rbegin() == record.bindOrder;
+  auto it = bound_.find({record.source, record.event});
+  return it == bound_.end() || it->second.empty() || *it->second.rbegin() == record.bindOrder;
 }
 
 void TriggersManager::unbind(ActionRecord& record) {
@@ -330,9 +330,9 @@ void TriggersManager::unbind(ActionRecord& record) {
   if (auto g = record.boundGroup.lock()) g->removeEventListener(record.handler);
   record.handler = 0;
   record.boundGroup.reset();
-  if (auto it = pBound.find({record.source, record.event}); it != pBound.end()) {
+  if (auto it = bound_.find({record.source, record.event}); it != bound_.end()) {
     it->second.erase(record.bindOrder);
-    if (it->second.empty()) pBound.erase(it);
+    if (it->second.empty()) bound_.erase(it);
   }
   record.bindOrder = 0;
 }

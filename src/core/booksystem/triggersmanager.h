@@ -44,13 +44,13 @@ std::function<bool()>& isEditingMode();
 // One timed step of a sequence.
 struct SequenceTask {
   std::optional<double> pTime;          // delay before this task when scheduled; none for a pause
-  bool pIsPause = false;                // its actions are the word "pause"
+  bool isPause = false;                // its actions are the word "pause"
   std::vector<ActionRecordPtr> pActions;  // source "sequencer"
   XmlNodePtr XML;
 };
 
 struct Sequence {
-  std::string pSequenceId;
+  std::string sequenceId;
   int pIndex = 1;        // 1-based: the task that runs next
   pf::TimerId pTimer = 0;  // pending step, 0 while not running
   std::vector<SequenceTask> pTasks;
@@ -58,8 +58,8 @@ struct Sequence {
   double pLoops = 1;  // 0: forever; passes while pCurrentLoop stays below it
   XmlNodePtr XML;
   // A step is running its actions (a play of itself then is ignored, a stop ends the step).
-  bool pStepping = false;
-  bool pStopRequested = false;
+  bool stepping = false;
+  bool stopRequested = false;
 };
 using SequencePtr = std::shared_ptr<Sequence>;
 
@@ -115,7 +115,7 @@ class TriggersManager {
   std::vector<std::string> getSequencesId() const;
 
   // Expires when the manager is gone, so holders of a plain pointer (layers) can tell.
-  std::weak_ptr<TriggersManager*> lifetime() const { return pLifetime; }
+  std::weak_ptr<TriggersManager*> lifetime() const { return lifetime_; }
 
   HostScene* pBookScene = nullptr;
   std::vector<TriggerSource*> pItems;
@@ -125,10 +125,10 @@ class TriggersManager {
   XmlNodePtr pSequencesXML;
 
  private:
-  std::shared_ptr<TriggersManager*> pLifetime = std::make_shared<TriggersManager*>(this);
+  std::shared_ptr<TriggersManager*> lifetime_ = std::make_shared<TriggersManager*>(this);
   // The bind orders of the bound records, by source and event.
-  std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> pBound;
-  std::uint64_t pNextBindOrder = 1;
+  std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> bound_;
+  std::uint64_t nextBindOrder_ = 1;
   pf::Scope scope;  // the sequences' step timers
   std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer) const;
   void bind(const ActionRecordPtr& record);

@@ -226,7 +226,7 @@ TEST_F(AnimationItemTest, SequencesPlayFromTheirOwnSheets) {
       "<sequence name=\"small\" framecount=\"4\" sheet=\"a\"/></sequences></item>"));
   ASSERT_TRUE(a->pMainSprite);
   EXPECT_EQ(a->getSequencesName(), (std::vector<std::string>{"lost", "big", "small"}));
-  EXPECT_EQ(a->pImageSheetList.size(), 2u);
+  EXPECT_EQ(a->imageSheetList.size(), 2u);
   EXPECT_EQ(a->pDefaultImageSheet, a->pImageSheets["b"]) << "the first sequence naming a sheet of the item";
   a->startAnimation("small");
   EXPECT_EQ(a->pMainSprite->currentSheet(), a->pImageSheets["a"]);

@@ -48,7 +48,7 @@ TEST_F(EmitterItemTest, LayerBuildsTheEmitterFromTheLibraryFolder) {
   EXPECT_EQ(fx.pEmitter->params().texture, "library/particles/spark.png");
   EXPECT_EQ(fx.pEmitter->parent(), fx.pDisplayGroup.get());
   EXPECT_TRUE(fx.pDisplayGroup->anchorChildren);
-  EXPECT_FALSE(fx.pMarker);  // not the editor's scene
+  EXPECT_FALSE(fx.marker);  // not the editor's scene
   EXPECT_EQ(item(layer, "other").pEmitter->params().texture, "pictures/spark.png");
   advance(1000);
   EXPECT_EQ(fx.pEmitter->particleCount(), 10u);  // emits from the start
@@ -89,11 +89,11 @@ TEST_F(EmitterItemTest, EditorSceneShowsTheMarkerBelowTheEmitter) {
   pf::engine().scenes().gotoScene("core.booksystem.scenes.editorscene");
   auto& layer = build("<layer><item type='emitter' id='fx'>sparks</item><item type='emitter' id='x'>nothere</item></layer>");
   auto& fx = item(layer);
-  ASSERT_TRUE(fx.pMarker);
-  EXPECT_EQ(fx.pDisplayGroup->childAt(0), fx.pMarker);
+  ASSERT_TRUE(fx.marker);
+  EXPECT_EQ(fx.pDisplayGroup->childAt(0), fx.marker);
   EXPECT_EQ(fx.pDisplayGroup->childAt(1), fx.pEmitter);
-  EXPECT_DOUBLE_EQ(fx.pMarker->width(), 30);
-  EXPECT_EQ(fx.pMarker->fill, (pf::Color{0.5f, 0.8f, 0.5f, 1}));
+  EXPECT_DOUBLE_EQ(fx.marker->width(), 30);
+  EXPECT_EQ(fx.marker->fill, (pf::Color{0.5f, 0.8f, 0.5f, 1}));
   EXPECT_EQ(item(layer, "x").pDisplayGroup->numChildren(), 1u);  // the marker alone
 }
 

@@ -78,7 +78,7 @@ class NavTest : public booktest::BookFixture {
     EXPECT_NE(s->navigationButtons(), nullptr);
     return *s->navigationButtons();
   }
-  nolu::SceneItem* item(NavigationButtons& b, const char* id) { return b.pLayer->getItemById(id); }
+  nolu::SceneItem* item(NavigationButtons& b, const char* id) { return b.layer->getItemById(id); }
   bool visible(NavigationButtons& b, const char* id) {
     auto* i = item(b, id);
     return i && i->pDisplayGroup && i->pDisplayGroup->isVisible;
@@ -150,7 +150,7 @@ TEST_F(NavTest, TheBarSitsAboveTheLayersUndoingTheTiltMargin) {
 
 TEST_F(NavTest, ThumbnailsOfTheBrowsableScenesStandInARow) {
   auto& b = bar("n2");
-  EXPECT_EQ(b.pThumbnailScenes, (std::vector<std::string>{"n1", "n2", "n3", "end"}));
+  EXPECT_EQ(b.thumbnailScenes, (std::vector<std::string>{"n1", "n2", "n3", "end"}));
   auto& content = b.pBrowserSV->content();
   ASSERT_EQ(content.numChildren(), 4u);
   for (std::size_t k = 0; k < 4; ++k) {

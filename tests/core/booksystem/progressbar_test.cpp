@@ -59,8 +59,8 @@ TEST_F(ProgressBarTest, BuildsBackMaskedBarAndFrame) {
   EXPECT_DOUBLE_EQ(front->height(), 78);
   EXPECT_DOUBLE_EQ(front->x, -3);
   EXPECT_DOUBLE_EQ(front->y, 3);
-  EXPECT_DOUBLE_EQ(bar->pEndSize, 300);
-  EXPECT_DOUBLE_EQ(make()->pEndSize, 460);
+  EXPECT_DOUBLE_EQ(bar->endSize, 300);
+  EXPECT_DOUBLE_EQ(make()->endSize, 460);
   EXPECT_EQ(bar->pType, "progressbar");
   EXPECT_EQ(itemKinds().count("progressbar"), 0u);  // no layout builds one
 }

@@ -104,7 +104,7 @@ TEST_F(ProgressTest, UnreadableFileIsKeptAsideThenAnEmptyRecordStarts) {
     fresh.load();
     EXPECT_TRUE(capture.contains("unreadable")) << c.text;
     const std::string aside = n == 1 ? "usersdata.unreadable-2.json" : "usersdata.unreadable.json";
-    EXPECT_EQ(fresh.pKeptAside, aside) << c.text;
+    EXPECT_EQ(fresh.keptAside, aside) << c.text;
     EXPECT_EQ(slurp(file(aside)), c.text);
     EXPECT_FALSE(fs::exists(file())) << c.text;
     fresh.completeGame("uniqueUser", "book1", "g", 2);
@@ -120,7 +120,7 @@ TEST_F(ProgressTest, PartlyWrongRecordKeepsTheRestAndACopyOfTheWhole) {
       R"({"uniqueUser": {"book1": {"good": {"completed": true, "level": 2}, "bad": 7}, "book2": "x"}, "other": 1})";
   put(text);
   pm.load();
-  EXPECT_EQ(pm.pKeptAside, "usersdata.unreadable.json");
+  EXPECT_EQ(pm.keptAside, "usersdata.unreadable.json");
   EXPECT_EQ(slurp(file("usersdata.unreadable.json")), text);
   pm.completeGame("uniqueUser", "book2", "g", 1);  // would throw on the string it replaced
   EXPECT_EQ(pm.isGameCompleted("uniqueUser", "book1", "good"), 2);
@@ -134,7 +134,7 @@ TEST_F(ProgressTest, MissingOrEmptyFileStartsEmptyWithNothingKeptAside) {
     if (text) put(text);
     ProgressManager fresh;
     fresh.load();
-    EXPECT_TRUE(fresh.pKeptAside.empty());
+    EXPECT_TRUE(fresh.keptAside.empty());
     EXPECT_TRUE(fresh.pData.empty());
   }
   // Completing without a load reads the file first instead of writing over it.

@@ -36,8 +36,8 @@ class BrowserTest : public booktest::BookFixture {
     return dynamic_cast<SceneBrowser*>(sm().overlay());
   }
   double rest(SceneBrowser& b, int limit = 900) {
-    for (int i = 0; i < limit && b.pMotion.moving(); ++i) pf::engine().stepFrame();
-    EXPECT_FALSE(b.pMotion.moving());
+    for (int i = 0; i < limit && b.motion.moving(); ++i) pf::engine().stepFrame();
+    EXPECT_FALSE(b.motion.moving());
     return b.offset();
   }
   // The finger goes down on the centre cover and moves perFrame units a frame, then lifts.
@@ -58,11 +58,11 @@ class BrowserTest : public booktest::BookFixture {
 TEST_F(BrowserTest, ShowsTheBrowsableCoversInOrderWithTheCurrentOneOnTheCentreLine) {
   auto* b = openOver("b3");
   ASSERT_NE(b, nullptr);
-  ASSERT_EQ(b->pEntries.size(), 5u);
-  EXPECT_EQ(b->pEntries[1].id, "b3");
-  EXPECT_EQ(b->pCurrentEntry, 1u);
+  ASSERT_EQ(b->entries.size(), 5u);
+  EXPECT_EQ(b->entries[1].id, "b3");
+  EXPECT_EQ(b->currentEntry, 1u);
   EXPECT_DOUBLE_EQ(b->offset(), -275);
-  const auto& covers = b->pEntries;
+  const auto& covers = b->entries;
   EXPECT_DOUBLE_EQ(covers[2].displayObject->x, 2 * 275 + 512);
   EXPECT_DOUBLE_EQ(covers[1].displayObject->xScale, 1);
   EXPECT_DOUBLE_EQ(covers[1].displayObject->alpha, 1);
@@ -77,14 +77,14 @@ TEST_F(BrowserTest, OpenedOnTheLastSceneItsCoverRestsOnTheCentreLine) {
   EXPECT_DOUBLE_EQ(b->offset(), -4 * 275);
   pf::engine().advance(3000);
   EXPECT_DOUBLE_EQ(b->offset(), -4 * 275);
-  EXPECT_DOUBLE_EQ(b->pEntries[4].displayObject->xScale, 1);
+  EXPECT_DOUBLE_EQ(b->entries[4].displayObject->xScale, 1);
 }
 
 TEST_F(BrowserTest, AFlingCoastsAndRestsOnACoverWithinTheBounds) {
   auto* b = openOver("b1");
   ASSERT_NE(b, nullptr);
   swipeCarousel(-40, 4);
-  ASSERT_TRUE(b->pMotion.moving());
+  ASSERT_TRUE(b->motion.moving());
   const double r = rest(*b);
   EXPECT_DOUBLE_EQ(std::fmod(r, 275), 0);
   EXPECT_LT(r, 0);
@@ -105,8 +105,8 @@ TEST_F(BrowserTest, AReleaseWithTheFingerStillMakesNoGlide) {
   eng.injectTouch("moved", 470, y);
   for (int i = 0; i < 12; ++i) eng.stepFrame();
   eng.injectTouch("ended", 470, y);
-  EXPECT_EQ(b->pMotion.currentSpeed, 0.0);
-  EXPECT_FALSE(b->pMotion.snapping);
+  EXPECT_EQ(b->motion.currentSpeed, 0.0);
+  EXPECT_FALSE(b->motion.snapping);
   eng.advance(1000);
   EXPECT_DOUBLE_EQ(b->offset(), -2 * 275 - 42);
 }
@@ -115,12 +115,12 @@ TEST_F(BrowserTest, AGlideFromExactlyARestingPointStaysThere) {
   auto* b = openOver("b4");
   ASSERT_NE(b, nullptr);
   b->setOffset(-2 * 275 - 10);
-  b->pMotion.currentSpeed = 10;  // one step lands exactly on -550: the glide's target
+  b->motion.currentSpeed = 10;  // one step lands exactly on -550: the glide's target
   pf::engine().stepFrame();
-  EXPECT_FALSE(b->pMotion.moving());
+  EXPECT_FALSE(b->motion.moving());
   pf::engine().advance(1000);
   EXPECT_DOUBLE_EQ(b->offset(), -2 * 275);
-  EXPECT_TRUE(std::isfinite(b->pMotion.acceleration));
+  EXPECT_TRUE(std::isfinite(b->motion.acceleration));
 }
 
 TEST_F(BrowserTest, TapsCloseItOrGoToTheScene) {
@@ -152,7 +152,7 @@ TEST_F(BrowserTest, ABookWithoutBrowsableScenesShowsOnlyTheBackdrop) {
   nolu::gBookManager->loadFromFile("scenes.xml", "book3/", pf::BaseDir::Resource);
   auto* b = openOver("c1");
   ASSERT_NE(b, nullptr);
-  EXPECT_TRUE(b->pEntries.empty());
+  EXPECT_TRUE(b->entries.empty());
   pf::engine().advance(500);
   pf::engine().tap(512, pf::engine().display().contentHeight / 2);
   pf::engine().advance(500);

@@ -156,7 +156,7 @@ TEST(ActionWriter, WrittenRecordsReadBackTheSame) {
 
 TEST(ActionWriter, PauseTaskAndEmptyList) {
   SequenceTask pause;
-  pause.pIsPause = true;
+  pause.isPause = true;
   EXPECT_EQ(TriggersManager::actionsToString(pause), "pause");
   EXPECT_EQ(TriggersManager::actionsToString(std::vector<ActionRecordPtr>{}), "");
 }

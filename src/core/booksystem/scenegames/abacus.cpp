@@ -98,21 +98,21 @@ bool Abacus::isPlayable(const XmlNode& puzzle, bool report) const {
 
 void Abacus::clearRound() {
   pRows.clear();
-  pStack.reset();
+  stack.reset();
 }
 
 void Abacus::buildRound(const XmlNode& el) {
   auto puzzle = readPuzzle(el);
   if (!puzzle) return;
   const std::vector<int> targets = roundTargets(*puzzle);
-  pStack = pf::newGroup(pRoundGroup.get());
-  pStack->name = "rows";
+  stack = pf::newGroup(roundGroup.get());
+  stack->name = "rows";
   const XmlNodePtr style = pItemXML ? pItemXML->child("textstyle") : nullptr;
   for (std::size_t r = 0; r < targets.size(); ++r) {
     const int i = static_cast<int>(r) + 1;
     Row row;
     row.target = targets[r];
-    row.group = pf::newGroup(pStack.get());
+    row.group = pf::newGroup(stack.get());
     row.group->name = "row" + std::to_string(i);
     row.group->y = kRowStep * static_cast<double>(r);
     if (auto bar = pf::newImage(row.group.get(), pResourcePath + "bar" + std::to_string(i) + ".png", pBasePath, 1049, 72))
@@ -136,9 +136,9 @@ void Abacus::buildRound(const XmlNode& el) {
     }
     pRows.push_back(std::move(row));
   }
-  const double h = pStack->localBounds().height();
-  pStack->x = 62;
-  pStack->y = 45 - h / 2;
+  const double h = stack->localBounds().height();
+  stack->x = 62;
+  stack->y = 45 - h / 2;
 }
 
 void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {

@@ -45,7 +45,7 @@ class Abacus : public LearningGame {
     std::array<double, kBeads> positions() const;
   };
   std::vector<Row> pRows;
-  pf::GroupPtr pStack;
+  pf::GroupPtr stack;
 
  protected:
   std::vector<std::string> soundNames() const override { return {"completed"}; }

@@ -36,10 +36,10 @@ void AdditionAndItemsCount::buildFixedParts() {
   std::reverse(positions_.begin(), positions_.end());
   if (auto items = pItemXML->child("countableitems")) kinds_ = items->childList("item");
   if (auto slot = pItemXML->child("solutionimage")) {
-    pSlot = placeOf(*slot);
+    answerSlot = placeOf(*slot);
     if (auto* item = addItem("image", "finalsquare", slot, pGameGroup.get(), true)) {
-      item->pDisplayGroup->x = pSlot.x;
-      item->pDisplayGroup->y = pSlot.y;
+      item->pDisplayGroup->x = answerSlot.x;
+      item->pDisplayGroup->y = answerSlot.y;
     }
   }
 }
@@ -55,8 +55,8 @@ bool AdditionAndItemsCount::isPlayable(const XmlNode& puzzle, bool report) const
 }
 
 void AdditionAndItemsCount::clearRound() {
-  pCards.clear();
-  pStatement.clear();
+  cards.clear();
+  statement.clear();
 }
 
 void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
@@ -64,10 +64,10 @@ void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
   auto d = deal(max, static_cast<int>(positions_.size()));
   if (!d || kinds_.empty()) return;
 
-  pStatement = std::to_string(d->a) + " + " + std::to_string(d->b) + " = ";
+  statement = std::to_string(d->a) + " + " + std::to_string(d->b) + " = ";
   const XmlNodePtr textStyle = pItemXML ? pItemXML->child("solutiontext") : nullptr;
-  if (auto* text = dynamic_cast<SimpleTextItem*>(addItem("simpletext", "statement", textStyle, pRoundGroup.get()))) {
-    text->changeText(pStatement);
+  if (auto* text = dynamic_cast<SimpleTextItem*>(addItem("simpletext", "statement", textStyle, roundGroup.get()))) {
+    text->changeText(statement);
     const pf::Point at = placeOf(*textStyle);
     text->pDisplayGroup->x = at.x;
     text->pDisplayGroup->y = at.y;
@@ -81,7 +81,7 @@ void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
     card.count = d->counts[c];
     card.right = c == 0;
     card.home = positions_[static_cast<std::size_t>(d->positions[c] - 1)];
-    card.group = pf::newGroup(pRoundGroup.get());
+    card.group = pf::newGroup(roundGroup.get());
     card.group->name = "card" + std::to_string(i);
     card.group->x = card.home.x;
     card.group->y = card.home.y;
@@ -108,15 +108,15 @@ void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
       block->xScale = block->yScale = scale;
     }
     makeDraggable(card.group, {nullptr, [this, c](pf::Point drop) { onDrop(c, drop); }});
-    pCards.push_back(std::move(card));
+    cards.push_back(std::move(card));
   }
 }
 
 void AdditionAndItemsCount::onDrop(std::size_t c, pf::Point drop) {
-  if (c >= pCards.size()) return;
-  Card& card = pCards[c];
-  if (card.right && games::withinRadius(drop, pSlot, kDropRadius)) {
-    snapTo(card.group, pSlot);
+  if (c >= cards.size()) return;
+  Card& card = cards[c];
+  if (card.right && games::withinRadius(drop, answerSlot, kDropRadius)) {
+    snapTo(card.group, answerSlot);
     showStars(drop.x, drop.y);
     roundWon();
     return;

@@ -33,9 +33,9 @@ class AdditionAndItemsCount : public LearningGame {
     int count = 0;
     pf::Point home;
   };
-  std::vector<Card> pCards;
-  pf::Point pSlot;
-  std::string pStatement;  // the addition as shown
+  std::vector<Card> cards;
+  pf::Point answerSlot;
+  std::string statement;  // the addition as shown
 
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "snap"}; }

@@ -64,7 +64,7 @@ void AdditionPuzzle::clearRound() {
 }
 
 pf::GroupPtr AdditionPuzzle::makePiece(const std::string& baseId, const std::string& text, int i) {
-  auto group = pf::newGroup(pRoundGroup.get());
+  auto group = pf::newGroup(roundGroup.get());
   group->name = baseId + std::to_string(i);
   // The piece is what the runner finds by the id: its background goes by another name.
   if (auto* bg = addItem("image", baseId + std::to_string(i), pItemXML->child("piecebase"), group.get()))
@@ -83,16 +83,16 @@ void AdditionPuzzle::buildRound(const XmlNode& puzzle) {
   const int n = pieceCount();
   auto range = readRange(puzzle, n);
   if (!range || !pItemXML) return;
-  if (pIteration == 1) pBackgroundCursor = 0;  // each game starts from the first picture
+  if (pIteration == 1) backgroundCursor = 0;  // each game starts from the first picture
   if (!backgrounds_.empty()) {
-    const XmlNodePtr& bg = backgrounds_[pBackgroundCursor % backgrounds_.size()];
-    if (auto* item = addItem("image", "background", bg, pRoundGroup.get())) {
+    const XmlNodePtr& bg = backgrounds_[backgroundCursor % backgrounds_.size()];
+    if (auto* item = addItem("image", "background", bg, roundGroup.get())) {
       const pf::Point at = placeOf(*bg);
       item->pDisplayGroup->x = at.x;
       item->pDisplayGroup->y = at.y;
     }
   }
-  ++pBackgroundCursor;
+  ++backgroundCursor;
 
   const std::vector<int> sums = drawSums(*range, n);
   const std::vector<int> from = TableHelper::unsortedTable(n), to = TableHelper::unsortedTable(n);

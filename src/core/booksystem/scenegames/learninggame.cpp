@@ -65,7 +65,7 @@ LearningGame::LearningGame(std::string module) : module_(std::move(module)), ali
   pGameModule = module_;
   pDisplayGroup = pf::newGroup();
   pGameGroup = pf::newGroup();
-  pRoundGroup = pf::newGroup();
+  roundGroup = pf::newGroup();
 }
 
 LearningGame::~LearningGame() { destroy(); }
@@ -88,7 +88,7 @@ std::vector<pf::Point> LearningGame::positionsOf(const XmlNodePtr& element) {
 pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                                  pf::BaseDir baseDir, SceneItem* parent) {
   beginBuild(id, xml, parent);
-  pLayerResourcePath = resourcesPath;
+  layerResourcePath = resourcesPath;
   pResourcePath = resourcePathFor(resourcesPath);
   pBasePath = baseDir;
   pDisplayGroup->insert(pGameGroup);
@@ -103,7 +103,7 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
       for (const auto& name : soundNames()) {
         const std::string_view* file = sounds->childValue(name);
         if (!file || file->empty() || !pf::engine().audio()) continue;
-        if (pf::SoundId sid = pf::engine().audio()->load(pLayerResourcePath + std::string(*file), baseDir))
+        if (pf::SoundId sid = pf::engine().audio()->load(layerResourcePath + std::string(*file), baseDir))
           pSoundHandlers[name] = sid;
       }
     }
@@ -112,7 +112,7 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
       pIterations = std::max(1, static_cast<int>(xml->attrNumber("iterations", kDefaultIterations)));
   }
   buildFixedParts();
-  pGameGroup->insert(pRoundGroup);
+  pGameGroup->insert(roundGroup);
   if (xml) {
     if (auto check = xml->child("checkbutton")) buildCheckButton(check);
     // Every puzzle is read once here, so that one that cannot be played is reported once.
@@ -135,8 +135,8 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
 
 void LearningGame::buildCheckButton(const XmlNodePtr& element) {
   auto button = std::make_unique<ButtonItem>();
-  button->pLayer = pLayer;
-  auto group = button->build("base", element, pLayerResourcePath, pBasePath, this);
+  button->layer = layer;
+  auto group = button->build("base", element, layerResourcePath, pBasePath, this);
   if (!group) return;
   const pf::Point at = placeOf(*element);
   group->x = at.x;
@@ -160,7 +160,7 @@ SceneItem* LearningGame::addItem(const std::string& kind, const std::string& id,
     return nullptr;
   }
   auto item = factory->second();
-  item->pLayer = pLayer;
+  item->layer = layer;
   auto group = item->build(id, element, pResourcePath, pBasePath, this);
   if (!group) {
     item->destroy();
@@ -237,7 +237,7 @@ void LearningGame::startGame2(std::optional<int> level) {
   if (!raise("startgame", {{"level", *pLevel}, {"sceneName", sceneName}, {"module", pGameModule}, {"book", book}}))
     return;
   pXMLPuzzles = choosePuzzles(*pLevel);
-  pPuzzleCursor = 0;
+  puzzleCursor = 0;
   pIteration = 0;
   nextIteration();
 }
@@ -250,14 +250,14 @@ void LearningGame::nextIteration() {
     return;
   }
   ++pIteration;
-  pPuzzleCursor = pPuzzleCursor % pXMLPuzzles.size() + 1;
+  puzzleCursor = puzzleCursor % pXMLPuzzles.size() + 1;
   clearRound();
   for (auto& item : roundItems_) item->destroy();
   roundItems_.clear();
-  pRoundGroup->removeAllChildren();
-  pStarPoints.clear();
+  roundGroup->removeAllChildren();
+  starPoints.clear();
   pGameFinished = false;
-  buildRound(*pXMLPuzzles[pPuzzleCursor - 1]);
+  buildRound(*pXMLPuzzles[puzzleCursor - 1]);
   if (pCheckButton && pCheckButton->pDisplayGroup) pGameGroup->toFront(pCheckButton->pDisplayGroup.get());
 }
 
@@ -309,9 +309,9 @@ void LearningGame::playSound(const std::string& name) {
 }
 
 void LearningGame::showStars(double x, double y) {
-  pStarPoints.push_back({x, y});
+  starPoints.push_back({x, y});
   // In the round's group: a burst plays out by itself, and a new round takes what is left.
-  if (auto stars = pf::loadEmitter(pRoundGroup.get(), kStarsFile)) {
+  if (auto stars = pf::loadEmitter(roundGroup.get(), kStarsFile)) {
     stars->x = x;
     stars->y = y;
   }
@@ -385,7 +385,7 @@ void LearningGame::destroy() {
   if (pf::hasEngine() && pf::engine().audio())
     for (auto& [name, id] : pSoundHandlers) pf::engine().audio()->release(id);
   pSoundHandlers.clear();
-  removeDisplayObject(pRoundGroup);
+  removeDisplayObject(roundGroup);
   removeDisplayObject(pGameGroup);
   removeDisplayObject(pDisplayGroup);
 }

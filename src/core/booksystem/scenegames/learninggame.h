@@ -68,21 +68,21 @@ class LearningGame : public GameItem {
 
   // Fields every game keeps (names as the rest of the app reads them).
   std::string pResourcePath;               // folder of the game's pictures and styles
-  std::string pLayerResourcePath;          // the layer's: sounds and the check button
+  std::string layerResourcePath;          // the layer's: sounds and the check button
   pf::BaseDir pBasePath = pf::BaseDir::Resource;
   std::map<std::string, pf::SoundId> pSoundHandlers;
   bool pGameFinished = false;  // a round won and waiting: touches and the check button do nothing
   pf::GroupPtr pGameGroup;     // everything the game draws
-  pf::GroupPtr pRoundGroup;    // what the current round drew; emptied by the next round
+  pf::GroupPtr roundGroup;    // what the current round drew; emptied by the next round
   int pIterations = kDefaultIterations;
   int pIteration = 0;
   std::vector<XmlNodePtr> pXMLPuzzles;
-  std::size_t pPuzzleCursor = 0;  // 1-based position of the current puzzle; 0 before the first
+  std::size_t puzzleCursor = 0;  // 1-based position of the current puzzle; 0 before the first
   pf::TimerId pTimer = 0;         // the round's end: the next round or "gameCompleted"
   bool pMustCheck = false;
   std::unique_ptr<ButtonItem> pCheckButton;
   // Where success stars were asked for this round, in game-group coordinates.
-  std::vector<pf::Point> pStarPoints;
+  std::vector<pf::Point> starPoints;
 
  protected:
   // ---- what a game adds ----
@@ -96,9 +96,9 @@ class LearningGame : public GameItem {
   // Whether a round can be built and won from the puzzle; with `report` a refused or mended
   // puzzle says why in one diagnostic line.
   virtual bool isPlayable(const XmlNode& /*puzzle*/, bool /*report*/) const { return true; }
-  // Builds a round from the puzzle into pRoundGroup (emptied before).
+  // Builds a round from the puzzle into roundGroup (emptied before).
   virtual void buildRound(const XmlNode& puzzle) = 0;
-  // Forgets the game's own round state (the frame empties pRoundGroup itself).
+  // Forgets the game's own round state (the frame empties roundGroup itself).
   virtual void clearRound() {}
 
   // ---- what the frame offers ----

@@ -117,11 +117,11 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
     if (!sheet) {
       // Without one of its sheets the item's sequences would play another sheet's frames.
       pImageSheets.clear();
-      pImageSheetList.clear();
+      imageSheetList.clear();
       return pDisplayGroup;
     }
     pImageSheets[el->attrOr("id")] = sheet;
-    pImageSheetList.push_back(sheet);
+    imageSheetList.push_back(sheet);
   }
   for (auto& el : sequences->childList("sequence")) {
     pf::SpriteSequence s = createSequence(el);
@@ -147,7 +147,7 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
 }
 
 void AnimationItem::glowStep(double alpha, void (AnimationItem::*next)()) {
-  if (pDestroyed || !pEffectSprite) return;
+  if (destroyed_ || !pEffectSprite) return;
   pf::TweenSpec spec;
   spec.set("alpha", alpha);
   spec.time = 1000;
@@ -165,7 +165,7 @@ bool AnimationItem::hasSequence(const std::string& name) const {
 }
 
 void AnimationItem::startAnimation(const std::string& name, const std::optional<std::string>& next) {
-  if (pDestroyed || !pMainSprite || name.empty()) return;
+  if (destroyed_ || !pMainSprite || name.empty()) return;
   if (!hasSequence(name)) {
     pf::print("[Animation Item] - Sequence not found: " + name + "\t" + idOr(""));
     return;
@@ -189,7 +189,7 @@ bool AnimationItem::spriteEvent(pf::Event& e) {
 }
 
 void AnimationItem::playAnimation(const ActionRecord& action) {
-  if (pDestroyed || !pMainSprite || pMainSprite->isPlaying()) return;
+  if (destroyed_ || !pMainSprite || pMainSprite->isPlaying()) return;
   const std::string name = textParam(action, 0).value_or("");
   const auto delay = timeParam(action, 1);
   const auto next = textParam(action, 2);
@@ -203,7 +203,7 @@ void AnimationItem::playAnimation(const ActionRecord& action) {
 }
 
 void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
-  if (pDestroyed || !pMainSprite) return;
+  if (destroyed_ || !pMainSprite) return;
   const std::string name = textParam(action, 0).value_or("");
   const auto lo = timeParam(action, 1);
   const auto hi = timeParam(action, 2);
@@ -228,27 +228,27 @@ void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
 }
 
 void AnimationItem::stopAnimation() {
-  if (pDestroyed) return;
+  if (destroyed_) return;
   if (pMainSprite) pMainSprite->pause();
   if (pEffectSprite) pEffectSprite->pause();
 }
 
 void AnimationItem::seekToFrame(int frame) {
-  if (pDestroyed) return;
+  if (destroyed_) return;
   if (pMainSprite) pMainSprite->setFrame(frame);
   if (pEffectSprite) pEffectSprite->setFrame(frame);
 }
 
 void AnimationItem::destroy() {
-  if (pDestroyed) return;
-  pDestroyed = true;
+  if (destroyed_) return;
+  destroyed_ = true;
   scope.clear();
   pTimer = pRandomTimer = 0;
   removeDisplayObject(pMainSprite);
   removeDisplayObject(pEffectSprite);
   removeDisplayObject(pDisplayGroup);
   pImageSheets.clear();
-  pImageSheetList.clear();
+  imageSheetList.clear();
   pDefaultImageSheet.reset();
   pSequences.clear();
   pNextSequence.reset();

@@ -48,7 +48,7 @@ class AnimationItem : public SceneItem {
   pf::BaseDir pBasePath = pf::BaseDir::Resource;
   double pFramesSecond = kDefaultFramesSecond;
   std::map<std::string, pf::ImageSheetPtr> pImageSheets;
-  std::vector<pf::ImageSheetPtr> pImageSheetList;  // element order
+  std::vector<pf::ImageSheetPtr> imageSheetList;  // element order
   pf::ImageSheetPtr pDefaultImageSheet;
   std::vector<std::string> pSequencesName;
   std::shared_ptr<pf::Sprite> pMainSprite;
@@ -63,7 +63,7 @@ class AnimationItem : public SceneItem {
   // One half of the glow cycle: fades the effect copy to alpha, then runs next.
   void glowStep(double alpha, void (AnimationItem::*next)());
   std::vector<pf::SpriteSequence> pSequences;
-  bool pDestroyed = false;
+  bool destroyed_ = false;
 };
 
 // Reads a sheet data file: JSON of the form

@@ -32,8 +32,8 @@ pf::GroupPtr EmitterItem::build(const std::string& id, const XmlNodePtr& xml, co
                                 SceneItem* parent) {
   beginBuild(id, xml, parent);
   if (pf::engine().scenes().currentName().find("editorscene") != std::string::npos) {
-    pMarker = pf::newRect(pDisplayGroup.get(), 0, 0, 30, 30);
-    pMarker->fill = {0.5f, 0.8f, 0.5f, 1};
+    marker = pf::newRect(pDisplayGroup.get(), 0, 0, 30, 30);
+    marker->fill = {0.5f, 0.8f, 0.5f, 1};
   }
   const std::string name = xml ? particleName(*xml) : std::string();
   if (!name.empty()) pEmitter = pf::loadEmitter(pDisplayGroup.get(), kFolder + name + ".json", pf::BaseDir::Resource);
@@ -55,7 +55,7 @@ void EmitterItem::stop() {
 
 void EmitterItem::destroy() {
   removeDisplayObject(pEmitter);
-  removeDisplayObject(pMarker);
+  removeDisplayObject(marker);
   removeDisplayObject(pDisplayGroup);
 }
 

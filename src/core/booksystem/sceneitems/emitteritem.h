@@ -26,7 +26,7 @@ class EmitterItem : public SceneItem {
   void stop();
 
   pf::EmitterPtr pEmitter;
-  std::shared_ptr<pf::Rect> pMarker;  // the editor's square at the origin
+  std::shared_ptr<pf::Rect> marker;  // the editor's square at the origin
 
  private:
   pf::ParticleEmitter* live() const { return pEmitter && !pEmitter->isDestroyed() ? pEmitter.get() : nullptr; }

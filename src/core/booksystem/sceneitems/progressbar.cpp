@@ -15,7 +15,7 @@ ProgressBar::~ProgressBar() { destroy(); }
 pf::GroupPtr ProgressBar::build(const std::string& id, const XmlNodePtr& xml, const std::string&, pf::BaseDir,
                                 SceneItem* parent) {
   beginBuild(id, xml, parent);
-  if (xml) pEndSize = readNumber(xml->attr("height")).value_or(pEndSize);
+  if (xml) endSize = readNumber(xml->attr("height")).value_or(endSize);
   const std::string folder = kFolder;
   if (auto back = pf::newImage(pDisplayGroup.get(), folder + "energybarback.png", pf::BaseDir::Resource, kWidth, kHeight))
     back->alpha = 0.5;
@@ -40,18 +40,18 @@ void ProgressBar::tweenBar(const char* prop, double to) {
   spec.set(prop, to);
   spec.time = kTweenMs;
   spec.easing = "outQuad";
-  pTween = scope.transitionTo(pBar, std::move(spec));
+  tween_ = scope.transitionTo(pBar, std::move(spec));
 }
 
 void ProgressBar::reset() {
   if (!pBar) return;
-  scope.cancelTween(pTween);
+  scope.cancelTween(tween_);
   pBar->xScale = kEmpty;
 }
 
 void ProgressBar::update(double value, double max) {
   if (!pBar || !pDisplayGroup) return;
-  scope.cancelTween(pTween);
+  scope.cancelTween(tween_);
   double fraction = max > 0 ? value / max : 1;
   if (!(fraction > 0)) fraction = kHair;  // zero, below zero, or not a number
   fraction = std::min(fraction, 1.0);
@@ -66,7 +66,7 @@ void ProgressBar::update(double value, double max) {
 
 void ProgressBar::updatePercent(double delta) {
   if (!pBar) return;
-  scope.cancelTween(pTween);
+  scope.cancelTween(tween_);
   tweenBar("yScale", std::clamp(pBar->yScale + delta / 100, kEmpty, 1.0));
 }
 

@@ -37,11 +37,11 @@ class ProgressBar : public SceneItem {
   pf::GroupPtr pMaskGroup;
   std::shared_ptr<pf::Image> pBar;
   bool pShowParticles = true;
-  double pEndSize = 460;  // the element's `height`
+  double endSize = 460;  // the element's `height`
 
  private:
   void tweenBar(const char* prop, double to);
-  pf::TweenId pTween = 0;
+  pf::TweenId tween_ = 0;
 };
 
 }  // namespace nolu

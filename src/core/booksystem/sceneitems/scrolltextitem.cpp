@@ -15,14 +15,7 @@ namespace {
 std::string paragraphText(const XmlNode& para) {
   std::optional<std::string> lang;
   if (gConfig) lang = gConfig->getTextLanguage();
-  std::string text;
-  if (_) {
-    text = _->getTranslationFromXML(para, lang).value_or("");
-  } else {
-    Localize fallback;
-    fallback.pCurrentLanguage = lang.value_or("en");
-    text = fallback.getTranslationFromXML(para).value_or("");
-  }
+  std::string text = _().getTranslationFromXML(para, lang).value_or("");
   const std::string mark = "{linebreak}";
   for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) text.replace(at, mark.size(), "\n");
   return text;
@@ -35,10 +28,7 @@ const std::string& taleMode() {
 
 }  // namespace
 
-ScrollTextItem::ScrollTextItem() {
-  pType = "scrolltext";
-  pDisplayGroup = pf::newGroup();
-}
+ScrollTextItem::ScrollTextItem() : SceneItem("scrolltext") {}
 
 ScrollTextItem::~ScrollTextItem() { destroy(); }
 
@@ -79,10 +69,10 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
     pMovementParameters.toMove = pText->height() - o.height / 1.5;
   }
 
-  pScrollLine = pf::newImage(pDisplayGroup.get(), kLineFile, pf::BaseDir::Resource, 5, 164);
-  if (pScrollLine) {
-    pScrollLine->x = kBarX;
-    pScrollLine->y = 85;
+  scrollLine = pf::newImage(pDisplayGroup.get(), kLineFile, pf::BaseDir::Resource, 5, 164);
+  if (scrollLine) {
+    scrollLine->x = kBarX;
+    scrollLine->y = 85;
   }
   pScrollBar = pf::newImage(pDisplayGroup.get(), kKnobFile, pf::BaseDir::Resource, 11, 38);
   if (pScrollBar) {
@@ -98,7 +88,7 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
 void ScrollTextItem::reset() {
   if (!pScrollView) return;
   if (!pEnterFrameCallback) {
-    pEnterFrameCallback = pScope.addRuntimeListener("enterFrame", [this](pf::Event&) {
+    pEnterFrameCallback = scope_.addRuntimeListener("enterFrame", [this](pf::Event&) {
       onEnterFrame();
       return false;
     });
@@ -177,11 +167,11 @@ void ScrollTextItem::stop() {
 }
 
 void ScrollTextItem::destroy() {
-  pScope.clear();
+  scope_.clear();
   pEnterFrameCallback = 0;
   pText.reset();
   pScrollView.reset();
-  pScrollLine.reset();
+  scrollLine.reset();
   pScrollBar.reset();
   if (pDisplayGroup) {
     pDisplayGroup->removeAllChildren();
@@ -190,7 +180,7 @@ void ScrollTextItem::destroy() {
 }
 
 void registerScrollTextItem() {
-  itemKinds()["scrolltext"] = [] { return std::make_unique<ScrollTextItem>(); };
+  registerItemKind<ScrollTextItem>("scrolltext");
 }
 
 }  // namespace nolu

@@ -49,7 +49,7 @@ class ScrollTextItem : public SceneItem {
 
   pf::ScrollViewPtr pScrollView;
   std::shared_ptr<pf::Image> pScrollBar;  // the knob
-  pf::ObjectPtr pScrollLine;
+  pf::ObjectPtr scrollLine;
   std::shared_ptr<pf::Text> pText;
   std::string pSpeech;  // the narration's file name, also its sound id
   pf::ListenerId pEnterFrameCallback = 0;
@@ -57,7 +57,7 @@ class ScrollTextItem : public SceneItem {
 
  private:
   bool started() const { return pMovementParameters.duration > 0; }
-  pf::Scope pScope;
+  pf::Scope scope_;
 };
 
 void registerScrollTextItem();

@@ -40,8 +40,8 @@ void SimpleTextItem::readAttributes(const XmlNode& el) {
   if (auto n = readNumber(el.attr("shadowangle"))) pShadowAngle = *n;
   // The outline follows the element as it is now: no number, or 0, means none.
   pStroke = readNumber(el.attr("stroke")).value_or(0);
-  if (auto* v = el.attr("strokecolor")) pStrokeColor = hex2rgb(v).color();
-  else pStrokeColor = {0, 0, 0, 1};
+  if (auto* v = el.attr("strokecolor")) strokeColor = hex2rgb(v).color();
+  else strokeColor = {0, 0, 0, 1};
   if (auto* v = el.attr("verticalalign")) pVerticalAlign = *v;
   if (auto n = readNumber(el.attr("lineheight"))) pLineHeight = *n - pFontSize;
   if (auto n = readNumber(el.attr("rotation"))) pRotation = *n;
@@ -93,7 +93,7 @@ void SimpleTextItem::createStroke() {
   const double offsets[4][2] = {{s, 0}, {-s, 0}, {0, s}, {0, -s}};
   for (const auto& o : offsets) {
     auto copy = makeText();
-    copy->fill = pStrokeColor;
+    copy->fill = strokeColor;
     copy->x = o[0];
     copy->y = o[1];
     pBorderGroup->insert(copy);

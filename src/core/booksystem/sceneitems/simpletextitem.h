@@ -42,7 +42,7 @@ class SimpleTextItem : public SceneItem {
   int pShadow = 0;
   double pShadowDistance = 5, pShadowAngle = 90;
   double pStroke = 0;
-  pf::Color pStrokeColor{0, 0, 0, 1};
+  pf::Color strokeColor{0, 0, 0, 1};
   std::string pVerticalAlign = "top";
   double pLineHeight = 5, pRotation = 0;
 

@@ -57,7 +57,7 @@ pf::GroupPtr TextItem::build(const std::string& id, const XmlNodePtr& xml, const
   pParentItem = parent;
   auto& ctx = textItemContext();
   pResourcesPath = ctx.bookPath ? ctx.bookPath() : resourcesPath;
-  pBaseDir = ctx.bookStorage ? ctx.bookStorage() : baseDir;
+  baseDir_ = ctx.bookStorage ? ctx.bookStorage() : baseDir;
   if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
   if (xml) {
     if (auto pages = xml->child("pages"))
@@ -89,12 +89,12 @@ void TextItem::createPage(const XmlNodePtr& page, const std::string& resourcesPa
   if (const std::string_view* voice = page->childValue("voiceoff"); voice && !voice->empty()) {
     const std::string file = resourcesPath + currentSceneId() + "/sound/" + narrationLanguage() + "/" + std::string(*voice);
     auto& ctx = textItemContext();
-    if (ctx.preloadVoice) ctx.preloadVoice(std::string(*voice), file, pBaseDir);
-    else if (gSoundManager) gSoundManager->preload(std::string(*voice), file, pBaseDir);
+    if (ctx.preloadVoice) ctx.preloadVoice(std::string(*voice), file, baseDir_);
+    else if (gSoundManager) gSoundManager->preload(std::string(*voice), file, baseDir_);
     rec.voiceoff = *voice;
   }
   if (auto icon = page->child("icon")) {
-    auto img = pf::newImage(g, resourcesPath + icon->valueOr(), pBaseDir, extent(*icon, "width"),
+    auto img = pf::newImage(g, resourcesPath + icon->valueOr(), baseDir_, extent(*icon, "width"),
                             extent(*icon, "height"));
     if (img) {
       img->x = position(*icon, "left");
@@ -179,7 +179,7 @@ void TextItem::turnTo(int n) {
 }
 
 void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (pDestroyed) return;
+  if (destroyed_) return;
   const int n = pCurrentPage + 1;
   if (n > static_cast<int>(pPages.size())) {
     if (host) host->changePage(kTurnVelocity, true);
@@ -189,7 +189,7 @@ void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
 }
 
 void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (pDestroyed) return;
+  if (destroyed_) return;
   const int n = pCurrentPage - 1;
   if (n < 1 || pPages.empty()) {
     if (host) host->changePage(-kTurnVelocity, true);
@@ -199,7 +199,7 @@ void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host
 }
 
 void TextItem::reset() {
-  if (pDestroyed || pPages.empty()) return;
+  if (destroyed_ || pPages.empty()) return;
   pCurrentPage = 1;
   for (auto& p : pPages) {
     cancelFade(p);
@@ -212,8 +212,8 @@ void TextItem::reset() {
 }
 
 void TextItem::destroy() {
-  if (pDestroyed) return;
-  pDestroyed = true;
+  if (destroyed_) return;
+  destroyed_ = true;
   scope.clear();
   for (auto& p : pPages) {
     cancelFade(p);

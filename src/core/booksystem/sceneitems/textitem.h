@@ -70,8 +70,8 @@ class TextItem : public SceneItem {
   void cancelFade(Page& p);
   void playNarration(const Page& p);
   std::string pResourcesPath;
-  pf::BaseDir pBaseDir = pf::BaseDir::Resource;
-  bool pDestroyed = false;
+  pf::BaseDir baseDir_ = pf::BaseDir::Resource;
+  bool destroyed_ = false;
 };
 
 }  // namespace nolu

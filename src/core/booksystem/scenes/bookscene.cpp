@@ -27,28 +27,28 @@ void registerBookScene(pf::SceneManager& scenes) { registerScreen<BookScene>(sce
 BookScene::~BookScene() { teardown(); }
 
 void BookScene::create(pf::SceneEvent& e) {
-  pSceneXML = e.params["sceneXML"].anyAs<XmlNodePtr>();
+  sceneXML_ = e.params["sceneXML"].anyAs<XmlNodePtr>();
   if (gCodeAnimationsManager) gCodeAnimationsManager->start();
   pDisplayGroup = pf::newGroup(view.get());
-  if (pSceneXML) {
-    if (auto* id = pSceneXML->attr("id")) pId = *id;
+  if (sceneXML_) {
+    if (auto* id = sceneXML_->attr("id")) pId = *id;
   }
   pTriggersManager = std::make_unique<TriggersManager>(this);
   pTriggersManager->addItem(this);
-  pPagesManager = std::make_unique<PagesManager>();
-  if (pSceneXML) buildScene(pSceneXML);
-  pTriggersManager->addSequences(pSceneXML ? pSceneXML->child("sequences") : nullptr);
-  pScroll = 0;
-  pXOffset = pYOffset = 0;
-  pAcceleration = 0;
+  pagesManager_ = std::make_unique<PagesManager>();
+  if (sceneXML_) buildScene(sceneXML_);
+  pTriggersManager->addSequences(sceneXML_ ? sceneXML_->child("sequences") : nullptr);
+  scroll_ = 0;
+  xOffset_ = pYOffset = 0;
+  acceleration_ = 0;
 
   if (gConfig && gConfig->pEditingMode) {
-    pEditButton = pf::newImage(view.get(), "resource/editor/editbutton.png", pf::BaseDir::Resource, 38, 32);
-    if (pEditButton) {
-      pEditButton->x = 46;
-      pEditButton->y = 700;
+    editButton_ = pf::newImage(view.get(), "resource/editor/editbutton.png", pf::BaseDir::Resource, 38, 32);
+    if (editButton_) {
+      editButton_->x = 46;
+      editButton_->y = 700;
       std::string id = pId.value_or("");
-      pEditButton->addEventListener("tap", [id](pf::Event&) {
+      editButton_->addEventListener("tap", [id](pf::Event&) {
         if (gBookManager) gBookManager->gotoScene(id);
         return true;
       });
@@ -64,24 +64,24 @@ void BookScene::create(pf::SceneEvent& e) {
   enter.name = "enterScene";
   enter.target = pDisplayGroup;
   pDisplayGroup->dispatchEvent(enter);
-  if (pPagesManager->pCurrentPage) pPagesManager->dispatchEnterEvent(pPagesManager->pCurrentPage);
+  if (pagesManager_->pCurrentPage) pagesManager_->dispatchEnterEvent(pagesManager_->pCurrentPage);
   for (auto& layer : layers()) layer->dispatchOnLoadEvent();
 
   // Above the layers; shifted back by the scene group's tilt margin, so that it stays put.
-  pNavigationButtons = std::make_unique<NavigationButtons>();
-  pNavigationButtons->pDisplayGroup->x += pPadding / 2;
-  pNavigationButtons->pDisplayGroup->y += pPadding / 4;
-  pDisplayGroup->insert(pNavigationButtons->pDisplayGroup);
+  navigationButtons_ = std::make_unique<NavigationButtons>();
+  navigationButtons_->pDisplayGroup->x += padding_ / 2;
+  navigationButtons_->pDisplayGroup->y += padding_ / 4;
+  pDisplayGroup->insert(navigationButtons_->pDisplayGroup);
 
   if (gAnalytics) {
-    pAnalyticsName = (gBookManager ? gBookManager->pId : std::string()) + "-" + pId.value_or("");
-    gAnalytics->enterBookScene(pAnalyticsName);
+    analyticsName_ = (gBookManager ? gBookManager->pId : std::string()) + "-" + pId.value_or("");
+    gAnalytics->enterBookScene(analyticsName_);
   }
 }
 
 void BookScene::buildScene(const XmlNodePtr& sceneXML) {
   if (auto* actions = sceneXML->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
-  pPagesManager->build(sceneXML->child("pages"), pTriggersManager.get(), this);
+  pagesManager_->build(sceneXML->child("pages"), pTriggersManager.get(), this);
 
   std::string prefix = gBookManager ? gBookManager->pResourcesPath : std::string();
   pf::BaseDir base = gBookManager ? gBookManager->pBasePath : pf::BaseDir::Resource;
@@ -102,10 +102,10 @@ void BookScene::buildScene(const XmlNodePtr& sceneXML) {
     }
   }
 
-  pTiltEnabled = sceneXML->attrNumber("accelerometer", 0) == 1;
-  pPadding = numberAttrIn(*sceneXML, "padding", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
-  pDisplayGroup->x = -pPadding / 2;
-  pDisplayGroup->y = -pPadding / 4;
+  tiltEnabled_ = sceneXML->attrNumber("accelerometer", 0) == 1;
+  padding_ = numberAttrIn(*sceneXML, "padding", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
+  pDisplayGroup->x = -padding_ / 2;
+  pDisplayGroup->y = -padding_ / 4;
 }
 
 void BookScene::show(pf::SceneEvent& e) {
@@ -115,7 +115,7 @@ void BookScene::show(pf::SceneEvent& e) {
   if (!prev.empty() && prev != sceneName) sm.removeScene(prev);
   listenSwipe(true);
   listenFrame(true);
-  if (pTiltEnabled) listenTilt(true);
+  if (tiltEnabled_) listenTilt(true);
 }
 
 void BookScene::hide(pf::SceneEvent& e) {
@@ -123,7 +123,7 @@ void BookScene::hide(pf::SceneEvent& e) {
     listenSwipe(false);
     listenFrame(false);
     listenTilt(false);
-    if (gAnalytics) gAnalytics->exitBookScene(pAnalyticsName);
+    if (gAnalytics) gAnalytics->exitBookScene(analyticsName_);
   } else if (e.phase == pf::phase::did) {
     teardown();
   }
@@ -132,8 +132,8 @@ void BookScene::hide(pf::SceneEvent& e) {
 void BookScene::destroy(pf::SceneEvent&) { teardown(); }
 
 void BookScene::teardown() {
-  if (pTornDown) return;
-  pTornDown = true;
+  if (tornDown_) return;
+  tornDown_ = true;
   if (gCodeAnimationsManager) gCodeAnimationsManager->clear();
   listenSwipe(false);
   listenFrame(false);
@@ -142,53 +142,53 @@ void BookScene::teardown() {
   if (pTriggersManager) pTriggersManager->disableTriggers();
   destroyLayers();
   if (pTriggersManager) pTriggersManager->destroy();
-  if (pPagesManager) pPagesManager->destroy();
-  if (pNavigationButtons) pNavigationButtons->destroy();
+  if (pagesManager_) pagesManager_->destroy();
+  if (navigationButtons_) navigationButtons_->destroy();
   if (gSoundManager) gSoundManager->destroy();
   if (pDisplayGroup) pDisplayGroup->removeSelf();
 }
 
 void BookScene::overlayBegan(const std::string& name) {
-  if (name == kGameCompleted && pNavigationButtons) pNavigationButtons->toggleBackButton(false);
+  if (name == kGameCompleted && navigationButtons_) navigationButtons_->toggleBackButton(false);
 }
 
 void BookScene::overlayEnded(const std::string& name) {
   // Back only where the scene's own rule shows it.
-  if (name == kGameCompleted && pNavigationButtons) pNavigationButtons->toggleBackButton(true);
+  if (name == kGameCompleted && navigationButtons_) navigationButtons_->toggleBackButton(true);
 }
 
 void BookScene::listenSwipe(bool on) {
-  if (on && !pSwipeListener && pDisplayGroup) {
-    pSwipeListener = scope.addEventListener(pDisplayGroup, "touch", [this](pf::Event& e) { return onTouch(e); });
-  } else if (!on && pSwipeListener) {
-    scope.removeEventListener(pSwipeListener);
-    pSwipeListener = 0;
-    if (pFingerDown && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-    pFingerDown = false;
+  if (on && !swipeListener_ && pDisplayGroup) {
+    swipeListener_ = scope.addEventListener(pDisplayGroup, "touch", [this](pf::Event& e) { return onTouch(e); });
+  } else if (!on && swipeListener_) {
+    scope.removeEventListener(swipeListener_);
+    swipeListener_ = 0;
+    if (fingerDown_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
+    fingerDown_ = false;
   }
 }
 
 void BookScene::listenFrame(bool on) {
-  if (on && !pFrameListener) {
-    pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
+  if (on && !frameListener_) {
+    frameListener_ = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
       onFrame();
       return false;
     });
-  } else if (!on && pFrameListener) {
-    scope.removeRuntimeListener(pFrameListener);
-    pFrameListener = 0;
+  } else if (!on && frameListener_) {
+    scope.removeRuntimeListener(frameListener_);
+    frameListener_ = 0;
   }
 }
 
 void BookScene::listenTilt(bool on) {
-  if (on && !pTiltListener) {
-    pTiltListener = scope.addRuntimeListener("accelerometer", [this](pf::Event& e) {
+  if (on && !tiltListener_) {
+    tiltListener_ = scope.addRuntimeListener("accelerometer", [this](pf::Event& e) {
       onTilt(e);
       return false;
     });
-  } else if (!on && pTiltListener) {
-    scope.removeRuntimeListener(pTiltListener);
-    pTiltListener = 0;
+  } else if (!on && tiltListener_) {
+    scope.removeRuntimeListener(tiltListener_);
+    tiltListener_ = 0;
   }
 }
 
@@ -196,22 +196,22 @@ bool BookScene::onTouch(pf::Event& e) {
   auto& eng = pf::engine();
   if (e.phase == pf::phase::began) {
     eng.setFocus(pDisplayGroup, e.id);
-    pFingerDown = true;
-    pCurrentSpeed = 0;
-    pSpeedHistory.clear();
-    pFinger = pPrevFinger = e.x;
-  } else if (!pFingerDown) {
+    fingerDown_ = true;
+    currentSpeed_ = 0;
+    speedHistory_.clear();
+    pFinger = prevFinger_ = e.x;
+  } else if (!fingerDown_) {
     return false;
   } else if (e.phase == pf::phase::moved) {
     pFinger = e.x;
   } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     eng.setFocus(nullptr, e.id);
-    pFingerDown = false;
-    pCurrentSpeed = pSpeedHistory.empty()
+    fingerDown_ = false;
+    currentSpeed_ = speedHistory_.empty()
                         ? 0
-                        : std::accumulate(pSpeedHistory.begin(), pSpeedHistory.end(), 0.0) / pSpeedHistory.size();
-    if (std::fabs(pCurrentSpeed) > kMinSwipeSpeed) {
-      double v = pCurrentSpeed * 20;
+                        : std::accumulate(speedHistory_.begin(), speedHistory_.end(), 0.0) / speedHistory_.size();
+    if (std::fabs(currentSpeed_) > kMinSwipeSpeed) {
+      double v = currentSpeed_ * 20;
       if (std::fabs(v) < kMinGlideSpeed) v = std::copysign(kMinGlideSpeed, v);
       // A swipe to the left goes forward; a swipe never leaves the scene.
       changePage(-v, false);
@@ -221,36 +221,36 @@ bool BookScene::onTouch(pf::Event& e) {
 }
 
 void BookScene::onFrame() {
-  if (pFingerDown) {
-    pSpeedHistory.push_back(pFinger - pPrevFinger);
-    while (pSpeedHistory.size() > kSpeedHistory) pSpeedHistory.pop_front();
-    pPrevFinger = pFinger;
+  if (fingerDown_) {
+    speedHistory_.push_back(pFinger - prevFinger_);
+    while (speedHistory_.size() > kSpeedHistory) speedHistory_.pop_front();
+    prevFinger_ = pFinger;
     return;
   }
-  if (pAcceleration == 0) {
+  if (acceleration_ == 0) {
     moveScene(0);
     return;
   }
   double t = (pf::engine().now() - pStartTime) / 1000.0;
-  double x = pStartPosition + pStartSpeed * t + 0.5 * pAcceleration * t * t;
-  if ((pAcceleration < 0 && x < pScroll) || (pAcceleration > 0 && x > pScroll)) {
-    pAcceleration = 0;
-    x = pEndPosition;
+  double x = startPosition_ + startSpeed_ * t + 0.5 * acceleration_ * t * t;
+  if ((acceleration_ < 0 && x < scroll_) || (acceleration_ > 0 && x > scroll_)) {
+    acceleration_ = 0;
+    x = endPosition_;
     listenSwipe(true);
     if (pTriggersManager) pTriggersManager->enableTouchTriggers();
   }
-  moveScene(x - pScroll);
+  moveScene(x - scroll_);
 }
 
 void BookScene::changePage(double velocity, bool goOnAtEnd) {
-  Page* from = pPagesManager ? pPagesManager->pCurrentPage : nullptr;
-  pStartPosition = from ? from->leftbound : 0;
-  pStartSpeed = velocity;
+  Page* from = pagesManager_ ? pagesManager_->pCurrentPage : nullptr;
+  startPosition_ = from ? from->leftbound : 0;
+  startSpeed_ = velocity;
   double distance = 0;
-  if (pPagesManager) distance = velocity > 0 ? pPagesManager->nextPage() : pPagesManager->previousPage();
+  if (pagesManager_) distance = velocity > 0 ? pagesManager_->nextPage() : pagesManager_->previousPage();
   if (distance == 0) {
-    pAcceleration = 0;
-    pCurrentSpeed = 0;
+    acceleration_ = 0;
+    currentSpeed_ = 0;
     if (goOnAtEnd && gBookManager && velocity != 0) {
       bool none = velocity > 0 ? gBookManager->gotoNextScene() : gBookManager->gotoPreviousScene();
       if (!none) {
@@ -261,26 +261,26 @@ void BookScene::changePage(double velocity, bool goOnAtEnd) {
     }
     return;
   }
-  pPagesManager->dispatchLeaveEvent(from);
-  pPagesManager->dispatchEnterEvent(pPagesManager->pCurrentPage);
-  pAcceleration = -(pStartSpeed * pStartSpeed) / (2 * distance);
+  pagesManager_->dispatchLeaveEvent(from);
+  pagesManager_->dispatchEnterEvent(pagesManager_->pCurrentPage);
+  acceleration_ = -(startSpeed_ * startSpeed_) / (2 * distance);
   pStartTime = pf::engine().now();
-  pEndPosition = pPagesManager->pCurrentPage->leftbound;
+  endPosition_ = pagesManager_->pCurrentPage->leftbound;
   listenSwipe(false);
 }
 
 void BookScene::moveScene(double dx) {
-  pScroll += dx;
-  LayerOffsets offsets{pXOffset, pYOffset};
+  scroll_ += dx;
+  LayerOffsets offsets{xOffset_, pYOffset};
   for (auto& layer : layers()) layer->move(dx, 0, offsets);
 }
 
 void BookScene::onTilt(const pf::Event& e) {
-  double m = pPadding / 2;
+  double m = padding_ / 2;
   // A landscape device's long side is its y axis (the engine's arrow keys report it so).
   double gLong = e.field("yGravity").asNumber(0);
   double gShort = e.field("xGravity").asNumber(0);
-  pXOffset = std::clamp(2 * gLong * m, -m, m);
+  xOffset_ = std::clamp(2 * gLong * m, -m, m);
   pYOffset = std::clamp(2 * gShort * m / 2, -m / 2, m / 2) + m / 2;
 }
 

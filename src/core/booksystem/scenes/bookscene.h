@@ -34,14 +34,14 @@ class BookScene : public LayoutScreen, public HostScene {
   void moveScene(double dx);
 
   // State the tests and the runner read.
-  double scroll() const { return pScroll; }
-  bool gliding() const { return pAcceleration != 0; }
-  double startSpeed() const { return pStartSpeed; }  // of the last glide, units a second
-  double xOffset() const { return pXOffset; }
+  double scroll() const { return scroll_; }
+  bool gliding() const { return acceleration_ != 0; }
+  double startSpeed() const { return startSpeed_; }  // of the last glide, units a second
+  double xOffset() const { return xOffset_; }
   double yOffset() const { return pYOffset; }
-  PagesManager* pagesManager() { return pPagesManager.get(); }
+  PagesManager* pagesManager() { return pagesManager_.get(); }
   using LayoutScreen::layers;
-  NavigationButtons* navigationButtons() { return pNavigationButtons.get(); }
+  NavigationButtons* navigationButtons() { return navigationButtons_.get(); }
 
  private:
   void buildScene(const XmlNodePtr& sceneXML);
@@ -53,27 +53,27 @@ class BookScene : public LayoutScreen, public HostScene {
   void listenTilt(bool on);
   void teardown();
 
-  XmlNodePtr pSceneXML;
+  XmlNodePtr sceneXML_;
   std::unique_ptr<TriggersManager> pTriggersManager;
-  std::unique_ptr<PagesManager> pPagesManager;
-  std::unique_ptr<NavigationButtons> pNavigationButtons;
-  pf::ObjectPtr pEditButton;
+  std::unique_ptr<PagesManager> pagesManager_;
+  std::unique_ptr<NavigationButtons> navigationButtons_;
+  pf::ObjectPtr editButton_;
 
   // Swipe and glide.
-  double pScroll = 0;
-  std::deque<double> pSpeedHistory;
-  double pFinger = 0, pPrevFinger = 0;
-  bool pFingerDown = false;
-  double pCurrentSpeed = 0;
-  double pStartPosition = 0, pStartSpeed = 0, pEndPosition = 0, pAcceleration = 0, pStartTime = 0;
+  double scroll_ = 0;
+  std::deque<double> speedHistory_;
+  double pFinger = 0, prevFinger_ = 0;
+  bool fingerDown_ = false;
+  double currentSpeed_ = 0;
+  double startPosition_ = 0, startSpeed_ = 0, endPosition_ = 0, acceleration_ = 0, pStartTime = 0;
 
   // Tilt.
-  bool pTiltEnabled = false;
-  double pPadding = 0, pXOffset = 0, pYOffset = 0;
+  bool tiltEnabled_ = false;
+  double padding_ = 0, xOffset_ = 0, pYOffset = 0;
 
-  pf::ListenerId pSwipeListener = 0, pFrameListener = 0, pTiltListener = 0;  // held by scope
-  bool pTornDown = false;
-  std::string pAnalyticsName;
+  pf::ListenerId swipeListener_ = 0, frameListener_ = 0, tiltListener_ = 0;  // held by scope
+  bool tornDown_ = false;
+  std::string analyticsName_;
 };
 
 void registerBookScene(pf::SceneManager& scenes);

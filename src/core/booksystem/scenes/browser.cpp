@@ -12,14 +12,14 @@ void registerSceneBrowser(pf::SceneManager& scenes) {
   scenes.registerScene(SceneBrowser::kName, [] { return std::make_unique<SceneBrowser>(); });
 }
 
-SceneBrowser::SceneBrowser() : pMotion(SnapGlide::Params{kCoverStep, kReleaseThreshold, kDeceleration}) {}
+SceneBrowser::SceneBrowser() : motion(SnapGlide::Params{kCoverStep, kReleaseThreshold, kDeceleration}) {}
 
 SceneBrowser::~SceneBrowser() { teardown(); }
 
 double SceneBrowser::leftBound() const {
   // The last cover rests on the centre line at -(N - 1) x step; the overscroll lies beyond it,
   // as at the first cover.
-  const double n = static_cast<double>(pEntries.size());
+  const double n = static_cast<double>(entries.size());
   return -std::max(0.0, n - 1) * kCoverStep - kOverscroll;
 }
 
@@ -38,15 +38,15 @@ void SceneBrowser::create(pf::SceneEvent&) {
     }
     return true;
   });
-  pBackdrop = back;
+  backdrop = back;
 
-  pCarousel = pf::newGroup(view.get());
+  carousel = pf::newGroup(view.get());
   if (gBookManager) {
     const std::string folder = gBookManager->pResourcesPath;
     for (const auto& scene : gBookManager->pScenes) {
       if (!scene.XML || readNumber(scene.XML->attr("browse")) != 1.0) continue;
-      const std::size_t k = pEntries.size();
-      auto img = pf::newImage(pCarousel.get(), folder + scene.id + "/cover.png", gBookManager->pBasePath, kCoverWidth,
+      const std::size_t k = entries.size();
+      auto img = pf::newImage(carousel.get(), folder + scene.id + "/cover.png", gBookManager->pBasePath, kCoverWidth,
                               kCoverHeight);
       if (img) {
         img->x = static_cast<double>(k) * kCoverStep + kCentreLine;
@@ -56,17 +56,17 @@ void SceneBrowser::create(pf::SceneEvent&) {
           return true;
         });
       }
-      if (scene.id == gBookManager->pSceneId) pCurrentEntry = k;
-      pEntries.push_back({scene.id, img});
+      if (scene.id == gBookManager->pSceneId) currentEntry = k;
+      entries.push_back({scene.id, img});
     }
   }
-  setOffset(-static_cast<double>(pCurrentEntry) * kCoverStep);
+  setOffset(-static_cast<double>(currentEntry) * kCoverStep);
 }
 
 void SceneBrowser::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || pFrameListener) return;
-  pCarousel->addEventListener("touch", [this](pf::Event& ev) { return onTouch(ev); });
-  pFrameListener = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
+  if (e.phase != "did" || frameListener_) return;
+  carousel->addEventListener("touch", [this](pf::Event& ev) { return onTouch(ev); });
+  frameListener_ = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
   });
@@ -76,26 +76,26 @@ void SceneBrowser::destroy(pf::SceneEvent&) { teardown(); }
 
 void SceneBrowser::teardown() {
   scope.clear();
-  pFrameListener = 0;
-  if (pFocused && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-  pFocused = false;
-  for (auto& entry : pEntries) removeDisplayObject(entry.displayObject);
-  pEntries.clear();
-  removeDisplayObject(pCarousel);
-  removeDisplayObject(pBackdrop);
+  frameListener_ = 0;
+  if (focused_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
+  focused_ = false;
+  for (auto& entry : entries) removeDisplayObject(entry.displayObject);
+  entries.clear();
+  removeDisplayObject(carousel);
+  removeDisplayObject(backdrop);
 }
 
 void SceneBrowser::setOffset(double x) {
-  if (!pCarousel) return;
+  if (!carousel) return;
   if (x > rightBound()) {
     x = rightBound();
-    pMotion.bounce(-kBounceSpeed);
+    motion.bounce(-kBounceSpeed);
   } else if (x < leftBound()) {
     x = leftBound();
-    pMotion.bounce(kBounceSpeed);
+    motion.bounce(kBounceSpeed);
   }
-  pCarousel->x = x;
-  for (auto& entry : pEntries) {
+  carousel->x = x;
+  for (auto& entry : entries) {
     if (!entry.displayObject) continue;
     const double distance = std::fabs(entry.displayObject->x + x - kCentreLine);
     entry.displayObject->xScale = entry.displayObject->yScale = 1 - distance * kScaleFalloff;
@@ -106,34 +106,34 @@ void SceneBrowser::setOffset(double x) {
 bool SceneBrowser::onTouch(pf::Event& e) {
   auto& eng = pf::engine();
   if (e.phase == "began") {
-    eng.setFocus(pCarousel, e.id);
-    pFocused = true;
-    pMotion.touchBegan(e.x);
-  } else if (!pFocused) {
+    eng.setFocus(carousel, e.id);
+    focused_ = true;
+    motion.touchBegan(e.x);
+  } else if (!focused_) {
     return true;
   } else if (e.phase == "moved") {
-    pMotion.touchMoved(e.x);
+    motion.touchMoved(e.x);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     eng.setFocus(nullptr, e.id);
-    pFocused = false;
-    pMotion.touchEnded();
+    focused_ = false;
+    motion.touchEnded();
   }
   return true;
 }
 
 void SceneBrowser::onFrame() {
-  if (!pFocused && !pMotion.moving()) return;
-  setOffset(pMotion.frame(offset(), pFocused));
+  if (!focused_ && !motion.moving()) return;
+  setOffset(motion.frame(offset(), focused_));
 }
 
 void SceneBrowser::onCoverTap(std::size_t index) {
-  if (index >= pEntries.size()) return;
-  if (index == pCurrentEntry) {
+  if (index >= entries.size()) return;
+  if (index == currentEntry) {
     pf::engine().scenes().hideOverlay();
     return;
   }
   // Copied: going to the scene hides this overlay, which destroys it.
-  const std::string id = pEntries[index].id;
+  const std::string id = entries[index].id;
   if (gBookManager) gBookManager->gotoScene(id);
 }
 

@@ -33,25 +33,25 @@ class SceneBrowser : public pf::Scene {
 
   // The carousel offset, put within the bounds; the covers' scale and alpha follow it.
   void setOffset(double x);
-  double offset() const { return pCarousel ? pCarousel->x : 0; }
+  double offset() const { return carousel ? carousel->x : 0; }
   // Bounds of the offset: the first cover, and the last one, each on the centre line give or
   // take the overscroll.
   double rightBound() const { return kOverscroll; }
   double leftBound() const;
 
-  std::vector<Entry> pEntries;
-  pf::GroupPtr pCarousel;
-  pf::ObjectPtr pBackdrop;
-  SnapGlide pMotion;
-  std::size_t pCurrentEntry = 0;  // from 0
+  std::vector<Entry> entries;
+  pf::GroupPtr carousel;
+  pf::ObjectPtr backdrop;
+  SnapGlide motion;
+  std::size_t currentEntry = 0;  // from 0
 
  private:
   bool onTouch(pf::Event& e);
   void onFrame();
   void onCoverTap(std::size_t index);
   void teardown();
-  bool pFocused = false;
-  pf::ListenerId pFrameListener = 0;
+  bool focused_ = false;
+  pf::ListenerId frameListener_ = 0;
 };
 
 void registerSceneBrowser(pf::SceneManager& scenes);

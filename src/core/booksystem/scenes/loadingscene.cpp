@@ -9,14 +9,14 @@ namespace nolu {
 void registerLoadingScene(pf::SceneManager& scenes) { registerScreen<LoadingScene>(scenes); }
 
 void LoadingScene::create(pf::SceneEvent& e) {
-  pParams = e.params;
+  params_ = e.params;
   loadLayout({"resource/loading/loading.xml", "resource/loading/", "loading",
               "[Login Scene] - Error: Login XML file doesn't exist"});
 }
 
 void LoadingScene::show(pf::SceneEvent& e) {
   if (e.phase != pf::phase::did) return;
-  pEntered = true;
+  entered_ = true;
   auto& sm = pf::engine().scenes();
   std::string prev = sm.previousName();
   if (!prev.empty() && prev != kName) sm.removeScene(prev);
@@ -33,18 +33,18 @@ void LoadingScene::startTimer() {
 }
 
 void LoadingScene::retarget(const pf::Value& params) {
-  if (pRouting) {
-    pReroute = params;
+  if (routing_) {
+    reroute_ = params;
     return;
   }
-  pParams = params;
-  if (pEntered) startTimer();  // else entering starts it with these parameters
+  params_ = params;
+  if (entered_) startTimer();  // else entering starts it with these parameters
 }
 
 void LoadingScene::loadTarget() {
-  auto sceneXML = pParams["sceneXML"].anyAs<XmlNodePtr>();
+  auto sceneXML = params_["sceneXML"].anyAs<XmlNodePtr>();
   if (!sceneXML) return;
-  bool force = pParams["forceNotEdition"].asBool(false);
+  bool force = params_["forceNotEdition"].asBool(false);
   pf::SceneOptions opts;
   opts.effect = "fade";
   opts.time = 200;
@@ -73,16 +73,16 @@ void LoadingScene::loadTarget() {
 
 void LoadingScene::route(const std::string& module, const pf::SceneOptions& opts) {
   auto& sm = pf::engine().scenes();
-  pRouting = true;
-  pReroute = pf::Value();
+  routing_ = true;
+  reroute_ = pf::Value();
   sm.gotoScene(module, opts);
-  pRouting = false;
-  if (pReroute.isNil()) return;
+  routing_ = false;
+  if (reroute_.isNil()) return;
   // The target asked for another scene while it was being built: it is on its way in, so that
   // request goes through a loading screen of its own. This one is removed on the way; nothing of
   // it is touched after.
-  pf::Value params = pReroute;
-  pReroute = pf::Value();
+  pf::Value params = reroute_;
+  reroute_ = pf::Value();
   openLoadingScene(params);
 }
 

@@ -27,10 +27,10 @@ class LoadingScene : public LayoutScreen {
   void loadTarget();
   void startTimer();
   void route(const std::string& module, const pf::SceneOptions& opts);
-  pf::Value pParams;
-  pf::Value pReroute;  // the request made while routing, if any
+  pf::Value params_;
+  pf::Value reroute_;  // the request made while routing, if any
   pf::TimerId pTimer = 0;  // held by the scene's scope
-  bool pEntered = false, pRouting = false;
+  bool entered_ = false, routing_ = false;
 };
 
 void registerLoadingScene(pf::SceneManager& scenes);

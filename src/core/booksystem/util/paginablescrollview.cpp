@@ -62,7 +62,7 @@ void PaginableScrollView::init() {
   back->isHitTestable = true;
   pThumbsWrapper->insertAt(0, back);
   pThumbsWrapper->addEventListener("touch", [this](pf::Event& e) { return onTouch(e); });
-  pEnterFrameHandler = pScope.addRuntimeListener("enterFrame", [this](pf::Event&) {
+  pEnterFrameHandler = scope_.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
   });
@@ -75,30 +75,30 @@ int PaginableScrollView::getCurrentPosition() const {
 
 void PaginableScrollView::animateToItem(int k) {
   if (!pThumbsWrapper) return;
-  pScope.cancelTween(pTween);
+  scope_.cancelTween(tween_);
   const double target = -(k - 1) * pItemsWidth;
   const double pages = pItemsWidth > 0 ? std::fabs(target - offset()) / pItemsWidth : 0;
   pf::TweenSpec spec;
   spec.set("x", target);
   spec.time = std::min(kMaxAnimationMs, kMsPerPage * pages);
   spec.easing = "inOutQuad";
-  spec.onComplete = [this] { pTween = 0; };
-  pTween = pScope.transitionTo(pThumbsWrapper, std::move(spec));
+  spec.onComplete = [this] { tween_ = 0; };
+  tween_ = scope_.transitionTo(pThumbsWrapper, std::move(spec));
 }
 
 void PaginableScrollView::goToItem(int k) {
   if (!pThumbsWrapper) return;
-  pScope.cancelTween(pTween);
-  pTween = 0;
+  scope_.cancelTween(tween_);
+  tween_ = 0;
   pThumbsWrapper->x = -(k - 1) * pItemsWidth;
 }
 
 void PaginableScrollView::destroy() {
-  pScope.clear();
+  scope_.clear();
   pEnterFrameHandler = 0;
-  pTween = 0;
-  if (pFocused && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-  pFocused = false;
+  tween_ = 0;
+  if (focused_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
+  focused_ = false;
   pItems.clear();
   pThumbsWrapper.reset();
   if (pDisplayGroup) pDisplayGroup->removeSelf();
@@ -122,15 +122,15 @@ bool PaginableScrollView::onTouch(pf::Event& e) {
   auto& eng = pf::engine();
   if (e.phase == "began") {
     eng.setFocus(pThumbsWrapper, e.id);
-    pFocused = true;
+    focused_ = true;
     pMoveParams.touchBegan(e.x);
-  } else if (!pFocused) {
+  } else if (!focused_) {
     return true;
   } else if (e.phase == "moved") {
     pMoveParams.touchMoved(e.x);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     eng.setFocus(nullptr, e.id);
-    pFocused = false;
+    focused_ = false;
     const double released = pMoveParams.touchEnded();
     if (std::fabs(released) < kReleaseThreshold) {
       const double speed = nudge(offset(), pItemsWidth, released);
@@ -143,12 +143,12 @@ bool PaginableScrollView::onTouch(pf::Event& e) {
 
 void PaginableScrollView::onFrame() {
   if (!pThumbsWrapper || pItemsWidth <= 0) return;
-  if (!pFocused && !pMoveParams.moving()) return;
-  if (pTween) {
-    pScope.cancelTween(pTween);  // the finger or a fling takes over from a timed move
-    pTween = 0;
+  if (!focused_ && !pMoveParams.moving()) return;
+  if (tween_) {
+    scope_.cancelTween(tween_);  // the finger or a fling takes over from a timed move
+    tween_ = 0;
   }
-  setOffset(pMoveParams.frame(offset(), pFocused));
+  setOffset(pMoveParams.frame(offset(), focused_));
 }
 
 void PaginableScrollView::setOffset(double x) {

@@ -56,9 +56,9 @@ class PaginableScrollView {
   void onFrame();
   void setOffset(double x);  // with the bounds
   double lastRest() const { return -(static_cast<double>(pItems.size()) - 1) * pItemsWidth; }
-  bool pFocused = false;
-  pf::TweenId pTween = 0;
-  pf::Scope pScope;  // the frame handler and the timed moves
+  bool focused_ = false;
+  pf::TweenId tween_ = 0;
+  pf::Scope scope_;  // the frame handler and the timed moves
 };
 
 }  // namespace nolu

@@ -11,31 +11,31 @@ Tap::Tap(const TapOptions& o) {
   so.x = o.x.value_or(c.x);
   so.y = o.y.value_or(c.y);
   so.parent = o.parent;
-  pSkeleton = newSkeletonObject(so);  // a missing hand is reported there
-  if (!pSkeleton) {
+  skeleton = newSkeletonObject(so);  // a missing hand is reported there
+  if (!skeleton) {
     pDisplayGroup = inertGroup(o.parent);
     return;
   }
-  pDisplayGroup = pSkeleton->pDisplayGroup;
-  pSkeleton->setAnimation(0, kAnimation, true);
+  pDisplayGroup = skeleton->pDisplayGroup;
+  skeleton->setAnimation(0, kAnimation, true);
   pDisplayGroup->isVisible = false;
 }
 
 Tap::~Tap() { destroy(); }
 
 void Tap::startAnimation() {
-  if (!pSkeleton || !pDisplayGroup) return;
+  if (!skeleton || !pDisplayGroup) return;
   pDisplayGroup->isVisible = true;
   pDisplayGroup->alpha = 1;
 }
 
 void Tap::hide() {
-  if (pSkeleton && pDisplayGroup) pDisplayGroup->isVisible = false;
+  if (skeleton && pDisplayGroup) pDisplayGroup->isVisible = false;
 }
 
 void Tap::destroy() {
-  if (pSkeleton) pSkeleton->removeSelf();
-  pSkeleton.reset();
+  if (skeleton) skeleton->removeSelf();
+  skeleton.reset();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
   pDisplayGroup.reset();
 }

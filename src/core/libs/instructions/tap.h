@@ -25,7 +25,7 @@ class Tap {
 
   std::string pType = "tap";
   pf::GroupPtr pDisplayGroup;  // the skeleton object's group; empty when the hand is missing
-  SkeletonObjectPtr pSkeleton;
+  SkeletonObjectPtr skeleton;
 };
 
 }  // namespace nolu::instructions

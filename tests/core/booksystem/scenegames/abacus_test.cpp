@@ -131,8 +131,8 @@ TEST_F(AbacusTest, BuildsTheFrameAndRowsWhereTheyBelong) {
   EXPECT_NEAR(item.x - frame.x, (1123.5 - 482) / 2, 1e-6);
   EXPECT_NEAR(item.y - frame.y, (668 - 305) / 2.0, 1e-6);
   // Rows 80 apart, the stack at x 62, its top row at 45 - H / 2.
-  EXPECT_DOUBLE_EQ(g->pStack->x, 62);
-  EXPECT_DOUBLE_EQ(g->pStack->y, 45 - (160.0 + 72) / 2);
+  EXPECT_DOUBLE_EQ(g->stack->x, 62);
+  EXPECT_DOUBLE_EQ(g->stack->y, 45 - (160.0 + 72) / 2);
   EXPECT_DOUBLE_EQ(g->pRows[2].group->y, 160);
   EXPECT_DOUBLE_EQ(bead(*g, 1, 1).x, 92);
   EXPECT_DOUBLE_EQ(bead(*g, 1, 9).x, -484);

@@ -72,7 +72,7 @@ class AdditionTest : public GameFixture {
     if (g) g->startGame2(1);
     return g;
   }
-  pf::Point slot(AdditionAndItemsCount& g) { return g.pGameGroup->localToContent(g.pSlot.x, g.pSlot.y); }
+  pf::Point slot(AdditionAndItemsCount& g) { return g.pGameGroup->localToContent(g.answerSlot.x, g.answerSlot.y); }
   static int picturesOn(const AdditionAndItemsCount::Card& c) {
     auto block = std::dynamic_pointer_cast<pf::Group>(c.group->childAt(1));
     return block ? static_cast<int>(block->numChildren()) : -1;
@@ -87,14 +87,14 @@ class AdditionTest : public GameFixture {
 
 TEST_F(AdditionTest, RoundShowsTheAdditionAndCardsWithTheirCounts) {
   auto* g = addition("<puzzle max='6'><base width='200' height='150'>card.png</base></puzzle>");
-  ASSERT_EQ(g->pCards.size(), 3u);
-  const auto& right = g->pCards[0];
+  ASSERT_EQ(g->cards.size(), 3u);
+  const auto& right = g->cards[0];
   EXPECT_TRUE(right.right);
-  const auto& d = g->pStatement;
+  const auto& d = g->statement;
   const int a = std::stoi(d.substr(0, d.find(' '))), b = std::stoi(d.substr(d.find('+') + 2));
   EXPECT_EQ(d, std::to_string(a) + " + " + std::to_string(b) + " = ");
   EXPECT_EQ(a + b, right.count);
-  for (const auto& c : g->pCards) {
+  for (const auto& c : g->cards) {
     EXPECT_EQ(picturesOn(c), c.count);
     EXPECT_DOUBLE_EQ(c.group->x, c.home.x);
     // The block fits the card's background with its margin.
@@ -105,20 +105,20 @@ TEST_F(AdditionTest, RoundShowsTheAdditionAndCardsWithTheirCounts) {
     EXPECT_TRUE(std::abs(bb.width() - (card.width() - 20)) < 1e-6 || std::abs(bb.height() - (card.height() - 20)) < 1e-6);
   }
   // Kinds cycle over the cards: the first and third show the same.
-  EXPECT_EQ(kindOn(g->pCards[0]), kindOn(g->pCards[2]));
-  EXPECT_NE(kindOn(g->pCards[0]), kindOn(g->pCards[1]));
+  EXPECT_EQ(kindOn(g->cards[0]), kindOn(g->cards[2]));
+  EXPECT_NE(kindOn(g->cards[0]), kindOn(g->cards[1]));
 }
 
 TEST_F(AdditionTest, FewerCardsThanPositionsUseTheLastPositions) {
   auto* g = addition("<puzzle max='3'><base width='200' height='150'>card.png</base></puzzle>", "<item width='40' height='40'>apple.png</item>", 4);
-  ASSERT_EQ(g->pCards.size(), 2u);
+  ASSERT_EQ(g->cards.size(), 2u);
   // Positions count from the last element: the first two of the document stay empty.
-  for (const auto& c : g->pCards) EXPECT_GE(c.home.x, 200 + 250 * 2);
+  for (const auto& c : g->cards) EXPECT_GE(c.home.x, 200 + 250 * 2);
 }
 
 TEST_F(AdditionTest, DroppingCards) {
   auto* g = addition("<puzzle max='6'><base width='200' height='150'>card.png</base></puzzle>");
-  auto& wrong = g->pCards[1];
+  auto& wrong = g->cards[1];
   dragTo(*wrong.group, slot(*g));
   EXPECT_EQ(countOf("gameKO"), 1);
   EXPECT_EQ(activeChannels(), 1);  // "snap"
@@ -126,17 +126,17 @@ TEST_F(AdditionTest, DroppingCards) {
   EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
   EXPECT_DOUBLE_EQ(wrong.group->alpha, 1);
   // The right card exactly 100 units from the slot is not on it (the content scale is 1 here).
-  auto& right = g->pCards[0];
+  auto& right = g->cards[0];
   const pf::Point s = slot(*g);
   dragTo(*right.group, {s.x, s.y + 100});
   EXPECT_EQ(countOf("gameKO"), 2);
   advance(450);
   dragTo(*right.group, {s.x + 30, s.y - 40});
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->pStarPoints.size(), 1u);
+  EXPECT_EQ(g->starPoints.size(), 1u);
   advance(150);
-  EXPECT_NEAR(right.group->x, g->pSlot.x, 1e-6);
-  EXPECT_NEAR(right.group->y, g->pSlot.y, 1e-6);
+  EXPECT_NEAR(right.group->x, g->answerSlot.x, 1e-6);
+  EXPECT_NEAR(right.group->y, g->answerSlot.y, 1e-6);
   // No card can be picked up while the round waits.
   const double x = wrong.group->x;
   dragBy(*wrong.group, 100, 0);
@@ -152,7 +152,7 @@ TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {
                      "<puzzle max='4' level='2'><base width='200' height='150'>card.png</base></puzzle>");
   EXPECT_TRUE(log.contains("leaves no sum"));
   EXPECT_EQ(g->pIteration, 1);  // level 1 falls back on the playable puzzle
-  EXPECT_EQ(g->pCards.size(), 3u);
+  EXPECT_EQ(g->cards.size(), 3u);
 }
 
 // ---------------------------------------------------------------- addition puzzle
@@ -205,10 +205,10 @@ class AdditionPuzzleTest : public GameFixture {
     return g;
   }
   pf::Point targetOf(AdditionPuzzle& g, const AdditionPuzzle::Piece& p) {
-    return g.pRoundGroup->localToContent(p.target.x, p.target.y);
+    return g.roundGroup->localToContent(p.target.x, p.target.y);
   }
   static std::string backgroundFile(AdditionPuzzle& g) {
-    auto bg = std::dynamic_pointer_cast<pf::Group>(g.pRoundGroup->childAt(0));
+    auto bg = std::dynamic_pointer_cast<pf::Group>(g.roundGroup->childAt(0));
     auto img = bg ? std::dynamic_pointer_cast<pf::Image>(bg->childAt(0)) : nullptr;
     return img ? img->file : "";
   }
@@ -232,9 +232,9 @@ TEST_F(AdditionPuzzleTest, RoundLaysOutDistinctSumsOverThePicture) {
   EXPECT_EQ(homes.size(), 3u);
   EXPECT_EQ(targets.size(), 3u);
   // Background first, then each addition piece with its result piece above it.
-  EXPECT_EQ(g->pRoundGroup->childAt(0)->name, "background");
-  EXPECT_EQ(g->pRoundGroup->childAt(1)->name, "draggable1");
-  EXPECT_EQ(g->pRoundGroup->childAt(2)->name, "result1");
+  EXPECT_EQ(g->roundGroup->childAt(0)->name, "background");
+  EXPECT_EQ(g->roundGroup->childAt(1)->name, "draggable1");
+  EXPECT_EQ(g->roundGroup->childAt(2)->name, "result1");
 }
 
 TEST_F(AdditionPuzzleTest, SumOfTwoIsOnePlusOne) {
@@ -287,7 +287,7 @@ TEST_F(AdditionPuzzleTest, PlacingPieces) {
   dragTo(*p3.group, targetOf(*g, p3));
   // The last right drop wins the round instead of a "gameOK".
   EXPECT_EQ(countOf("gameOK"), 2);
-  EXPECT_EQ(g->pStarPoints.size(), 3u);
+  EXPECT_EQ(g->starPoints.size(), 3u);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
   advance(2600);
   EXPECT_EQ(countOf("gameCompleted"), 1);
@@ -317,13 +317,13 @@ TEST_F(AdditionTest, RightDropStartsStarsWhereTheCardWasDropped) {
   std::ofstream(dir.file("particles/stars.json"))
       << R"({"textureFileName": "star.png", "maxParticles": 20, "duration": 0.2, "particleLifespan": 0.5})";
   auto* g = addition("<puzzle max='6'><base width='200' height='150'>card.png</base></puzzle>");
-  const std::size_t before = g->pRoundGroup->numChildren();
-  dragTo(*g->pCards[0].group, slot(*g));
-  ASSERT_EQ(g->pRoundGroup->numChildren(), before + 1);
-  auto stars = std::dynamic_pointer_cast<pf::ParticleEmitter>(g->pRoundGroup->children().back());
+  const std::size_t before = g->roundGroup->numChildren();
+  dragTo(*g->cards[0].group, slot(*g));
+  ASSERT_EQ(g->roundGroup->numChildren(), before + 1);
+  auto stars = std::dynamic_pointer_cast<pf::ParticleEmitter>(g->roundGroup->children().back());
   ASSERT_TRUE(stars);
-  EXPECT_NEAR(stars->x, g->pSlot.x, 1e-6);
-  EXPECT_NEAR(stars->y, g->pSlot.y, 1e-6);
+  EXPECT_NEAR(stars->x, g->answerSlot.x, 1e-6);
+  EXPECT_NEAR(stars->y, g->answerSlot.y, 1e-6);
 }
 
 }  // namespace

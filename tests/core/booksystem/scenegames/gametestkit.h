@@ -41,7 +41,7 @@ class GameFixture : public layertest::LayerFixture {
   }
   void png(const std::string& name) {
     std::filesystem::create_directories((dir.path() / name).parent_path());
-    pftest::solidPng(dir.file(name), 8, 8, {200, 100, 50, 255});
+    nolu::testing::solidPng(dir.file(name), 8, 8, {200, 100, 50, 255});
   }
   void wav(const std::string& name, double ms) {
     std::filesystem::create_directories((dir.path() / name).parent_path());

@@ -30,7 +30,7 @@ class ProbeGame : public LearningGame {
   }
   void buildRound(const XmlNode& p) override {
     played.push_back(p.attrOr("id"));
-    auto piece = pf::newRect(pRoundGroup.get(), 100, 100, 50, 50);
+    auto piece = pf::newRect(roundGroup.get(), 100, 100, 50, 50);
     piece->name = "piece";
   }
 };
@@ -235,12 +235,12 @@ TEST_F(LearningGameTest, NewRoundRemovesThePreviousOneAndKeepsTheFixedParts) {
   auto* g = probe("", "<puzzle id='a' level='1'/>");
   const std::size_t fixed = g->pGameGroup->numChildren();
   g->startGame2(1);
-  EXPECT_EQ(g->pRoundGroup->numChildren(), 1u);
+  EXPECT_EQ(g->roundGroup->numChildren(), 1u);
   g->roundWon();
   EXPECT_TRUE(g->pGameFinished);
   advance(3000);
   EXPECT_FALSE(g->pGameFinished);
-  EXPECT_EQ(g->pRoundGroup->numChildren(), 1u);
+  EXPECT_EQ(g->roundGroup->numChildren(), 1u);
   EXPECT_EQ(g->pGameGroup->numChildren(), fixed);
 }
 

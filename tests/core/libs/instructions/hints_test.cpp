@@ -298,7 +298,7 @@ TEST_F(HintsTest, TapHandLoopsHiddenFromTheStartAndShowsOnDemand) {
   std::ofstream(env.dir("resource") / "common/instructions/hand.atlas") << "page hand.png\nsize 4 4\n";
   auto parent = pf::newGroup();
   Tap t({std::nullopt, 100.0, parent.get()});
-  ASSERT_TRUE(t.pSkeleton);
+  ASSERT_TRUE(t.skeleton);
   EXPECT_EQ(t.pDisplayGroup->parent(), parent.get());
   EXPECT_NEAR(t.pDisplayGroup->x, centre.x, 1e-9);
   EXPECT_EQ(t.pDisplayGroup->y, 100);
@@ -314,7 +314,7 @@ TEST_F(HintsTest, TapHandLoopsHiddenFromTheStartAndShowsOnDemand) {
   EXPECT_TRUE(t.pDisplayGroup->isVisible);
   EXPECT_EQ(t.pDisplayGroup->alpha, 1);
   at(1500 + pf::kFrameMs);
-  EXPECT_NEAR(t.pSkeleton->findBone("finger")->rotation, 45, 1e-6);
+  EXPECT_NEAR(t.skeleton->findBone("finger")->rotation, 45, 1e-6);
   t.hide();
   EXPECT_FALSE(t.pDisplayGroup->isVisible);
   t.destroy();
@@ -326,7 +326,7 @@ TEST_F(HintsTest, TapWithoutTheHandShowsNothingAndDoesNothing) {
   pf::PrintCapture cap;
   Tap t;
   EXPECT_TRUE(cap.contains("[SKELETON] - File not found\tresource/common/instructions/hand.json"));
-  EXPECT_FALSE(t.pSkeleton);
+  EXPECT_FALSE(t.skeleton);
   t.startAnimation();
   EXPECT_FALSE(t.pDisplayGroup->isVisible);
   t.hide();
