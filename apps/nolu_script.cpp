@@ -10,6 +10,7 @@
 
 #include "core/booksystem/bookscript.h"
 #include "core/booksystem/scenegames/gamescript.h"
+#include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "main/main.h"
 #include "platform/scriptrunner.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
   nolu::registerGameScriptCommands();
+  nolu::registerMazeScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.

@@ -319,6 +319,7 @@ SOUNDS.update({
     "game-completed": (jingle, [GAMES + "completed.mp3"]),
     "game-snap": (snap, [GAMES + "snap.mp3"]),
     "game-ok": (sparkle, [GAMES + "gameok.mp3"]),
+    "game-wrong": (whoosh, [GAMES + "gamewrong.mp3"]),
 })
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}

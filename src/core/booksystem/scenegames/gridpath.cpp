@@ -167,6 +167,39 @@ void complicateMaze(MazeGrid& g, pf::Random& rng) {
     }
 }
 
+std::vector<CellPos> routeToExit(const MazeGrid& g, CellPos from) {
+  std::vector<CellPos> lead;
+  if (from.row == 1 && from.column == 0) {
+    lead.push_back(from);
+    from = {1, 1};
+  }
+  if (!g.inside(from.row, from.column) || g.pExitRow < 1) return {};
+  const auto index = [&](CellPos p) { return static_cast<std::size_t>((p.row - 1) * g.columns() + (p.column - 1)); };
+  std::vector<int> came(static_cast<std::size_t>(g.rows() * g.columns()), -1);
+  std::vector<CellPos> queue{from};
+  came[index(from)] = static_cast<int>(index(from));
+  const CellPos exit{g.pExitRow, g.columns()};
+  for (std::size_t head = 0; head < queue.size() && came[index(exit)] < 0; ++head) {
+    const CellPos at = queue[head];
+    for (Direction d : kDirections) {
+      const CellPos n{at.row + rowStep(d), at.column + columnStep(d)};
+      if (!g.inside(n.row, n.column) || !g.cell(at).open(d) || came[index(n)] >= 0) continue;
+      came[index(n)] = static_cast<int>(index(at));
+      queue.push_back(n);
+    }
+  }
+  if (came[index(exit)] < 0) return {};
+  std::vector<CellPos> back{{exit.row, exit.column + 1}};
+  for (CellPos at = exit;;) {
+    back.push_back(at);
+    const int prev = came[index(at)];
+    if (prev == static_cast<int>(index(at))) break;
+    at = {prev / g.columns() + 1, prev % g.columns() + 1};
+  }
+  lead.insert(lead.end(), back.rbegin(), back.rend());
+  return lead;
+}
+
 std::optional<std::string> mazeSizeProblem(int rows, int columns) {
   const std::string size = std::to_string(rows) + " x " + std::to_string(columns);
   if (rows < 1 || columns < 1) return "a maze of " + size + " has no cells";

@@ -93,6 +93,11 @@ bool addNextCell(MazeGrid& g, CellPos from, pf::Random& rng);
 // Opens one more wall of every cell off the path, so the maze gets side passages.
 void complicateMaze(MazeGrid& g, pf::Random& rng);
 
+// The shortest way across open walls from a cell to the square beyond the exit (column
+// columns + 1 of the exit row), both ends included; empty when there is none. From column 0 of
+// row 1, the entrance, the way starts into cell (1, 1).
+std::vector<CellPos> routeToExit(const MazeGrid& g, CellPos from);
+
 // Why no maze of this size can ever be accepted; nothing when one can.
 std::optional<std::string> mazeSizeProblem(int rows, int columns);
 // The fewest path cells a maze of so many columns is accepted with (1.5 per column).

@@ -2,6 +2,8 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/mazewitharrows.h"
+#include "core/booksystem/scenegames/mazewithgravity.h"
 
 namespace nolu {
 
@@ -11,6 +13,8 @@ void registerLearningGames() {
   modules.add(prefix + "abacus", [] { return std::make_unique<Abacus>(); });
   modules.add(prefix + "additionanditemscount", [] { return std::make_unique<AdditionAndItemsCount>(); });
   modules.add(prefix + "additionpuzzle", [] { return std::make_unique<AdditionPuzzle>(); });
+  modules.add(prefix + "mazewitharrows", [] { return std::make_unique<MazeWithArrows>(); });
+  modules.add(prefix + "mazewithgravity", [] { return std::make_unique<MazeWithGravity>(); });
 }
 
 }  // namespace nolu

@@ -301,3 +301,25 @@ TEST(GridPath, StuckWalkSaysSoAndStopsThere) {
 
 }  // namespace
 }  // namespace nolu::gridpath
+
+namespace nolu::gridpath {
+namespace {
+
+TEST(GridPath, RouteToExitFollowsThePath) {
+  pf::PrintCapture quiet;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    pf::Random rng;
+    rng.seed(seed);
+    auto g = acceptMaze(6, 7, rng);
+    ASSERT_TRUE(g);
+    auto route = routeToExit(*g, {1, 0});
+    // The entrance, every path cell, the goal's square.
+    ASSERT_EQ(static_cast<int>(route.size()), g->pPathCellsNumber + 2);
+    EXPECT_EQ(route.front(), (CellPos{1, 0}));
+    EXPECT_EQ(route.back(), (CellPos{g->pExitRow, 8}));
+    for (std::size_t i = 1; i + 1 < route.size(); ++i) EXPECT_TRUE(g->cell(route[i]).pIsPath);
+  }
+}
+
+}  // namespace
+}  // namespace nolu::gridpath

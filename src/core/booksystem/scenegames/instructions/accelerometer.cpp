@@ -1,0 +1,86 @@
+#include "core/booksystem/scenegames/instructions/accelerometer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace nolu::scenegames {
+
+namespace {
+
+// Corner offsets of each step (1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right): the top,
+// left and right corners move by 30 units and back, as the gesture hints' tilt icon does.
+const std::vector<std::map<std::string, double>>& steps() {
+  static const std::vector<std::map<std::string, double>> s = {
+      {{"x1", 30}, {"y1", 30}, {"x4", -30}, {"y4", 30}},
+      {{"x1", 0}, {"y1", 0}, {"x4", 0}, {"y4", 0}},
+      {{"x1", -30}, {"y1", 0}, {"x4", 30}, {"y4", 0}},
+      {{"x1", 0}, {"y1", 0}, {"x4", 0}, {"y4", 0}},
+      {{"x1", 30}, {"y1", 30}, {"x2", 30}, {"y2", -30}, {"x4", 0}},
+      {{"x1", 0}, {"y1", 0}, {"x2", 0}, {"y2", 0}, {"x4", 0}},
+      {{"x3", -30}, {"y3", -30}, {"x4", -30}, {"y4", 30}},
+      {{"x3", 0}, {"y3", 0}, {"x4", 0}, {"y4", 0}},
+  };
+  return s;
+}
+
+}  // namespace
+
+MazeTiltHint::MazeTiltHint(std::optional<double> x, std::optional<double> y) {
+  const auto& d = pf::engine().display();
+  // On the stage itself: the hint belongs to no group of the game or the scene.
+  pIcon = pf::newImage(pf::engine().stage(), kIcon, pf::BaseDir::Resource, kWidth, kHeight);
+  pf::ObjectPtr shown = pIcon;
+  if (!pIcon) shown = pf::newGroup(pf::engine().stage());
+  shown->x = x.value_or(d.contentWidth / 2);
+  shown->y = y.value_or(d.contentHeight / 2);
+  shown->alpha = kAlpha;
+  shown->isVisible = false;
+  shown->name = "mazetilthint";
+  pDisplayGroup = shown;
+}
+
+MazeTiltHint::~MazeTiltHint() { destroy(); }
+
+void MazeTiltHint::animationStep(int k) {
+  if (!pIcon || pIcon->isDestroyed()) return;
+  pStep = k;
+  pf::TweenSpec t;
+  t.props = steps()[static_cast<std::size_t>(k - 1)];
+  t.time = kStepMs;
+  t.easing = "outCubic";
+  t.onComplete = [this, k] { animationStep(k % kSteps + 1); };
+  scope_.transitionTo(pIcon, std::move(t));
+}
+
+void MazeTiltHint::startAnimation() {
+  if (!pDisplayGroup || pDisplayGroup->isDestroyed()) return;
+  pDisplayGroup->isVisible = true;
+  if (!pIcon) return;
+  // A second start begins the wobble afresh rather than running two at once; the fade of a
+  // hint already hidden goes on, so it stays unseen.
+  scope_.clear();
+  for (int i = 0; i < 4; ++i) pIcon->cx[i] = pIcon->cy[i] = 0;
+  if (hidden_) pIcon->alpha = 0;
+  animationStep(1);
+}
+
+void MazeTiltHint::hide() {
+  if (!pDisplayGroup || pDisplayGroup->isDestroyed()) return;
+  hidden_ = true;
+  pf::TweenSpec fade;
+  fade.set("alpha", 0);
+  fade.time = kHideMs;
+  scope_.transitionTo(pDisplayGroup, std::move(fade));
+}
+
+void MazeTiltHint::destroy() {
+  scope_.clear();
+  if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
+  pDisplayGroup.reset();
+  pIcon.reset();
+}
+
+}  // namespace nolu::scenegames
