@@ -4,6 +4,8 @@
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/mazewitharrows.h"
 #include "core/booksystem/scenegames/mazewithgravity.h"
+#include "core/booksystem/scenegames/series.h"
+#include "core/booksystem/scenegames/shortestpath.h"
 
 namespace nolu {
 
@@ -15,6 +17,8 @@ void registerLearningGames() {
   modules.add(prefix + "additionpuzzle", [] { return std::make_unique<AdditionPuzzle>(); });
   modules.add(prefix + "mazewitharrows", [] { return std::make_unique<MazeWithArrows>(); });
   modules.add(prefix + "mazewithgravity", [] { return std::make_unique<MazeWithGravity>(); });
+  modules.add(prefix + "shortestpath", [] { return std::make_unique<ShortestPath>(); });
+  modules.add(prefix + "series", [] { return std::make_unique<Series>(); });
 }
 
 }  // namespace nolu

@@ -1,0 +1,201 @@
+#include "core/booksystem/scenegames/series.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/random.h"
+
+namespace nolu {
+
+Series::Series() : LearningGame("series") {}
+
+void Series::buildFixedParts() {
+  if (!pItemXML) return;
+  pSeriesPositions = positionsOf(pItemXML->child("seriespositions"));
+  // The series runs from the last position of the document to the first.
+  std::reverse(pSeriesPositions.begin(), pSeriesPositions.end());
+}
+
+series::SeriesLimits Series::limitsOf(const XmlNode& puzzle) const {
+  series::SeriesLimits l;
+  l.kinds = static_cast<int>(puzzle.childList("item").size());
+  l.minLength = static_cast<int>(std::floor(puzzle.attrNumber("min", 0)));
+  l.maxLength = static_cast<int>(std::floor(puzzle.attrNumber("max", 0)));
+  l.positions = static_cast<int>(pSeriesPositions.size());
+  if (puzzle.hasAttr("serielength")) l.serieLength = static_cast<int>(std::floor(puzzle.attrNumber("serielength", 0)));
+  if (puzzle.hasAttr("numpiecesatstart"))
+    l.piecesAtStart = static_cast<int>(std::floor(puzzle.attrNumber("numpiecesatstart", 0)));
+  return l;
+}
+
+bool Series::isPlayable(const XmlNode& puzzle, bool report) const {
+  if (!puzzle.hasAttr("min") || !puzzle.hasAttr("max")) {
+    if (report) diagnostic("a puzzle needs min and max: left out");
+    return false;
+  }
+  if (auto problem = series::puzzleProblem(limitsOf(puzzle))) {
+    if (report) diagnostic(*problem + ": puzzle left out");
+    return false;
+  }
+  return true;
+}
+
+void Series::clearRound() {
+  pCopies.clear();
+  pSeriesSquares.clear();
+  pSourceItems.clear();
+  pSolutionItems.clear();
+  pSolution.clear();
+  pIndex = 0;
+}
+
+pf::ObjectPtr Series::picture(const XmlNodePtr& element, const std::string& id, pf::Group* parent, pf::Point at) {
+  SceneItem* item = addItem("image", id, element, parent);
+  if (!item || !item->pDisplayGroup) return nullptr;
+  item->pDisplayGroup->x = at.x;
+  item->pDisplayGroup->y = at.y;
+  return item->pDisplayGroup;
+}
+
+void Series::buildRound(const XmlNode& puzzle) {
+  const series::SeriesLimits limits = limitsOf(puzzle);
+  const int n = series::slotCount(limits);
+  auto slots = pf::newGroup(pRoundGroup.get());
+  auto sources = pf::newGroup(pRoundGroup.get());
+  auto pieces = pf::newGroup(pRoundGroup.get());
+  pieces->name = "seriespieces";
+  if (auto endsquare = puzzle.child("endsquare"))
+    for (int j = 1; j <= n; ++j)
+      if (auto o = picture(endsquare, "cell" + std::to_string(j), slots.get(), pSeriesPositions[static_cast<std::size_t>(j - 1)]))
+        pSeriesSquares.push_back(o);
+  const auto items = puzzle.childList("item");
+  for (std::size_t k = 1; k <= items.size(); ++k) {
+    const XmlNodePtr& item = items[k - 1];
+    auto group = pf::newGroup(sources.get());
+    const pf::Point home = placeOf(*item);
+    group->x = home.x;
+    group->y = home.y;
+    group->name = "source" + std::to_string(k);
+    if (auto sq = puzzle.child("square")) picture(sq, "square" + std::to_string(k), group.get(), {0, 0});
+    picture(item, "sourceItemImage" + std::to_string(k), group.get(), {0, 0});
+    scope.addEventListener(group, "touch", [this, item, k, home](pf::Event& e) {
+      return onCreateObject(e, item, static_cast<int>(k), home);
+    });
+    pSourceItems.push_back(group);
+  }
+  auto unit = series::drawUnit(limits.kinds, limits.minLength, limits.maxLength, pf::random());
+  if (!unit) {
+    diagnostic("no unit of the series could be drawn: no round");
+    return;
+  }
+  pSolution = series::solution(*unit, n);
+  const int shown = limits.piecesAtStart.value_or(static_cast<int>(unit->size()));
+  for (int j = 1; j <= shown && j <= n; ++j) {
+    const XmlNodePtr& item = items[static_cast<std::size_t>(pSolution[static_cast<std::size_t>(j - 1)] - 1)];
+    if (auto o = picture(item, "solution" + std::to_string(j), pieces.get(), pSeriesPositions[static_cast<std::size_t>(j - 1)]))
+      pSolutionItems.push_back(o);
+  }
+  pIndex = static_cast<std::size_t>(shown) + 1;
+}
+
+bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind, pf::Point home) {
+  if (pGameFinished || e.phase != "began") return true;
+  auto pieces = pRoundGroup->numChildren() >= 3 ? std::dynamic_pointer_cast<pf::Group>(pRoundGroup->childAt(2)) : nullptr;
+  if (!pieces) return true;
+  auto obj = picture(item, "creator", pieces.get(), home);
+  if (!obj) return true;
+  auto copy = std::make_shared<Copy>();
+  copy->object = obj;
+  copy->kind = kind;
+  copy->home = home;
+  const pf::Point finger = pieces->contentToLocal(e.x, e.y);
+  copy->offset = {finger.x - home.x, finger.y - home.y};
+  pCopies.push_back(copy);
+  scope.addEventListener(obj, "touch", [this, weak = std::weak_ptr<Copy>(copy)](pf::Event& ev) {
+    auto c = weak.lock();
+    return c ? onObjectTouch(ev, c) : true;
+  });
+  pf::TweenSpec lift;
+  lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+  lift.time = kLiftMs;
+  scope.transitionTo(obj, std::move(lift));
+  pf::engine().setFocus(obj, e.id);
+  pieces->toFront(obj.get());
+  return true;
+}
+
+bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy) {
+  if (pGameFinished || copy->placed || copy->flying) return true;
+  auto& eng = pf::engine();
+  pf::Group* parent = copy->object->parent();
+  if (!parent) return true;
+  const pf::Point finger = parent->contentToLocal(e.x, e.y);
+  if (e.phase == "began") {
+    eng.setFocus(copy->object, e.id);
+    copy->offset = {finger.x - copy->object->x, finger.y - copy->object->y};
+    parent->toFront(copy->object.get());
+    pf::TweenSpec lift;
+    lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+    lift.time = kLiftMs;
+    scope.transitionTo(copy->object, std::move(lift));
+    return true;
+  }
+  if (eng.focus(e.id) != copy->object.get()) return true;
+  if (e.phase == "moved") {
+    copy->object->x = finger.x - copy->offset.x;
+    copy->object->y = finger.y - copy->offset.y;
+  } else if (e.phase == "ended" || e.phase == "cancelled") {
+    eng.setFocus(nullptr, e.id);
+    drop(copy);
+  }
+  return true;
+}
+
+void Series::drop(const std::shared_ptr<Copy>& copy) {
+  const pf::Point at{copy->object->x, copy->object->y};
+  const bool hasSlot = pIndex >= 1 && pIndex <= pSolution.size() && pIndex <= pSeriesPositions.size();
+  const bool near = hasSlot && games::withinRadius(at, pSeriesPositions[pIndex - 1], kSnapRadius);
+  if (near && copy->kind == pSolution[pIndex - 1]) {
+    playSound("gameok");
+    pSolutionItems.push_back(copy->object);
+    showStars(at.x, at.y);
+    copy->placed = true;
+    if (auto* parent = copy->object->parent()) parent->toFront(copy->object.get());
+    pf::TweenSpec snap;
+    const pf::Point slot = pSeriesPositions[pIndex - 1];
+    snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+    snap.time = kSnapMs;
+    scope.transitionTo(copy->object, std::move(snap));
+    const bool last = pIndex == pSolution.size();
+    ++pIndex;
+    if (last)
+      roundWon();
+    else
+      raise("gameOK");
+    return;
+  }
+  if (near) {
+    playSound("snap");
+    if (!raise("gameKO")) return;
+  }
+  // Home, and gone once there; on the way it takes no touch.
+  copy->flying = true;
+  pf::TweenSpec home;
+  home.set("x", copy->home.x).set("y", copy->home.y).set("xScale", 1).set("yScale", 1);
+  home.time = kFlyHomeMs;
+  home.onComplete = [this, weak = std::weak_ptr<Copy>(copy)] {
+    if (auto c = weak.lock()) destroyItem(c);
+  };
+  scope.transitionTo(copy->object, std::move(home));
+}
+
+void Series::destroyItem(const std::shared_ptr<Copy>& copy) {
+  auto& eng = pf::engine();
+  for (int id = 0; id < 16; ++id)
+    if (eng.focus(id) == copy->object.get()) eng.setFocus(nullptr, id);
+  if (copy->object) copy->object->removeSelf();
+  pCopies.erase(std::remove(pCopies.begin(), pCopies.end(), copy), pCopies.end());
+}
+
+}  // namespace nolu
