@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
 
@@ -10,8 +11,8 @@ namespace nolu {
 MazeGame::MazeGame(std::string module) : LearningGame(std::move(module)) {}
 
 std::pair<int, int> MazeGame::sizeOf(const XmlNode& puzzle) {
-  auto whole = [](double v) { return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v), -1e6, 1e6)) : 0; };
-  return {whole(puzzle.attrNumber("rows", 5)), whole(puzzle.attrNumber("columns", 5))};
+  auto whole = [&](const char* name) { return static_cast<int>(std::floor(numberAttrIn(puzzle, name, 5, -1e6, 1e6))); };
+  return {whole("rows"), whole("columns")};
 }
 
 void MazeGame::buildFixedParts() {
@@ -30,17 +31,17 @@ void MazeGame::buildFixedParts() {
     diagnostic("the maze needs:" + missing + "; nothing can be played");
     return;
   }
-  pSpec.cellFile = cell->valueOr();
-  pSpec.cellWidth = cell->attrNumber("width", 0);
-  pSpec.cellHeight = cell->attrNumber("height", 0);
-  pSpec.wallFile = wall->valueOr();
-  pSpec.wallLength = wall->attrNumber("width", 0);
-  pSpec.wallThickness = wall->attrNumber("height", 0);
-  pSpec.x = maze->attrNumber("x", 0);
-  pSpec.y = maze->attrNumber("y", 0);
-  pSpec.maxWidth = maze->attrNumber("maxwidth", 0);
-  pSpec.maxHeight = maze->attrNumber("maxheight", 0);
-  if (!(pSpec.wallLength > 0)) {
+  spec.cellFile = cell->valueOr();
+  spec.cellWidth = numberAttrIn(*cell, "width", 0, 0, booklimits::kMaxSize);
+  spec.cellHeight = numberAttrIn(*cell, "height", 0, 0, booklimits::kMaxSize);
+  spec.wallFile = wall->valueOr();
+  spec.wallLength = numberAttrIn(*wall, "width", 0, 0, booklimits::kMaxSize);
+  spec.wallThickness = numberAttrIn(*wall, "height", 0, 0, booklimits::kMaxSize);
+  spec.x = numberAttr(*maze, "x", 0);
+  spec.y = numberAttr(*maze, "y", 0);
+  spec.maxWidth = numberAttr(*maze, "maxwidth", 0);
+  spec.maxHeight = numberAttr(*maze, "maxheight", 0);
+  if (!(spec.wallLength > 0)) {
     diagnostic("the wall's width is the cell pitch and must be above 0; nothing can be played");
     return;
   }
@@ -58,8 +59,8 @@ bool MazeGame::isPlayable(const XmlNode& puzzle, bool report) const {
 }
 
 XmlNodePtr MazeGame::currentPair() const {
-  if (pXMLObjCharacterPairs.empty() || pPairCursor == 0) return nullptr;
-  return pXMLObjCharacterPairs[pPairCursor - 1];
+  if (pXMLObjCharacterPairs.empty() || pairCursor == 0) return nullptr;
+  return pXMLObjCharacterPairs[pairCursor - 1];
 }
 
 pf::Point MazeGame::toGameGroup(pf::Point p) const {
@@ -72,12 +73,12 @@ bool MazeGame::setUpRound(const XmlNode& puzzle) {
   if (pIteration == 1) {
     // A new game: the pairs in a new order (never the document's when there are two or more).
     pXMLObjCharacterPairs = TableHelper::unsortTable(pXMLObjCharacterPairs);
-    pPairCursor = 0;
+    pairCursor = 0;
   }
-  if (!pXMLObjCharacterPairs.empty()) pPairCursor = pPairCursor % pXMLObjCharacterPairs.size() + 1;
+  if (!pXMLObjCharacterPairs.empty()) pairCursor = pairCursor % pXMLObjCharacterPairs.size() + 1;
   pCharacter.reset();
   pObject.reset();
-  pMazeRepresentation = pf::newGroup(pRoundGroup.get());
+  pMazeRepresentation = pf::newGroup(roundGroup.get());
   pMazeRepresentation->name = "mazerepresentation";
   auto [rows, columns] = sizeOf(puzzle);
   std::string why;
@@ -93,7 +94,7 @@ bool MazeGame::setUpRound(const XmlNode& puzzle) {
 
 pf::ObjectPtr MazeGame::addPicture(const XmlNodePtr& element, pf::Point at) {
   pf::ObjectPtr obj;
-  const double w = element ? element->attrNumber("width", 0) : 0, h = element ? element->attrNumber("height", 0) : 0;
+  const double w = element ? numberAttrIn(*element, "width", 0, 0, booklimits::kMaxSize) : 0, h = element ? numberAttrIn(*element, "height", 0, 0, booklimits::kMaxSize) : 0;
   if (element) obj = pf::newImage(pMazeRepresentation.get(), pResourcePath + element->valueOr(), pBasePath, w, h);
   if (!obj) {
     // A missing picture still shows where the piece is.
@@ -107,10 +108,10 @@ pf::ObjectPtr MazeGame::addPicture(const XmlNodePtr& element, pf::Point at) {
 }
 
 std::vector<pf::ObjectPtr> MazeGame::paintMaze(bool entranceOpen, mazepicture::Floor floor) {
-  auto walls = mazepicture::paintMaze(*pMazeRepresentation, pMaze, pSpec, pResourcePath, pBasePath, entranceOpen, floor);
+  auto walls = mazepicture::paintMaze(*pMazeRepresentation, pMaze, spec, pResourcePath, pBasePath, entranceOpen, floor);
   if (pObject) pMazeRepresentation->toFront(pObject.get());
   if (pCharacter) pMazeRepresentation->toFront(pCharacter.get());
-  mazepicture::placeAndFit(*pMazeRepresentation, pSpec.x, pSpec.y, pSpec.maxWidth, pSpec.maxHeight);
+  mazepicture::placeAndFit(*pMazeRepresentation, spec.x, spec.y, spec.maxWidth, spec.maxHeight);
   return walls;
 }
 

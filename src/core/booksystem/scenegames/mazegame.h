@@ -20,9 +20,9 @@ class MazeGame : public LearningGame {
   pf::GroupPtr pMazeRepresentation;
   pf::ObjectPtr pCharacter, pObject;
   std::vector<XmlNodePtr> pXMLObjCharacterPairs;
-  std::size_t pPairCursor = 0;  // 1-based; 0 before the first round
-  mazepicture::PictureSpec pSpec;
-  double pitch() const { return pSpec.wallLength; }
+  std::size_t pairCursor = 0;  // 1-based; 0 before the first round
+  mazepicture::PictureSpec spec;
+  double pitch() const { return spec.wallLength; }
   // The puzzle's grid size (5 x 5 when not given).
   static std::pair<int, int> sizeOf(const XmlNode& puzzle);
   // A picture point in the round group's (and so the game group's) coordinates.

@@ -50,8 +50,8 @@ void registerMazeScriptCommands() {
     const auto route = gridpath::routeToExit(game->pMaze, {game->pRow, game->pColumn});
     if (route.size() < 2) return c.fail("no way out of the maze from here");
     for (std::size_t i = 1; i < route.size(); ++i) {
-      auto it = game->pArrowGroups.find(towards(route[i - 1], route[i]));
-      if (it == game->pArrowGroups.end() || !it->second) return c.fail("an arrow is missing");
+      auto it = game->arrowGroups.find(towards(route[i - 1], route[i]));
+      if (it == game->arrowGroups.end() || !it->second) return c.fail("an arrow is missing");
       const pf::Bounds b = it->second->contentBounds();
       pf::engine().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
       pf::engine().advance(ms);
@@ -70,8 +70,8 @@ void registerMazeScriptCommands() {
         tilt(0, 0, lastX, lastY);
         return pf::ScriptStatus::Continue;
       }
-      if (!game->pWorld) return c.fail("the gravity maze has no round");
-      const pf::Point ball = game->pWorld->ballPosition(), v = game->pWorld->ballVelocity();
+      if (!game->world) return c.fail("the gravity maze has no round");
+      const pf::Point ball = game->world->ballPosition(), v = game->world->ballVelocity();
       const auto route = gridpath::routeToExit(game->pMaze, game->ballSquare());
       if (route.size() < 2) return c.fail("the ball is off the way out");
       const gridpath::Direction d = towards(route[0], route[1]);

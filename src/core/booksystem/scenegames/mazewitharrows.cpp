@@ -2,6 +2,7 @@
 
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -18,7 +19,7 @@ void MazeWithArrows::buildFixedParts() {
     return;
   }
   pButtons = std::make_unique<SceneLayer>();
-  auto group = pButtons->build(buttons, "buttons", nullptr, pLayerResourcePath, pBasePath);
+  auto group = pButtons->build(buttons, "buttons", nullptr, layerResourcePath, pBasePath);
   if (!group) return;
   const pf::Point at = placeOf(*buttons);
   group->x = at.x;
@@ -37,7 +38,7 @@ void MazeWithArrows::buildFixedParts() {
     ++found;
     pf::GroupPtr g = item->pDisplayGroup;
     g->name = id;
-    pArrowGroups[d] = g;
+    arrowGroups[d] = g;
     scope.addEventListener(g, "touch", [this, d, weak = std::weak_ptr<pf::Group>(g)](pf::Event& e) {
       auto button = weak.lock();
       return button ? tryToMoveCharacter(e, d, button) : true;
@@ -81,7 +82,7 @@ bool MazeWithArrows::canMove(Direction d) const {
 
 bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const pf::GroupPtr& button) {
   auto& eng = pf::engine();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     // A press during a move or after the win does nothing, not even shrink the button.
     if (pAnimating || pGameFinished) return true;
     eng.setFocus(button, e.id);
@@ -89,7 +90,7 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
     pressed_[e.id] = button;
     return true;
   }
-  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
   // Whatever happened since the press, its button is let go and grows back.
   auto it = pressed_.find(e.id);
   if (it == pressed_.end() || it->second != button) return true;
@@ -134,7 +135,7 @@ void MazeWithArrows::checkSquare() {
 
 void MazeWithArrows::destroy() {
   pressed_.clear();
-  pArrowGroups.clear();
+  arrowGroups.clear();
   if (pButtons) pButtons->destroy();
   pButtons.reset();
   MazeGame::destroy();

@@ -23,7 +23,7 @@ class MazeWithArrows : public MazeGame {
   // Whether a move in d is allowed from the character's square (the grid decides, not the picture).
   bool canMove(gridpath::Direction d) const;
   // The arrow buttons' display groups by direction.
-  std::map<gridpath::Direction, pf::GroupPtr> pArrowGroups;
+  std::map<gridpath::Direction, pf::GroupPtr> arrowGroups;
 
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "gameok", "snap"}; }

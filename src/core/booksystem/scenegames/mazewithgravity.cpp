@@ -33,34 +33,34 @@ void MazeWithGravity::onAccelerometer(const pf::Event& e) {
     auto it = e.fields.find(k);
     return it != e.fields.end() && it->second.isNumber() ? it->second.asNumber() : 0.0;
   };
-  if (pAccelerometerInstructions && pAccelerometerInstructions->pDisplayGroup && !pHintReady) {
+  if (pAccelerometerInstructions && pAccelerometerInstructions->pDisplayGroup && !hintReady) {
     pDelta = pDelta.value_or(0) + std::abs(field("xInstant")) + std::abs(field("yInstant"));
     if (*pDelta > kHintDismissSum) {
       pAccelerometerInstructions->hide();
-      pHintReady = true;
+      hintReady = true;
       pDelta.reset();
     }
   }
-  gravity_ = mazephysics::gravityFromTilt(field("xGravity"), field("yGravity"), pLeftLandscape);
-  if (pWorld) pWorld->setGravity(gravity_);
+  gravity_ = mazephysics::gravityFromTilt(field("xGravity"), field("yGravity"), leftLandscape);
+  if (world) world->setGravity(gravity_);
 }
 
 void MazeWithGravity::clearRound() {
-  pWorld.reset();  // the bodies go with the picture
+  world.reset();  // the bodies go with the picture
   goalReached_ = false;
 }
 
 void MazeWithGravity::buildRound(const XmlNode& puzzle) {
   if (pIteration == 1 && pAccelerometerInstructions) pAccelerometerInstructions->startAnimation();
   if (!setUpRound(puzzle)) return;
-  pWorld = std::make_unique<mazephysics::MazeWorld>();
-  pWorld->pause();
+  world = std::make_unique<mazephysics::MazeWorld>();
+  world->pause();
   createCharacters(currentPair());
   paintMaze(false, {true});
-  for (const auto& box : mazepicture::wallPieces(pMaze, pitch(), pSpec.wallThickness, false)) pWorld->addWall(box);
-  pWorld->setGravity(gravity_);
+  for (const auto& box : mazepicture::wallPieces(pMaze, pitch(), spec.wallThickness, false)) world->addWall(box);
+  world->setGravity(gravity_);
   lastFrame_ = pf::engine().now();
-  pWorld->resume();
+  world->resume();
 }
 
 void MazeWithGravity::createCharacters(const XmlNodePtr& pair) {
@@ -72,11 +72,11 @@ void MazeWithGravity::createCharacters(const XmlNodePtr& pair) {
   pCharacter = addPicture(pair ? pair->child("character") : nullptr, {0, 0});
   pCharacter->name = "mazecharacter";
   pRow = pColumn = 1;
-  pWorld->setBall({0, 0});
-  pWorld->setGoal({goal.x, goal.y, pObject->width(), pObject->height(), 0});
+  world->setBall({0, 0});
+  world->setGoal({goal.x, goal.y, pObject->width(), pObject->height(), 0});
   // Heard after the step, and acted on after the frame's steps: the win may end the world.
-  pWorld->onGoal = [this] {
-    pWorld->pause();
+  world->onGoal = [this] {
+    world->pause();
     goalReached_ = true;
   };
 }
@@ -85,12 +85,12 @@ void MazeWithGravity::onFrame() {
   const double now = pf::engine().now();
   const double ms = now - lastFrame_;
   lastFrame_ = now;
-  if (!pWorld || !pCharacter) return;
-  pWorld->advance(ms);
-  const pf::Point at = pWorld->ballPosition();
+  if (!world || !pCharacter) return;
+  world->advance(ms);
+  const pf::Point at = world->ballPosition();
   pCharacter->x = at.x;
   pCharacter->y = at.y;
-  pCharacter->rotation = pWorld->ballRotation();
+  pCharacter->rotation = world->ballRotation();
   const gridpath::CellPos sq = ballSquare();
   pRow = sq.row;
   pColumn = sq.column;
@@ -101,17 +101,17 @@ void MazeWithGravity::onFrame() {
 }
 
 gridpath::CellPos MazeWithGravity::ballSquare() const {
-  if (!pWorld || !(pitch() > 0)) return {pRow, pColumn};
-  const pf::Point at = pWorld->ballPosition();
+  if (!world || !(pitch() > 0)) return {pRow, pColumn};
+  const pf::Point at = world->ballPosition();
   return {static_cast<int>(std::lround(at.y / pitch())) + 1, static_cast<int>(std::lround(at.x / pitch())) + 1};
 }
 
 void MazeWithGravity::onEndGame() {
-  if (pGameFinished || !pWorld) return;
+  if (pGameFinished || !world) return;
   // The ball stops where it is and nothing more can win this round.
   // The ball stops where it is and nothing more can win this round.
-  pWorld->pause();
-  const pf::Point ball = pWorld->ballPosition();
+  world->pause();
+  const pf::Point ball = world->ballPosition();
   if (pCharacter) {
     pCharacter->x = ball.x;
     pCharacter->y = ball.y;
@@ -124,7 +124,7 @@ void MazeWithGravity::onEndGame() {
 void MazeWithGravity::destroy() {
   if (pAccelerometerInstructions) pAccelerometerInstructions->destroy();
   pAccelerometerInstructions.reset();
-  pWorld.reset();
+  world.reset();
   MazeGame::destroy();  // the scope takes the accelerometer and frame listeners with it
 }
 

@@ -18,11 +18,11 @@ class MazeWithGravity : public MazeGame {
   void destroy() override;
 
   std::unique_ptr<scenegames::MazeTiltHint> pAccelerometerInstructions;
-  // The tilt summed towards dismissing the hint; "ready" (pHintReady) once it has been.
+  // The tilt summed towards dismissing the hint; "ready" (hintReady) once it has been.
   std::optional<double> pDelta;
-  bool pHintReady = false;
-  std::unique_ptr<mazephysics::MazeWorld> pWorld;  // the round's bodies, in picture units
-  bool pLeftLandscape = false;  // the device's orientation (the desktop has none)
+  bool hintReady = false;
+  std::unique_ptr<mazephysics::MazeWorld> world;  // the round's bodies, in picture units
+  bool leftLandscape = false;  // the device's orientation (the desktop has none)
   int pRow = 1, pColumn = 1;
   // The tilt handler (the accelerometer listener calls it).
   void onAccelerometer(const pf::Event& e);

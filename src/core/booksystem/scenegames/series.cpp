@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "platform/random.h"
 
 namespace nolu {
@@ -20,12 +22,12 @@ void Series::buildFixedParts() {
 series::SeriesLimits Series::limitsOf(const XmlNode& puzzle) const {
   series::SeriesLimits l;
   l.kinds = static_cast<int>(puzzle.childList("item").size());
-  l.minLength = static_cast<int>(std::floor(puzzle.attrNumber("min", 0)));
-  l.maxLength = static_cast<int>(std::floor(puzzle.attrNumber("max", 0)));
+  l.minLength = static_cast<int>(std::floor(numberAttrIn(puzzle, "min", 0, -1e6, 1e6)));
+  l.maxLength = static_cast<int>(std::floor(numberAttrIn(puzzle, "max", 0, -1e6, 1e6)));
   l.positions = static_cast<int>(pSeriesPositions.size());
-  if (puzzle.hasAttr("serielength")) l.serieLength = static_cast<int>(std::floor(puzzle.attrNumber("serielength", 0)));
+  if (puzzle.hasAttr("serielength")) l.serieLength = static_cast<int>(std::floor(numberAttrIn(puzzle, "serielength", 0, -1e6, 1e6)));
   if (puzzle.hasAttr("numpiecesatstart"))
-    l.piecesAtStart = static_cast<int>(std::floor(puzzle.attrNumber("numpiecesatstart", 0)));
+    l.piecesAtStart = static_cast<int>(std::floor(numberAttrIn(puzzle, "numpiecesatstart", 0, -1e6, 1e6)));
   return l;
 }
 
@@ -42,7 +44,7 @@ bool Series::isPlayable(const XmlNode& puzzle, bool report) const {
 }
 
 void Series::clearRound() {
-  pCopies.clear();
+  copies.clear();
   pSeriesSquares.clear();
   pSourceItems.clear();
   pSolutionItems.clear();
@@ -61,9 +63,9 @@ pf::ObjectPtr Series::picture(const XmlNodePtr& element, const std::string& id, 
 void Series::buildRound(const XmlNode& puzzle) {
   const series::SeriesLimits limits = limitsOf(puzzle);
   const int n = series::slotCount(limits);
-  auto slots = pf::newGroup(pRoundGroup.get());
-  auto sources = pf::newGroup(pRoundGroup.get());
-  auto pieces = pf::newGroup(pRoundGroup.get());
+  auto slots = pf::newGroup(roundGroup.get());
+  auto sources = pf::newGroup(roundGroup.get());
+  auto pieces = pf::newGroup(roundGroup.get());
   pieces->name = "seriespieces";
   if (auto endsquare = puzzle.child("endsquare"))
     for (int j = 1; j <= n; ++j)
@@ -100,8 +102,8 @@ void Series::buildRound(const XmlNode& puzzle) {
 }
 
 bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind, pf::Point home) {
-  if (pGameFinished || e.phase != "began") return true;
-  auto pieces = pRoundGroup->numChildren() >= 3 ? std::dynamic_pointer_cast<pf::Group>(pRoundGroup->childAt(2)) : nullptr;
+  if (pGameFinished || e.phase != pf::phase::began) return true;
+  auto pieces = roundGroup->numChildren() >= 3 ? std::dynamic_pointer_cast<pf::Group>(roundGroup->childAt(2)) : nullptr;
   if (!pieces) return true;
   auto obj = picture(item, "creator", pieces.get(), home);
   if (!obj) return true;
@@ -111,7 +113,7 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
   copy->home = home;
   const pf::Point finger = pieces->contentToLocal(e.x, e.y);
   copy->offset = {finger.x - home.x, finger.y - home.y};
-  pCopies.push_back(copy);
+  copies.push_back(copy);
   scope.addEventListener(obj, "touch", [this, weak = std::weak_ptr<Copy>(copy)](pf::Event& ev) {
     auto c = weak.lock();
     return c ? onObjectTouch(ev, c) : true;
@@ -126,12 +128,12 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
 }
 
 bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy) {
-  if (pGameFinished || copy->placed || copy->flying) return true;
+  if (pGameFinished || copy->pPlaced || copy->flying) return true;
   auto& eng = pf::engine();
   pf::Group* parent = copy->object->parent();
   if (!parent) return true;
   const pf::Point finger = parent->contentToLocal(e.x, e.y);
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(copy->object, e.id);
     copy->offset = {finger.x - copy->object->x, finger.y - copy->object->y};
     parent->toFront(copy->object.get());
@@ -142,10 +144,10 @@ bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy
     return true;
   }
   if (eng.focus(e.id) != copy->object.get()) return true;
-  if (e.phase == "moved") {
+  if (e.phase == pf::phase::moved) {
     copy->object->x = finger.x - copy->offset.x;
     copy->object->y = finger.y - copy->offset.y;
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     eng.setFocus(nullptr, e.id);
     drop(copy);
   }
@@ -160,7 +162,7 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
     playSound("gameok");
     pSolutionItems.push_back(copy->object);
     showStars(at.x, at.y);
-    copy->placed = true;
+    copy->pPlaced = true;
     if (auto* parent = copy->object->parent()) parent->toFront(copy->object.get());
     pf::TweenSpec snap;
     const pf::Point slot = pSeriesPositions[pIndex - 1];
@@ -195,7 +197,7 @@ void Series::destroyItem(const std::shared_ptr<Copy>& copy) {
   for (int id = 0; id < 16; ++id)
     if (eng.focus(id) == copy->object.get()) eng.setFocus(nullptr, id);
   if (copy->object) copy->object->removeSelf();
-  pCopies.erase(std::remove(pCopies.begin(), pCopies.end(), copy), pCopies.end());
+  copies.erase(std::remove(copies.begin(), copies.end(), copy), copies.end());
 }
 
 }  // namespace nolu

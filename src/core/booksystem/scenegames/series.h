@@ -19,14 +19,14 @@ class Series : public LearningGame {
     pf::ObjectPtr object;
     int kind = 0;
     pf::Point home, offset;
-    bool placed = false;
+    bool pPlaced = false;
     bool flying = false;  // on its way home: it cannot be grasped again
   };
   std::vector<pf::Point> pSeriesPositions;  // slot 1 first
   std::vector<pf::ObjectPtr> pSeriesSquares, pSourceItems, pSolutionItems;
   std::vector<int> pSolution;
   std::size_t pIndex = 0;  // the next slot to fill, from 1
-  std::vector<std::shared_ptr<Copy>> pCopies;
+  std::vector<std::shared_ptr<Copy>> copies;
   // Reads a puzzle's limits (tests).
   series::SeriesLimits limitsOf(const XmlNode& puzzle) const;
 

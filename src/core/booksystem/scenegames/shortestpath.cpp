@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/mazepicture.h"
 #include "platform/random.h"
 #include "util/globalhelpers.h"
@@ -31,7 +32,7 @@ void ShortestPath::buildFixedParts() {
     return;
   }
   pPathColors = *colours;
-  pitch_ = maze->attrNumber("cellsize", 0);
+  pitch_ = numberAttrIn(*maze, "cellsize", 0, 0, booklimits::kMaxSize);
   if (!(pitch_ > 0)) {
     diagnostic("the cell size must be above 0; nothing can be played");
     return;
@@ -45,9 +46,9 @@ bool ShortestPath::isPlayable(const XmlNode& puzzle, bool report) const {
     if (report) diagnostic("a puzzle without numpaths: left out");
     return false;
   }
-  const int rows = static_cast<int>(std::floor(puzzle.attrNumber("rows", 5)));
-  const int columns = static_cast<int>(std::floor(puzzle.attrNumber("columns", 5)));
-  const int n = static_cast<int>(std::floor(puzzle.attrNumber("numpaths", 0)));
+  const int rows = static_cast<int>(std::floor(numberAttrIn(puzzle, "rows", 5, -1e6, 1e6)));
+  const int columns = static_cast<int>(std::floor(numberAttrIn(puzzle, "columns", 5, -1e6, 1e6)));
+  const int n = static_cast<int>(std::floor(numberAttrIn(puzzle, "numpaths", 0, -1e6, 1e6)));
   if (n > static_cast<int>(pPathColors.size())) {
     if (report)
       diagnostic(std::to_string(n) + " paths and " + std::to_string(pPathColors.size()) + " colours: puzzle left out");
@@ -62,17 +63,17 @@ bool ShortestPath::isPlayable(const XmlNode& puzzle, bool report) const {
 
 void ShortestPath::clearRound() {
   cancelTransitions();
-  pRunners.clear();
+  runners.clear();
   pMazes.clear();
   pAnimating = false;
 }
 
 void ShortestPath::buildRound(const XmlNode& puzzle) {
-  pMazeRepresentation = pf::newGroup(pRoundGroup.get());
+  pMazeRepresentation = pf::newGroup(roundGroup.get());
   pMazeRepresentation->name = "mazerepresentation";
-  const int rows = static_cast<int>(std::floor(puzzle.attrNumber("rows", 5)));
-  const int columns = static_cast<int>(std::floor(puzzle.attrNumber("columns", 5)));
-  const int n = static_cast<int>(std::floor(puzzle.attrNumber("numpaths", 0)));
+  const int rows = static_cast<int>(std::floor(numberAttrIn(puzzle, "rows", 5, -1e6, 1e6)));
+  const int columns = static_cast<int>(std::floor(numberAttrIn(puzzle, "columns", 5, -1e6, 1e6)));
+  const int n = static_cast<int>(std::floor(numberAttrIn(puzzle, "numpaths", 0, -1e6, 1e6)));
   const std::vector<int> colourOrder = TableHelper::unsortedTable(static_cast<int>(pPathColors.size()));
   std::string why;
   auto round = gridpath::acceptPaths(rows, columns, n, pf::random(), &why);
@@ -81,14 +82,14 @@ void ShortestPath::buildRound(const XmlNode& puzzle) {
     return;
   }
   pMazes = std::move(round->grids);
-  pSolution = round->solution;
+  solutionPath = round->solution;
   for (int i = 1; i <= n; ++i)
     paintPath(pMazes[static_cast<std::size_t>(i - 1)],
               pPathColors[static_cast<std::size_t>(colourOrder[static_cast<std::size_t>(i - 1)] - 1)], i, n);
-  for (auto& r : pRunners) pMazeRepresentation->toFront(r.object.get());
+  for (auto& r : runners) pMazeRepresentation->toFront(r.object.get());
   const XmlNodePtr maze = pItemXML->child("maze");
-  mazepicture::placeAndFit(*pMazeRepresentation, maze->attrNumber("x", 0), maze->attrNumber("y", 0),
-                           maze->attrNumber("maxwidth", 0), maze->attrNumber("maxheight", 0));
+  mazepicture::placeAndFit(*pMazeRepresentation, numberAttr(*maze, "x", 0), numberAttr(*maze, "y", 0),
+                           numberAttr(*maze, "maxwidth", 0), numberAttr(*maze, "maxheight", 0));
 }
 
 void ShortestPath::paintPath(const gridpath::MazeGrid& g, const std::string& colour, int index, int paths) {
@@ -102,7 +103,7 @@ void ShortestPath::paintPath(const gridpath::MazeGrid& g, const std::string& col
       for (pf::Point p : {a, b}) pf::newCircle(pic, p.x, p.y, kJointRadius)->fill = c;
   };
   const XmlNodePtr object = pItemXML->child("object");
-  const double w = object->attrNumber("width", 0), h = object->attrNumber("height", 0);
+  const double w = numberAttrIn(*object, "width", 0, 0, booklimits::kMaxSize), h = numberAttrIn(*object, "height", 0, 0, booklimits::kMaxSize);
   Runner r;
   r.index = index;
   r.layout = shortestpath::layoutPath(g, index, paths, pitch_, w);
@@ -136,25 +137,25 @@ void ShortestPath::paintPath(const gridpath::MazeGrid& g, const std::string& col
   });
   scope.addEventListener(img, "touch", [](pf::Event&) { return true; });
   r.object = img;
-  pRunners.push_back(std::move(r));
+  runners.push_back(std::move(r));
 }
 
 void ShortestPath::onTapObject(int index) {
-  if (pAnimating || pGameFinished || index < 1 || index > static_cast<int>(pRunners.size())) return;
+  if (pAnimating || pGameFinished || index < 1 || index > static_cast<int>(runners.size())) return;
   pAnimating = true;
-  for (auto& r : pRunners) {
+  for (auto& r : runners) {
     r.pIsSolution = r.index == index;
     if (!r.pIsSolution) {
       r.object->alpha = 0.7;
       r.object->xScale = r.object->yScale = 0.9;
     }
   }
-  for (std::size_t i = 0; i < pRunners.size(); ++i) moveToNextCell(i, 0);
+  for (std::size_t i = 0; i < runners.size(); ++i) moveToNextCell(i, 0);
 }
 
 void ShortestPath::moveToNextCell(std::size_t i, std::size_t k) {
-  if (pGameFinished || i >= pRunners.size()) return;
-  Runner& r = pRunners[i];
+  if (pGameFinished || i >= runners.size()) return;
+  Runner& r = runners[i];
   while (k < r.layout.waypoints.size()) {
     const pf::Point to = r.layout.waypoints[k];
     const double d = std::abs(to.x - r.object->x) + std::abs(to.y - r.object->y);
@@ -173,7 +174,7 @@ void ShortestPath::moveToNextCell(std::size_t i, std::size_t k) {
 }
 
 void ShortestPath::cancelTransitions() {
-  for (auto& r : pRunners) {
+  for (auto& r : runners) {
     for (pf::TweenId id : r.tweens) scope.cancelTween(id);
     r.tweens.clear();
   }
@@ -182,7 +183,7 @@ void ShortestPath::cancelTransitions() {
 void ShortestPath::arrived(std::size_t i) {
   pGameFinished = true;
   cancelTransitions();
-  Runner& r = pRunners[i];
+  Runner& r = runners[i];
   r.object->xScale = r.object->yScale = 0.01;
   r.object->alpha = 1;
   pf::TweenSpec pop;

@@ -25,8 +25,8 @@ class ShortestPath : public LearningGame {
   };
   std::vector<std::string> pPathColors;
   std::vector<gridpath::MazeGrid> pMazes;
-  std::vector<Runner> pRunners;
-  int pSolution = 0;  // the path the generator made shortest
+  std::vector<Runner> runners;
+  int solutionPath = 0;  // the path the generator made shortest
   pf::GroupPtr pMazeRepresentation;
   bool pAnimating = false;
   // Taps the character of a path (tests and the runner).

@@ -39,7 +39,7 @@ class PathGames : public GameFixture {
                                 kSounds + mazeElements() + buttons + "<puzzles>" + puzzles + "</puzzles>");
   }
   void press(MazeWithArrows& g, gridpath::Direction d, const std::string& phase, int id = 0) {
-    const pf::Point c = centre(*g.pArrowGroups.at(d));
+    const pf::Point c = centre(*g.arrowGroups.at(d));
     pf::engine().injectTouch(phase, c.x, c.y, id);
   }
 };
@@ -77,13 +77,13 @@ TEST_F(PathGames, ASecondButtonReleasedDuringAMoveIsLetGo) {
   press(*g, gridpath::kEast, "ended", 2);
   ASSERT_TRUE(g->pAnimating);
   press(*g, gridpath::kSouth, "ended", 1);
-  for (auto& [d, b] : g->pArrowGroups) EXPECT_EQ(b->xScale, 1) << gridpath::directionName(d);
+  for (auto& [d, b] : g->arrowGroups) EXPECT_EQ(b->xScale, 1) << gridpath::directionName(d);
   EXPECT_EQ(pf::engine().focus(1), nullptr);
   EXPECT_EQ(pf::engine().focus(2), nullptr);
   EXPECT_EQ(g->pColumn, 1);  // the release during the move moved nothing
   // A press during the move does not shrink its button.
   press(*g, gridpath::kSouth, "began", 3);
-  EXPECT_EQ(g->pArrowGroups.at(gridpath::kSouth)->xScale, 1);
+  EXPECT_EQ(g->arrowGroups.at(gridpath::kSouth)->xScale, 1);
   press(*g, gridpath::kSouth, "ended", 3);
 }
 
@@ -132,15 +132,15 @@ TEST_F(PathGames, GravityTiltDismissesTheHintAndTheListenerGoesWithTheGame) {
   EXPECT_EQ(hint->parent(), pf::engine().stage());  // outside the game's groups
   // Before a level: tilting already counts.
   for (int i = 0; i < 50; ++i) pf::engine().injectAccelerometer(0, 0, -1, 0.5, 0.5, 0);
-  EXPECT_TRUE(g->pHintReady);
+  EXPECT_TRUE(g->hintReady);
   g->startGame();
   advance(600);
   EXPECT_EQ(hint->alpha, 0);  // it stays away once dismissed
   // Lying flat: no gravity; tilted: the ball rolls.
   pf::engine().injectAccelerometer(0, 0, -1);
-  EXPECT_EQ(g->pWorld->gravity().x, 0);
+  EXPECT_EQ(g->world->gravity().x, 0);
   pf::engine().injectAccelerometer(0, 0.5, -0.8);
-  EXPECT_FLOAT_EQ(static_cast<float>(g->pWorld->gravity().x), -4.9f);
+  EXPECT_FLOAT_EQ(static_cast<float>(g->world->gravity().x), -4.9f);
   g->destroy();
   EXPECT_TRUE(hint->isDestroyed());
   pf::engine().injectAccelerometer(0, 0.5, -0.8, 1, 1, 0);  // reaches nothing
@@ -149,26 +149,26 @@ TEST_F(PathGames, GravityTiltDismissesTheHintAndTheListenerGoesWithTheGame) {
 
 TEST_F(PathGames, TiltHintShowsOnceAndStopsWithDestroy) {
   scenegames::MazeTiltHint hint;
-  ASSERT_TRUE(hint.pIcon);
+  ASSERT_TRUE(hint.icon);
   const auto& d = pf::engine().display();
-  EXPECT_EQ(hint.pIcon->x, d.contentWidth / 2);
-  EXPECT_EQ(hint.pIcon->y, d.contentHeight / 2);
-  EXPECT_FALSE(hint.pIcon->isVisible);
+  EXPECT_EQ(hint.icon->x, d.contentWidth / 2);
+  EXPECT_EQ(hint.icon->y, d.contentHeight / 2);
+  EXPECT_FALSE(hint.icon->isVisible);
   hint.startAnimation();
-  EXPECT_TRUE(hint.pIcon->isVisible);
-  EXPECT_DOUBLE_EQ(hint.pIcon->alpha, 0.5);
+  EXPECT_TRUE(hint.icon->isVisible);
+  EXPECT_DOUBLE_EQ(hint.icon->alpha, 0.5);
   advance(1100);
-  EXPECT_EQ(hint.pStep, 3);
+  EXPECT_EQ(hint.step, 3);
   hint.hide();
   advance(600);
-  EXPECT_EQ(hint.pIcon->alpha, 0);
+  EXPECT_EQ(hint.icon->alpha, 0);
   hint.startAnimation();
-  EXPECT_EQ(hint.pIcon->alpha, 0);  // shows nothing again
-  auto icon = hint.pIcon;
+  EXPECT_EQ(hint.icon->alpha, 0);  // shows nothing again
+  auto icon = hint.icon;
   hint.destroy();
-  const int step = hint.pStep;
+  const int step = hint.step;
   advance(2000);
-  EXPECT_EQ(hint.pStep, step);
+  EXPECT_EQ(hint.step, step);
   EXPECT_TRUE(icon->isDestroyed());
 }
 
@@ -193,21 +193,21 @@ TEST_F(PathGames, SeriesCopyFlyingHomeCannotBeGraspedAndLimitsAreRead) {
   const int wrong = g->pSolution[2] == 1 ? 2 : 1;
   auto& source = *g->pSourceItems[static_cast<std::size_t>(wrong - 1)];
   const pf::Point from = centre(source);
-  const pf::Point slot = g->pRoundGroup->localToContent(g->pSeriesPositions[2].x, g->pSeriesPositions[2].y);
+  const pf::Point slot = g->roundGroup->localToContent(g->pSeriesPositions[2].x, g->pSeriesPositions[2].y);
   auto& e = pf::engine();
   e.injectTouch("began", from.x, from.y);
   e.injectTouch("moved", slot.x, slot.y);
   e.injectTouch("ended", slot.x, slot.y);
   EXPECT_EQ(countOf("gameKO"), 1);
-  ASSERT_EQ(g->pCopies.size(), 1u);
-  auto copy = g->pCopies.front();
+  ASSERT_EQ(g->copies.size(), 1u);
+  auto copy = g->copies.front();
   advance(100);
   const pf::Point mid = centre(*copy->object);
   e.injectTouch("began", mid.x, mid.y, 4);
   EXPECT_NE(e.focus(4), copy->object.get());
   e.injectTouch("ended", mid.x, mid.y, 4);
   advance(200);
-  EXPECT_TRUE(g->pCopies.empty());
+  EXPECT_TRUE(g->copies.empty());
   EXPECT_TRUE(copy->object->isDestroyed());
 }
 
@@ -223,14 +223,14 @@ TEST_F(PathGames, ShortestPathRaceIsWonByTheShortest) {
   EXPECT_EQ(g->pPathColors, (std::vector<std::string>{"#EF6F6C", "#4FB3BF", "#8E6CC9"}));
   EXPECT_TRUE(capture.contains("4 paths and 3 colours"));
   g->startGame();
-  ASSERT_EQ(g->pRunners.size(), 3u);
-  const int wrong = g->pSolution == 1 ? 2 : 1;
+  ASSERT_EQ(g->runners.size(), 3u);
+  const int wrong = g->solutionPath == 1 ? 2 : 1;
   g->onTapObject(wrong);
-  g->onTapObject(g->pSolution);  // only the first tap counts
+  g->onTapObject(g->solutionPath);  // only the first tap counts
   advance(20000);
   EXPECT_EQ(countOf("gameKO"), 1);
   EXPECT_EQ(g->pIteration, 1);  // the same round again
-  g->onTapObject(g->pSolution);
+  g->onTapObject(g->solutionPath);
   advance(20000);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
 }

@@ -31,9 +31,9 @@ const std::vector<std::map<std::string, double>>& steps() {
 MazeTiltHint::MazeTiltHint(std::optional<double> x, std::optional<double> y) {
   const auto& d = pf::engine().display();
   // On the stage itself: the hint belongs to no group of the game or the scene.
-  pIcon = pf::newImage(pf::engine().stage(), kIcon, pf::BaseDir::Resource, kWidth, kHeight);
-  pf::ObjectPtr shown = pIcon;
-  if (!pIcon) shown = pf::newGroup(pf::engine().stage());
+  icon = pf::newImage(pf::engine().stage(), kIcon, pf::BaseDir::Resource, kWidth, kHeight);
+  pf::ObjectPtr shown = icon;
+  if (!icon) shown = pf::newGroup(pf::engine().stage());
   shown->x = x.value_or(d.contentWidth / 2);
   shown->y = y.value_or(d.contentHeight / 2);
   shown->alpha = kAlpha;
@@ -45,25 +45,25 @@ MazeTiltHint::MazeTiltHint(std::optional<double> x, std::optional<double> y) {
 MazeTiltHint::~MazeTiltHint() { destroy(); }
 
 void MazeTiltHint::animationStep(int k) {
-  if (!pIcon || pIcon->isDestroyed()) return;
-  pStep = k;
+  if (!icon || icon->isDestroyed()) return;
+  step = k;
   pf::TweenSpec t;
   t.props = steps()[static_cast<std::size_t>(k - 1)];
   t.time = kStepMs;
   t.easing = "outCubic";
   t.onComplete = [this, k] { animationStep(k % kSteps + 1); };
-  scope_.transitionTo(pIcon, std::move(t));
+  scope_.transitionTo(icon, std::move(t));
 }
 
 void MazeTiltHint::startAnimation() {
   if (!pDisplayGroup || pDisplayGroup->isDestroyed()) return;
   pDisplayGroup->isVisible = true;
-  if (!pIcon) return;
+  if (!icon) return;
   // A second start begins the wobble afresh rather than running two at once; the fade of a
   // hint already hidden goes on, so it stays unseen.
   scope_.clear();
-  for (int i = 0; i < 4; ++i) pIcon->cx[i] = pIcon->cy[i] = 0;
-  if (hidden_) pIcon->alpha = 0;
+  for (int i = 0; i < 4; ++i) icon->cx[i] = icon->cy[i] = 0;
+  if (hidden_) icon->alpha = 0;
   animationStep(1);
 }
 
@@ -80,7 +80,7 @@ void MazeTiltHint::destroy() {
   scope_.clear();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
   pDisplayGroup.reset();
-  pIcon.reset();
+  icon.reset();
 }
 
 }  // namespace nolu::scenegames

@@ -32,8 +32,8 @@ class MazeTiltHint {
   void animationStep(int k);
 
   pf::ObjectPtr pDisplayGroup;  // the icon (an empty hidden group when the picture is missing)
-  std::shared_ptr<pf::Image> pIcon;
-  int pStep = 0;  // the step running, 0 before the first
+  std::shared_ptr<pf::Image> icon;
+  int step = 0;  // the step running, 0 before the first
 
  private:
   bool hidden_ = false;  // once faded it stays faded
