@@ -98,6 +98,11 @@ class Engine {
   AudioSystem* audio() const { return audio_.get(); }
   void setAudio(std::unique_ptr<AudioSystem> a);
 
+  // The app asks to end (the back key on its first screen): the host's loop and the runner stop
+  // after the current step.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   // Called when an object is destroyed: drops its focus, tweens, timers.
   void objectDestroyed(DisplayObject* obj);
   // Sprites advanced each frame (a playing sprite adds itself).
@@ -117,6 +122,7 @@ class Engine {
   Storage storage_;
   DisplayConfig display_;
   std::unique_ptr<AudioSystem> audio_;
+  bool quitRequested_ = false;
 };
 
 // The current engine (one per run; tests make a fresh one per case).

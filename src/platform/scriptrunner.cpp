@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/alert.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace pf {
@@ -32,6 +33,11 @@ std::atomic<int> gStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool stopRequested() { return gStopSignal.load(std::memory_order_relaxed) != 0; }
+
+ScriptItemLookup& itemLookup() {
+  static ScriptItemLookup lookup;
+  return lookup;
+}
 
 // Advances the engine clock in whole frames, so a wait of 100 ms runs the frames it spans. A
 // long wait goes in steps of a second of its time, so that a stop request ends it.
@@ -71,10 +77,8 @@ ScriptStatus cmdTouch(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
-ScriptStatus cmdDrag(ScriptCommand& c) {
-  double x1, y1, x2, y2, ms;
-  if (!c.number(0, x1) || !c.number(1, y1) || !c.number(2, x2) || !c.number(3, y2) || !c.number(4, ms))
-    return ScriptStatus::Fail;
+// A straight drag of finger 0, one move a frame, the clock running meanwhile.
+void dragAlong(double x1, double y1, double x2, double y2, double ms) {
   Engine& en = engine();
   en.injectTouch(pf::phase::began, x1, y1, 0);
   // One move per frame along the straight line, the clock running meanwhile.
@@ -86,6 +90,96 @@ ScriptStatus cmdDrag(ScriptCommand& c) {
     en.injectTouch(pf::phase::moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
   }
   en.injectTouch(pf::phase::ended, x2, y2, 0);
+}
+
+ScriptStatus cmdDrag(ScriptCommand& c) {
+  double x1, y1, x2, y2, ms;
+  if (!c.number(0, x1) || !c.number(1, y1) || !c.number(2, x2) || !c.number(3, y2) || !c.number(4, ms))
+    return ScriptStatus::Fail;
+  dragAlong(x1, y1, x2, y2, ms);
+  return ScriptStatus::Continue;
+}
+
+// Coordinates as the reports print them: to a tenth of a unit, no trailing zeros.
+std::string unitText(double v) {
+  double r = std::round(v * 10) / 10;
+  if (r == 0) r = 0;  // no "-0"
+  std::ostringstream os;
+  os << r;
+  return os.str();
+}
+
+std::shared_ptr<DisplayObject> findItem(const std::string& id) {
+  auto& lookup = itemLookup();
+  return lookup ? lookup(id) : nullptr;
+}
+
+ScriptStatus cmdWhere(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("where needs one item id");
+  const std::string& id = c.args[0];
+  auto obj = findItem(id);
+  if (!obj) {
+    c.out << "where: " << id << " none" << std::endl;
+    return ScriptStatus::Continue;
+  }
+  Bounds b = obj->contentBounds();
+  c.out << "where: " << id << " " << unitText(b.xMin) << " " << unitText(b.yMin) << " " << unitText(b.xMax) << " "
+        << unitText(b.yMax) << " " << (shownOnStage(*obj) ? "visible" : "hidden") << std::endl;
+  return ScriptStatus::Continue;
+}
+
+// The centre of a shown item with that id; a failure message otherwise.
+bool itemCentre(ScriptCommand& c, const std::string& id, Point& centre) {
+  auto obj = findItem(id);
+  if (!obj) {
+    c.fail("no item " + id + " in the current screen or overlay");
+    return false;
+  }
+  if (!shownOnStage(*obj)) {
+    c.fail("item " + id + " is hidden");
+    return false;
+  }
+  Bounds b = obj->contentBounds();
+  if (b.empty) {
+    c.fail("item " + id + " has no extent");
+    return false;
+  }
+  centre = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  return true;
+}
+
+ScriptStatus cmdTapItem(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("tap-item needs one item id");
+  Point p;
+  if (!itemCentre(c, c.args[0], p)) return ScriptStatus::Fail;
+  engine().tap(p.x, p.y);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdDragItem(ScriptCommand& c) {
+  if (c.args.size() != 4) return c.fail("drag-item needs ID X Y MS");
+  double x, y, ms;
+  if (!c.number(1, x) || !c.number(2, y) || !c.number(3, ms)) return ScriptStatus::Fail;
+  Point p;
+  if (!itemCentre(c, c.args[0], p)) return ScriptStatus::Fail;
+  dragAlong(p.x, p.y, x, y, ms);
+  return ScriptStatus::Continue;
+}
+
+ScriptStatus cmdExpectFile(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("expect-file needs DIR/NAME");
+  const std::string& arg = c.args[0];
+  auto slash = arg.find('/');
+  std::string dirName = arg.substr(0, slash);
+  BaseDir dir;
+  if (dirName == "documents") dir = BaseDir::Documents;
+  else if (dirName == "temporary") dir = BaseDir::Temporary;
+  else return c.fail("expect-file needs documents/NAME or temporary/NAME, not " + arg);
+  std::string name = slash == std::string::npos ? "" : arg.substr(slash + 1);
+  if (name.empty()) return c.fail("expect-file needs a file name after " + dirName + "/");
+  auto& storage = engine().storage();
+  if (!storage.exists(name, dir) || storage.isDirectory(name, dir))
+    return c.fail("expected file " + arg + ", there is none (" + storage.pathFor(name, dir) + ")");
   return ScriptStatus::Continue;
 }
 
@@ -232,6 +326,10 @@ const std::map<std::string, ScriptHandler>& builtins() {
       {"dismiss-alert", cmdDismissAlert},
       {"goto-screen", cmdGotoScreen},
       {"show-overlay", cmdShowOverlay},
+      {"where", cmdWhere},
+      {"tap-item", cmdTapItem},
+      {"drag-item", cmdDragItem},
+      {"expect-file", cmdExpectFile},
       {"quit", [](ScriptCommand&) { return ScriptStatus::Quit; }},
   };
   return m;
@@ -263,6 +361,17 @@ void clearScriptStop() { gStopSignal.store(0, std::memory_order_relaxed); }
 
 void addScriptCommand(const std::string& name, ScriptHandler handler) { extraCommands()[name] = std::move(handler); }
 void removeScriptCommand(const std::string& name) { extraCommands().erase(name); }
+void setScriptItemLookup(ScriptItemLookup lookup) { itemLookup() = std::move(lookup); }
+
+bool shownOnStage(const DisplayObject& obj) {
+  if (obj.isDestroyed()) return false;
+  const DisplayObject* top = &obj;
+  for (const DisplayObject* o = &obj; o; o = o->parent()) {
+    if (!o->isVisible || o->alpha <= 0) return false;
+    top = o;
+  }
+  return hasEngine() && top == engine().stage();
+}
 
 ScriptRunner::ScriptRunner() : out_(&std::cout), err_(&std::cerr) {}
 
@@ -308,6 +417,11 @@ int ScriptRunner::runText(const std::string& script) {
     if (int rc = stopped()) return rc;
     if (s == ScriptStatus::Quit) return 0;
     if (s == ScriptStatus::Fail) return 1;
+    // The app itself asked to end (the back key on the title screen): the run ends there.
+    if (hasEngine() && engine().quitRequested()) {
+      *out_ << "quit: app" << std::endl;
+      return 0;
+    }
   }
   return stopped();
 }

@@ -5,10 +5,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pf {
+
+class DisplayObject;
 
 class Renderer;
 class ScriptRunner;
@@ -38,6 +41,15 @@ void removeScriptCommand(const std::string& name);
 // and within a frame in a drag, and returns 128 + signal. clearScriptStop() forgets a request.
 void requestScriptStop(int signal);
 void clearScriptStop();
+
+// How "where", "tap-item" and "drag-item" find an item by id: the app knows its screens and
+// overlays, the runner does not. Gives the item's display object, or null when the current
+// overlay and screen have no item with that id. Null lookup: no item is ever found.
+using ScriptItemLookup = std::function<std::shared_ptr<DisplayObject>(const std::string& id)>;
+void setScriptItemLookup(ScriptItemLookup lookup);
+// Shown on screen: the object and every group above it visible and not fully transparent, and
+// the object still in the stage's tree.
+bool shownOnStage(const DisplayObject& obj);
 
 class ScriptRunner {
  public:

@@ -1,18 +1,47 @@
 #include "scenes/devicenavigation.h"
 
+#include "core/booksystem/config.h"
+#include "core/booksystem/navigation.h"
 #include "platform/engine.h"
+#include "scenes/shellrules.h"
 
 namespace nolu {
 
 DeviceNavigationButtonsManager* gDeviceNavigationButtonsManager = nullptr;
 
-// The screens the back key leads between come with the app shell; until then the key is left
-// to the system (nothing happens).
-DeviceNavigationButtonsManager::DeviceNavigationButtonsManager() {}
+DeviceNavigationButtonsManager::DeviceNavigationButtonsManager() {
+  // The key acts on its release; the press is left to anyone else listening.
+  pListener = pf::engine().addRuntimeListener("key", [this](pf::Event& e) {
+    if (e.field("keyName").asString() != "back" || e.phase != "up") return false;
+    navigationActions();
+    return true;
+  });
+}
+
 DeviceNavigationButtonsManager::~DeviceNavigationButtonsManager() { destroy(); }
+
 void DeviceNavigationButtonsManager::destroy() {
   if (pListener && pf::hasEngine()) pf::engine().removeRuntimeListener(pListener);
   pListener = 0;
+}
+
+void DeviceNavigationButtonsManager::navigationActions() {
+  auto& en = pf::engine();
+  const bool exits = gConfig && gConfig->pBackButtonExits;
+  const shell::BackAction a = shell::backKeyAction(en.scenes().currentName(), exits, gBackTo);
+  switch (a.kind) {
+    case shell::BackKind::Quit: en.requestQuit(); break;
+    case shell::BackKind::Goto: {
+      pf::SceneOptions opts;
+      opts.effect = a.fadeMs > 0 ? "fade" : "";
+      opts.time = a.fadeMs;
+      opts.params = a.params;
+      en.scenes().gotoScene(a.scene, opts);
+      break;
+    }
+    case shell::BackKind::FollowReturnTarget:  // resolved by backKeyAction
+    case shell::BackKind::Nothing: break;
+  }
 }
 
 }  // namespace nolu

@@ -364,7 +364,7 @@ int AppHost::run() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto nowMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
   double next = nowMs();
-  while (pumpEvents()) {
+  while (pumpEvents() && !engine().quitRequested()) {
     double t = nowMs();
     if (input_.suspended()) {
       next = t;

@@ -39,7 +39,10 @@ class ScriptRunnerTest : public ::testing::Test {
     s.gotoScene("test.a");
     runner.setStreams(out, err);
   }
-  void TearDown() override { pf::removeScriptCommand("scene"); }
+  void TearDown() override {
+    pf::removeScriptCommand("scene");
+    pf::setScriptItemLookup(nullptr);
+  }
   int run(const std::string& script) { return runner.runText(script); }
   nolu::testing::TempDir dir;
   pf::ScriptRunner runner{&pftest::renderer()};
@@ -180,5 +183,96 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"ShortWaits", "scene\nstop-at 200\nwait 150\nwait 150\nscene\n", SIGINT, 300},
                       StopCase{"Drag", "scene\nstop-at 300\ndrag 0 0 100 100 100000\nscene\n", SIGTERM, 300}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Items found by id through the app's lookup: a 100 x 40 box at (200, 300) inside a group.
+class ItemCommandsTest : public ScriptRunnerTest {
+ protected:
+  void SetUp() override {
+    ScriptRunnerTest::SetUp();
+    holder = pf::newGroup(pf::engine().scenes().currentScene()->view.get());
+    box = pf::newRect(holder.get(), 200, 300, 100, 40);
+    pf::setScriptItemLookup([this](const std::string& id) { return id == "box" ? box : nullptr; });
+  }
+  pf::GroupPtr holder;
+  pf::ObjectPtr box;
+};
+
+TEST_F(ItemCommandsTest, WhereReportsContentBoundsAndVisibility) {
+  ASSERT_EQ(run("where box\nwhere nothing\n"), 0) << err.str();
+  holder->isVisible = false;
+  ASSERT_EQ(run("where box\n"), 0) << err.str();
+  holder->isVisible = true;
+  box->alpha = 0;
+  ASSERT_EQ(run("where box\n"), 0) << err.str();
+  box->alpha = 1;
+  holder->x = 10.25;  // a moved parent moves the reported bounds; tenths are kept
+  ASSERT_EQ(run("where box\n"), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "where: box 150 280 250 320 visible\nwhere: nothing none\nwhere: box 150 280 250 320 hidden\n"
+            "where: box 150 280 250 320 hidden\nwhere: box 160.3 280 260.3 320 visible\n");
+  box->removeSelf();  // gone from the tree: hidden, not a crash
+  out.str("");
+  ASSERT_EQ(run("where box\n"), 0) << err.str();
+  EXPECT_NE(out.str().find("hidden"), std::string::npos);
+  pf::setScriptItemLookup(nullptr);
+  out.str("");
+  ASSERT_EQ(run("where box\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "where: box none\n");
+}
+
+TEST_F(ItemCommandsTest, TapAndDragItemStartAtTheItemsCentre) {
+  std::vector<std::string> got;
+  box->addEventListener("tap", [&](pf::Event& e) {
+    got.push_back("tap " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y)));
+    return true;
+  });
+  box->addEventListener("touch", [&](pf::Event& e) {
+    if (e.phase == "began") pf::engine().setFocus(box);
+    if (e.phase != "moved") got.push_back(e.phase + " " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y)));
+    return true;
+  });
+  ASSERT_EQ(run("tap-item box\n"), 0) << err.str();
+  const double t0 = pf::engine().now();
+  ASSERT_EQ(run("drag-item box 600 500 200\n"), 0) << err.str();
+  EXPECT_NEAR(pf::engine().now() - t0, 200, pf::kFrameMs);
+  EXPECT_EQ(got, (std::vector<std::string>{"began 200 300", "ended 200 300", "tap 200 300", "began 200 300",
+                                           "ended 600 500"}));
+}
+
+TEST_F(ItemCommandsTest, TapAndDragItemFailOnMissingOrHiddenItems) {
+  holder->isVisible = false;
+  for (const char* bad : {"tap-item box\n", "tap-item nothing\n", "tap-item\n", "drag-item box 1 2 3\n",
+                          "drag-item nothing 1 2 3\n", "drag-item box 1 2\n", "where\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+    EXPECT_NE(err.str().find("line 1"), std::string::npos) << bad;
+  }
+}
+
+TEST_F(ScriptRunnerTest, ExpectFileLooksInDocumentsAndTemporary) {
+  pf::EngineOptions o;
+  o.documentsDir = dir.file("documents");
+  o.temporaryDir = dir.file("temporary");
+  pf::resetEngine(o);
+  ASSERT_TRUE(pf::engine().storage().writeAtomic("options.cfg", "x", pf::BaseDir::Documents));
+  ASSERT_TRUE(pf::engine().storage().writeAtomic("shot.png", "x", pf::BaseDir::Temporary));
+  EXPECT_EQ(run("expect-file documents/options.cfg\nexpect-file temporary/shot.png\n"), 0) << err.str();
+  for (const char* bad : {"expect-file documents/none.cfg\n", "expect-file temporary/options.cfg\n",
+                          "expect-file resource/options.cfg\n", "expect-file documents/\n", "expect-file options.cfg\n",
+                          "expect-file\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+    EXPECT_FALSE(err.str().empty()) << bad;
+  }
+}
+
+TEST_F(ScriptRunnerTest, TheAppAskingToQuitEndsTheRunThere) {
+  pf::engine().addRuntimeListener("key", [](pf::Event& e) {
+    if (e.phase == "up") pf::engine().requestQuit();
+    return true;
+  });
+  EXPECT_EQ(run("scene\nkey back\nexpect-scene nowhere\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "scene: test.a\nquit: app\n");
+}
 
 }  // namespace
