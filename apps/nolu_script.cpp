@@ -12,6 +12,7 @@
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/screenitems.h"
 #include "main/main.h"
 #include "platform/scriptrunner.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
       std::cout << "event: " << nolu::gameEventText(e) << std::endl;
     });
   }
+  nolu::installScriptItemLookup();
   pf::ScriptRunner runner(host.renderer());
   int rc = runner.runFile(opts->script);
   nolu::setGameEventLog(nullptr);

@@ -1,24 +1,19 @@
 #pragma once
-// "scenes.buildinitems": the first screen. Until the app shell's screens exist it opens the
-// illustrated tale at its first scene; when the tale cannot be opened it stays up with a
-// message, and a tap tries again.
-#include "platform/engine.h"
+// "scenes.buildinitems": the loading screen the app opens on. It shows "Loading..." and, about
+// 200 ms after entry, moves on to the maker's splash.
+#include "core/booksystem/layoutscreen.h"
 
 namespace nolu {
 
-class BuildInItemsScene : public pf::Scene {
+class BuildInItemsScene : public LayoutScreen {
  public:
   static constexpr const char* kName = "scenes.buildinitems";
-  static constexpr const char* kTale = "nolutale";
-  void show(pf::SceneEvent& e) override;
-  // Shown while the tale cannot be opened; null otherwise.
-  const pf::GroupPtr& message() const { return pMessage; }
+  static constexpr double kStepMs = 100;
 
- private:
-  void openTale();
-  void showMessage();
-  void removeMessage();
-  pf::GroupPtr pMessage;
+  void create(pf::SceneEvent& e) override;
+  void show(pf::SceneEvent& e) override;
+  // Arms the timer that leaves for the maker's splash.
+  void buildInItems();
 };
 
 void registerBuildInItemsScene(pf::SceneManager& scenes);

@@ -20,7 +20,7 @@ void registerBookCallbacks();
 void registerLearningGames();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
-void registerBuildInItemsScene(pf::SceneManager& scenes);
+void registerShellScreens(pf::SceneManager& scenes);
 void registerMenuScreens(pf::SceneManager& scenes);
 
 void registerModules() {
@@ -52,7 +52,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerLoadingScene(scenes);
   registerBookScene(scenes);
   registerSceneBrowser(scenes);
-  registerBuildInItemsScene(scenes);
+  registerShellScreens(scenes);
   registerMenuScreens(scenes);
 }
 

@@ -1,0 +1,17 @@
+#include "scenes/languagereload.h"
+
+#include "scenes/screenkit.h"
+
+namespace nolu {
+
+void registerLanguageReloadScene(pf::SceneManager& scenes) {
+  scenes.registerScene(LanguageReloadScene::kName, [] { return std::make_unique<LanguageReloadScene>(); });
+}
+
+void LanguageReloadScene::show(pf::SceneEvent& e) {
+  if (e.phase != "did") return;
+  screens::removePreviousScreen(*this);
+  screens::goTo("scenes.mainmenu", 200);
+}
+
+}  // namespace nolu

@@ -1,0 +1,36 @@
+#include "scenes/vrksplash.h"
+
+#include "scenes/screenkit.h"
+#include "util/globalhelpers.h"
+
+namespace nolu {
+
+void registerVrkSplashScene(pf::SceneManager& scenes) { registerScreen<VrkSplashScene>(scenes); }
+
+void VrkSplashScene::create(pf::SceneEvent&) {
+  screens::useInterfaceLanguage();
+  loadLayout({"resource/splash/vrksplash.xml", "resource/splash/", "mainmenu", "Error: Login XML file doesn't exist"});
+  if (auto* audio = pf::engine().audio()) pJingle = audio->load(kJingle, pf::BaseDir::Resource);
+}
+
+void VrkSplashScene::show(pf::SceneEvent& e) {
+  if (e.phase != "did") return;
+  screens::removePreviousScreen(*this);
+  if (auto* audio = pf::engine().audio(); audio && pJingle) audio->play(pJingle);
+  scope.performWithDelay(kSwapMs, [this] { swapPictures(); });
+  scope.performWithDelay(kLeaveMs, [] { screens::goTo("scenes.licensesplash", 300); });
+}
+
+void VrkSplashScene::swapPictures() {
+  if (auto* first = item("dragon1")) first->pDisplayGroup->isVisible = false;
+  if (auto* second = item("dragon2")) second->pDisplayGroup->isVisible = true;
+  playSoundHandler("crowd");
+}
+
+void VrkSplashScene::destroy(pf::SceneEvent& e) {
+  if (auto* audio = pf::hasEngine() ? pf::engine().audio() : nullptr; audio && pJingle) audio->release(pJingle);
+  pJingle = 0;
+  LayoutScreen::destroy(e);
+}
+
+}  // namespace nolu
