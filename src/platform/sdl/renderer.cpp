@@ -77,7 +77,7 @@ SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask) {
         unsigned lum = (299u * p[0] + 587u * p[1] + 114u * p[2]) / 1000u;
         unsigned v = lum * a / 255u;
         p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
-      } else {
+      } else if (a != 255) {  // opaque pixels, most of every picture, stay as they are
         p[0] = static_cast<std::uint8_t>((p[0] * a + 127) / 255);
         p[1] = static_cast<std::uint8_t>((p[1] * a + 127) / 255);
         p[2] = static_cast<std::uint8_t>((p[2] * a + 127) / 255);
@@ -501,8 +501,11 @@ void Renderer::sweep() {
 Renderer::Target& Renderer::target(std::size_t index, int w, int h) {
   if (targets_.size() <= index) targets_.resize(index + 1);
   Target& t = targets_[index];
-  if (!t.tex || t.w != w || t.h != h) {
+  // Grow-only: a mask draws into the top-left corner, so pictures of many sizes share one.
+  if (!t.tex || t.w < w || t.h < h) {
     if (t.tex) SDL_DestroyTexture(t.tex);
+    w = std::max(w, t.w);
+    h = std::max(h, t.h);
     t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
     t.w = w;
     t.h = h;
@@ -737,36 +740,56 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   int w, h;
   targetSize(w, h);
   SDL_Texture* prev = currentTarget_;
+  Affine m = parentM * o->localTransform();
+  double a = parentAlpha * o->alpha;
+  // Only the pixels the subject covers take part (the result is nothing elsewhere): a masked
+  // button costs its own area, not the whole target's, in passes on targets of its own size.
+  const Bounds lb = o->localBounds();
+  if (lb.empty) return;
+  Bounds pb;
+  for (const Point& p : {m.apply(lb.xMin, lb.yMin), m.apply(lb.xMax, lb.yMin), m.apply(lb.xMin, lb.yMax),
+                         m.apply(lb.xMax, lb.yMax)})
+    pb.add(p.x, p.y);
+  const int x0 = static_cast<int>(std::clamp(std::floor(pb.xMin) - 1, 0.0, double(w)));
+  const int x1 = static_cast<int>(std::clamp(std::ceil(pb.xMax) + 1, 0.0, double(w)));
+  const int y0 = static_cast<int>(std::clamp(std::floor(pb.yMin) - 1, 0.0, double(h)));
+  const int y1 = static_cast<int>(std::clamp(std::ceil(pb.yMax) + 1, 0.0, double(h)));
+  const int rw = x1 - x0, rh = y1 - y0;
+  if (rw <= 0 || rh <= 0) return;
   std::size_t depth = maskDepth_++;
-  SDL_Texture* subject = target(2 * depth, w, h).tex;
-  SDL_Texture* masked = target(2 * depth + 1, w, h).tex;
-  if (!subject || !masked) {
+  Target& subjectT = target(2 * depth, rw, rh);
+  SDL_Texture* subject = subjectT.tex;
+  const int sw = subjectT.w, sh = subjectT.h;
+  Target& maskedT = target(2 * depth + 1, sw, sh);
+  SDL_Texture* masked = maskedT.tex;
+  if (!subject || !masked || maskedT.w != sw || maskedT.h != sh) {
     --maskDepth_;
     drawObject(o, parentM, parentAlpha, true);
     return;
   }
-  Affine m = parentM * o->localTransform();
-  double a = parentAlpha * o->alpha;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  // 1. The subject alone, on a clear target.
+  // The region's corner is the targets' origin.
+  const Affine local = Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m;
+  const double rx[4] = {0, double(rw), double(rw), 0}, ry[4] = {0, 0, double(rh), double(rh)};
+  const float us = float(double(rw) / sw), vs = float(double(rh) / sh);
+  const SDL_Color clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+  // 1. The subject alone, on a cleared region.
   setTarget(subject);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderClear(renderer_);
-  drawContent(o, m, a, BlendMode::Normal);
+  quad(Affine{}, rx, ry, clear, nullptr, 0, 0, 0, 0, SDL_BLENDMODE_NONE);
+  drawContent(o, local, a, BlendMode::Normal);
   // 2. The mask's coverage, placed in the object's own space.
   setTarget(masked);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderClear(renderer_);
+  quad(Affine{}, rx, ry, clear, nullptr, 0, 0, 0, 0, SDL_BLENDMODE_NONE);
   double mw = mt->w * mk.xScale, mh = mt->h * mk.yScale;
   double xs[4] = {mk.x - mw / 2, mk.x + mw / 2, mk.x + mw / 2, mk.x - mw / 2};
   double ys[4] = {mk.y - mh / 2, mk.y - mh / 2, mk.y + mh / 2, mk.y + mh / 2};
-  quad(m, xs, ys, SDL_Color{255, 255, 255, 255}, mt->tex, 0, 0, 1, 1, copyBlend());
+  quad(local, xs, ys, white, mt->tex, 0, 0, 1, 1, copyBlend());
   // 3. The subject kept where the mask covers.
-  double fx[4] = {0, double(w), double(w), 0}, fy[4] = {0, 0, double(h), double(h)};
-  quad(Affine{}, fx, fy, SDL_Color{255, 255, 255, 255}, subject, 0, 0, 1, 1, srcInBlend());
+  quad(Affine{}, rx, ry, white, subject, 0, 0, us, vs, srcInBlend());
   // 4. The result onto the outer target with the object's blend mode.
   setTarget(prev);
-  quad(Affine{}, fx, fy, SDL_Color{255, 255, 255, 255}, masked, 0, 0, 1, 1, sdlBlend(o->blendMode));
+  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
+  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
+  quad(Affine{}, fx, fy, white, masked, 0, 0, us, vs, sdlBlend(o->blendMode));
   flush();
   --maskDepth_;
 }
