@@ -77,9 +77,23 @@ void BookCoverScene::playButtonJump() {
   scope.transitionTo(pPlayButton, std::move(jump));
 }
 
+void BookCoverScene::loadTale() {
+  if (!gBookManager) return;
+  pf::BaseDir dir = gLibrary ? gLibrary->getItemDirectory(kTale) : pf::BaseDir::Resource;
+  gBookManager->loadFromFile("scenes.xml", std::string(kTale) + "/", dir);
+}
+
 void BookCoverScene::startTale() {
+  if (!gBookManager) return;
+  // A tale that could not be read on entry (reported then) is read again: it may have been
+  // mended or downloaded meanwhile, and the child is not left tapping a dead button.
+  if (gBookManager->pId != kTale || !gBookManager->getSceneById(kFirstScene)) loadTale();
+  if (!gBookManager->getSceneById(kFirstScene)) {
+    gBookManager->gotoScene(kFirstScene);  // reports the missing scene; the cover stays
+    return;
+  }
   stopMainMusic();
-  if (gBookManager) gBookManager->gotoScene(kFirstScene);
+  gBookManager->gotoScene(kFirstScene);
   gBackTo = BackTo{"book", pBookId};
 }
 
@@ -87,10 +101,7 @@ void BookCoverScene::show(pf::SceneEvent& e) {
   if (e.phase != "did") return;
   screens::removePreviousScreen(*this);
   playMainMusic();
-  if (gBookManager) {
-    pf::BaseDir dir = gLibrary ? gLibrary->getItemDirectory(kTale) : pf::BaseDir::Resource;
-    gBookManager->loadFromFile("scenes.xml", std::string(kTale) + "/", dir);
-  }
+  loadTale();
   if (!pPlayButton) return;
   pPlayButton->isVisible = true;
   playButtonJump();

@@ -23,6 +23,7 @@ class BookCoverScene : public LayoutScreen {
  private:
   pf::GroupPtr modeGroup(const char* id, const char* selectedId, const char* mode);
   void setShown(const char* id, bool shown);
+  void loadTale();
   void startTale();
 
   pf::Value pBookId;  // only for the return target and the analytics event

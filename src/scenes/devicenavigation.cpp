@@ -11,7 +11,7 @@ DeviceNavigationButtonsManager* gDeviceNavigationButtonsManager = nullptr;
 
 DeviceNavigationButtonsManager::DeviceNavigationButtonsManager() {
   // The key acts on its release; the press is left to anyone else listening.
-  pListener = pf::engine().addRuntimeListener("key", [this](pf::Event& e) {
+  scope.addRuntimeListener("key", [this](pf::Event& e) {
     if (e.field("keyName").asString() != "back" || e.phase != "up") return false;
     navigationActions();
     return true;
@@ -20,10 +20,7 @@ DeviceNavigationButtonsManager::DeviceNavigationButtonsManager() {
 
 DeviceNavigationButtonsManager::~DeviceNavigationButtonsManager() { destroy(); }
 
-void DeviceNavigationButtonsManager::destroy() {
-  if (pListener && pf::hasEngine()) pf::engine().removeRuntimeListener(pListener);
-  pListener = 0;
-}
+void DeviceNavigationButtonsManager::destroy() { scope.clear(); }
 
 void DeviceNavigationButtonsManager::navigationActions() {
   auto& en = pf::engine();

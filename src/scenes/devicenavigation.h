@@ -3,6 +3,8 @@
 // from the current screen to where that screen's own way back goes, by the screen's exact name
 // (shell::backKeyTable). An overlay is not a screen: with a popup open the key acts for the
 // screen beneath it.
+#include "platform/scope.h"
+
 namespace nolu {
 
 class DeviceNavigationButtonsManager {
@@ -22,7 +24,7 @@ class DeviceNavigationButtonsManager {
   int pTouches = 0;
 
  private:
-  unsigned long long pListener = 0;
+  pf::Scope scope;  // the key listener
 };
 
 extern DeviceNavigationButtonsManager* gDeviceNavigationButtonsManager;

@@ -1,6 +1,7 @@
 #include "scenes/bookcover.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/scenes/bookscene.h"
 #include "scenes/screentestkit.h"
 
 namespace nolu {
@@ -8,7 +9,19 @@ namespace {
 
 class BookCover : public testing::ScreenFixture {
  protected:
+  void TearDown() override {
+    gBookManager = nullptr;
+    ScreenFixture::TearDown();
+  }
+  void writeTale(const std::string& text) {
+    const auto path = env.dir("resource") / BookCoverScene::kTale / "scenes.xml";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static constexpr const char* kTale =
+      "<book id='nolutale'><scenes><scene id='scene0' type='bookscene'/></scenes></book>";
   BookCoverScene* cover() { return dynamic_cast<BookCoverScene*>(sm().getScene(BookCoverScene::kName)); }
+  BookManager books;
   // Which of the four pictures show, in the order iread, iread_sel, readtome, readtome_sel.
   std::string pairs() {
     std::string s;
@@ -46,19 +59,63 @@ TEST_F(BookCover, EveryModeTapRestartsThePlayButtonsJump) {
   EXPECT_DOUBLE_EQ(play->xScale, 1);
 }
 
-TEST_F(BookCover, PlaySetsTheReturnTargetAndStopsTheTheme) {
-  BookManager books;
+TEST_F(BookCover, PlayOpensTheTalesFirstSceneSetsTheReturnTargetAndStopsTheTheme) {
+  writeTale(kTale);
   gBookManager = &books;
   open("scenes.bookcover", 1500);
   EXPECT_TRUE(env.audio().isPlaying(1));
   tapItem("playbutton");
-  pf::engine().advance(400);
-  gBookManager = nullptr;
+  pf::engine().advance(1000);
   EXPECT_EQ(gBackTo.scene, "book");
-  EXPECT_TRUE(gBackTo.bookId.isNil());
+  EXPECT_TRUE(gBackTo.bookId.isNil());  // no caller gives the cover a book id
   EXPECT_FALSE(env.audio().isPlaying(1));
-  EXPECT_EQ(sm().currentName(), "scenes.bookcover");  // no tale in this folder: the cover stays
+  auto* book = dynamic_cast<BookScene*>(sm().currentScene());
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->pId.value_or(""), "scene0");
 }
+
+// A tale that cannot be opened leaves the cover up, usable, and play reads the file again.
+struct BrokenTale {
+  const char* name;
+  const char* text;
+  const char* printed;  // what the reader or the book manager says
+};
+
+class BrokenTales : public BookCover, public ::testing::WithParamInterface<BrokenTale> {};
+
+TEST_P(BrokenTales, PlayStaysOnTheCoverAndTriesAgainOnTheNextTap) {
+  const auto c = GetParam();
+  writeTale(c.text);
+  gBookManager = &books;
+  pf::PrintCapture capture;
+  pf::setPrintEnabled(true);
+  open("scenes.bookcover", 1500);
+  tapItem("playbutton");
+  pf::engine().advance(1000);
+  EXPECT_EQ(sm().currentName(), BookCoverScene::kName);
+  EXPECT_TRUE(capture.contains(c.printed)) << c.name;
+  EXPECT_TRUE(env.audio().isPlaying(1));  // the theme goes on
+  EXPECT_EQ(gBackTo.scene, "activities");  // unchanged
+
+  writeTale(kTale);  // mended meanwhile
+  tapItem("playbutton");
+  pf::engine().advance(1000);
+  auto* book = dynamic_cast<BookScene*>(sm().currentScene());
+  ASSERT_NE(book, nullptr) << c.name;
+  EXPECT_EQ(book->pId.value_or(""), "scene0");
+  EXPECT_EQ(gBackTo.scene, "book");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenTales,
+    ::testing::Values(BrokenTale{"empty", "", "Not a book file"},
+                      BrokenTale{"truncated", "<book id='nolutale'><scenes><scene id='sc", "XmlParser:"},
+                      BrokenTale{"wrongroot", "<library><scenes><scene id='scene0' type='bookscene'/></scenes></library>",
+                                 "Not a book file"},
+                      BrokenTale{"noscenes", "<book id='nolutale'><scenes/></book>", "Book without scenes"},
+                      BrokenTale{"firstwithoutid", "<book id='nolutale'><scenes><scene type='bookscene'/></scenes></book>",
+                                 "Scene not found: scene0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BookCover, HomeLeadsToTheMainMenu) {
   open("scenes.bookcover", 1500);
