@@ -22,9 +22,9 @@ void BookCoverScene::create(pf::SceneEvent& e) {
   wireButton("homebutton", [] { screens::goTo("scenes.mainmenu", 300); });
   if (auto* play = item<ElasticButton>("playbutton")) {
     play->setCallback([this] { startTale(); });
-    pPlayButton = play->pDisplayGroup;
-    if (auto* layer = pPlayButton->parent()) layer->toFront(pPlayButton.get());
-    pPlayButton->isVisible = false;
+    playButton_ = play->pDisplayGroup;
+    if (auto* layer = playButton_->parent()) layer->toFront(playButton_.get());
+    playButton_->isVisible = false;
   }
   modeGroup("ireadbutton", "ireadbutton_sel", "iread");
   modeGroup("readtomebutton", "readtomebutton_sel", "readtome");
@@ -47,7 +47,7 @@ pf::GroupPtr BookCoverScene::modeGroup(const char* id, const char* selectedId, c
     setReadingMode(m);
     return true;
   });
-  if (pPlayButton) layer->toFront(pPlayButton.get());
+  if (playButton_) layer->toFront(playButton_.get());
   return g;
 }
 
@@ -66,15 +66,15 @@ void BookCoverScene::setReadingMode(const std::string& mode) {
 }
 
 void BookCoverScene::playButtonJump() {
-  if (!pPlayButton) return;
-  pf::engine().cancelTweens(pPlayButton.get());
-  pPlayButton->xScale = 0.7;
-  pPlayButton->yScale = 0.5;
+  if (!playButton_) return;
+  pf::engine().cancelTweens(playButton_.get());
+  playButton_->xScale = 0.7;
+  playButton_->yScale = 0.5;
   pf::TweenSpec jump;
-  jump.set("xScale", 1).set("yScale", 1);
+  jump.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   jump.time = 1000;
   jump.easing = "easeOutElastic";
-  scope.transitionTo(pPlayButton, std::move(jump));
+  scope.transitionTo(playButton_, std::move(jump));
 }
 
 void BookCoverScene::loadTale() {
@@ -98,12 +98,12 @@ void BookCoverScene::startTale() {
 }
 
 void BookCoverScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   playMainMusic();
   loadTale();
-  if (!pPlayButton) return;
-  pPlayButton->isVisible = true;
+  if (!playButton_) return;
+  playButton_->isVisible = true;
   playButtonJump();
 }
 

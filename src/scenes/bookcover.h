@@ -27,7 +27,7 @@ class BookCoverScene : public LayoutScreen {
   void startTale();
 
   pf::Value pBookId;  // only for the return target and the analytics event
-  pf::GroupPtr pPlayButton;
+  pf::GroupPtr playButton_;
 };
 
 void registerBookCoverScene(pf::SceneManager& scenes);

@@ -13,7 +13,7 @@ void BuildInItemsScene::create(pf::SceneEvent&) {
   screens::useInterfaceLanguage();
   const auto& d = pf::engine().display();
   pf::TextOptions t;
-  t.text = _ ? _->t("Loading...") : "Loading...";
+  t.text = _().t("Loading...");
   t.font = "CoopBlack";  // the localiser's substitution applies
   t.fontSize = 60;
   t.align = pf::TextAlign::Center;
@@ -24,7 +24,7 @@ void BuildInItemsScene::create(pf::SceneEvent&) {
 }
 
 void BuildInItemsScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   scope.performWithDelay(kStepMs, [this] { buildInItems(); });
 }

@@ -34,7 +34,7 @@ void CoverScene::create(pf::SceneEvent&) {
 }
 
 void CoverScene::show(pf::SceneEvent& e) {
-  if (e.phase == "did") screens::removePreviousScreen(*this);
+  if (e.phase == pf::phase::did) screens::removePreviousScreen(*this);
 }
 
 void CoverScene::startReading(bool voiceOn) {

@@ -9,7 +9,7 @@ void registerLanguageReloadScene(pf::SceneManager& scenes) {
 }
 
 void LanguageReloadScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   screens::goTo("scenes.mainmenu", 200);
 }

@@ -14,9 +14,9 @@ void LicenseSplashScene::create(pf::SceneEvent&) {
                    "Error: Login XML file doesn't exist"}))
     return;
   if (auto* play = item<ElasticButton>("playbutton")) {
-    pPlayButton = play->pDisplayGroup;
-    pPlayButton->xScale = pPlayButton->yScale = 0.001;
-    pPlayButton->isVisible = false;
+    playButton_ = play->pDisplayGroup;
+    playButton_->xScale = playButton_->yScale = 0.001;
+    playButton_->isVisible = false;
     play->setCallback([] { screens::goTo("scenes.mainmenu", 300); });
   }
   playMainMusic();
@@ -27,26 +27,26 @@ void LicenseSplashScene::create(pf::SceneEvent&) {
 }
 
 void LicenseSplashScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   screens::playPrompt("apptitle.mp3");
-  pTimer = scope.performWithDelay(kButtonMs, [this] {
-    pTimer = 0;
+  timer_ = scope.performWithDelay(kButtonMs, [this] {
+    timer_ = 0;
     activateButton();
   });
 }
 
 void LicenseSplashScene::activateButton() {
-  if (!pPlayButton || pPlayButton->isVisible) return;
-  scope.cancelTimer(pTimer);
-  pTimer = 0;
-  pf::engine().cancelTweens(pPlayButton.get());
-  pPlayButton->isVisible = true;
+  if (!playButton_ || playButton_->isVisible) return;
+  scope.cancelTimer(timer_);
+  timer_ = 0;
+  pf::engine().cancelTweens(playButton_.get());
+  playButton_->isVisible = true;
   pf::TweenSpec spring;
-  spring.set("xScale", 1).set("yScale", 1);
+  spring.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   spring.time = kSpringMs;
   spring.easing = "easeOutElastic";
-  scope.transitionTo(pPlayButton, std::move(spring));
+  scope.transitionTo(playButton_, std::move(spring));
 }
 
 void LicenseSplashScene::overlayEnded(const std::string&) { activateButton(); }

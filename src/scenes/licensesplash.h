@@ -18,8 +18,8 @@ class LicenseSplashScene : public LayoutScreen {
   void activateButton();
 
  private:
-  pf::GroupPtr pPlayButton;
-  pf::TimerId pTimer = 0;
+  pf::GroupPtr playButton_;
+  pf::TimerId timer_ = 0;
 };
 
 void registerLicenseSplashScene(pf::SceneManager& scenes);

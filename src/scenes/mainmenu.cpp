@@ -72,11 +72,11 @@ void MainMenuScene::create(pf::SceneEvent&) {
   addMasksAndRibbon();
   if (gAnalytics) gAnalytics->logEvent("enter_main_menu");
   if (auto* nolu = item("nolu")) {
-    pNoluFinalX = nolu->pDisplayGroup->x;
+    noluFinalX_ = nolu->pDisplayGroup->x;
     nolu->pDisplayGroup->x += kNoluShift;
   }
   if (auto* tovik = item("tovik")) {
-    pTovikFinalX = tovik->pDisplayGroup->x;
+    tovikFinalX_ = tovik->pDisplayGroup->x;
     tovik->pDisplayGroup->x += kTovikShift;
   }
   // No more-apps button: this build has no marketing host and no ads.
@@ -120,25 +120,25 @@ void MainMenuScene::addMasksAndRibbon() {
   board->pMainImage->mask = menuMask();
   pf::Group& button = *board->pDisplayGroup;
   freezeAnchor(button);
-  pRibbon = pf::newGroup(&button);
-  pRibbon->name = "ribbon";
-  pRibbon->x = board->pMainImage->x - 50;
-  pRibbon->y = board->pMainImage->y - 70;
-  pf::newImage(pRibbon.get(), "resource/mainmenu/ribbon.png", pf::BaseDir::Resource, 157, 105);
+  ribbon_ = pf::newGroup(&button);
+  ribbon_->name = "ribbon";
+  ribbon_->x = board->pMainImage->x - 50;
+  ribbon_->y = board->pMainImage->y - 70;
+  pf::newImage(ribbon_.get(), "resource/mainmenu/ribbon.png", pf::BaseDir::Resource, 157, 105);
   pf::TextOptions t;
-  t.text = _ ? _->t("NEW") : "NEW";
+  t.text = _().t("NEW");
   t.font = "CoopBlack";
   t.fontSize = 24;
   t.align = pf::TextAlign::Center;
   t.x = -11;
   t.y = -15;
-  t.parent = pRibbon.get();
+  t.parent = ribbon_.get();
   pf::newText(t)->rotation = -30;  // anticlockwise
-  pRibbon->isVisible = shell::showNewRibbon(pf::engine().wallClock());
+  ribbon_->isVisible = shell::showNewRibbon(pf::engine().wallClock());
 }
 
 void MainMenuScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   if (gAdsManager) gAdsManager->show("interstitial", "mainmenu", nullptr);
   slideIn("nolu", kNoluDelayMs);
@@ -156,7 +156,7 @@ void MainMenuScene::slideIn(const char* id, double delayMs) {
   if (!character) return;
   pf::GroupPtr g = character->pDisplayGroup;
   pf::TweenSpec slide;
-  slide.set("x", std::string(id) == "nolu" ? pNoluFinalX : pTovikFinalX);
+  slide.set(pf::prop::x, std::string(id) == "nolu" ? noluFinalX_ : tovikFinalX_);
   slide.time = kSlideMs;
   slide.delay = delayMs;
   slide.easing = "easeOut";
@@ -174,12 +174,12 @@ void MainMenuScene::startFloating(const pf::GroupPtr& group) {
   f.yAmplitude = rnd.integer(4, 6);
   f.xSpeed = rnd.integer(3, 5);
   f.ySpeed = rnd.integer(3, 5);
-  pFloaters.push_back(std::move(f));
+  floaters_.push_back(std::move(f));
 }
 
 void MainMenuScene::onEnterFrame() {
   constexpr double kRad = std::numbers::pi / 180;
-  for (auto& f : pFloaters) {
+  for (auto& f : floaters_) {
     f.xAngle += f.xSpeed;
     f.yAngle += f.ySpeed;
     f.group->x = f.xOriginal + f.xAmplitude * std::cos(f.xAngle * kRad);
@@ -188,13 +188,13 @@ void MainMenuScene::onEnterFrame() {
 }
 
 void MainMenuScene::hide(pf::SceneEvent& e) {
-  if (e.phase == "will") leave();
+  if (e.phase == pf::phase::will) leave();
 }
 
 // The slides, the floating and the buttons' spring-back stop as the menu is left.
 void MainMenuScene::leave() {
   scope.clear();
-  pFloaters.clear();
+  floaters_.clear();
   for (auto& layer : layers())
     for (auto& it : layer->pItems)
       if (it->pDisplayGroup) pf::engine().cancelTweens(it->pDisplayGroup.get());

@@ -35,8 +35,8 @@ class MainMenuScene : public LayoutScreen {
   void startFloating(const pf::GroupPtr& group);
   void onEnterFrame();
 
-  const std::vector<Floater>& floaters() const { return pFloaters; }
-  pf::GroupPtr ribbon() const { return pRibbon; }
+  const std::vector<Floater>& floaters() const { return floaters_; }
+  pf::GroupPtr ribbon() const { return ribbon_; }
 
  private:
   void addTitle();
@@ -45,9 +45,9 @@ class MainMenuScene : public LayoutScreen {
   void slideIn(const char* id, double delayMs);
   void leave();
 
-  pf::GroupPtr pRibbon;
-  std::vector<Floater> pFloaters;
-  double pNoluFinalX = 0, pTovikFinalX = 0;
+  pf::GroupPtr ribbon_;
+  std::vector<Floater> floaters_;
+  double noluFinalX_ = 0, tovikFinalX_ = 0;
 };
 
 void registerMainMenuScene(pf::SceneManager& scenes);

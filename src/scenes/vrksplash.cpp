@@ -10,13 +10,13 @@ void registerVrkSplashScene(pf::SceneManager& scenes) { registerScreen<VrkSplash
 void VrkSplashScene::create(pf::SceneEvent&) {
   screens::useInterfaceLanguage();
   loadLayout({"resource/splash/vrksplash.xml", "resource/splash/", "mainmenu", "Error: Login XML file doesn't exist"});
-  if (auto* audio = pf::engine().audio()) pJingle = audio->load(kJingle, pf::BaseDir::Resource);
+  if (auto* audio = pf::engine().audio()) jingle_ = audio->load(kJingle, pf::BaseDir::Resource);
 }
 
 void VrkSplashScene::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
-  if (auto* audio = pf::engine().audio(); audio && pJingle) audio->play(pJingle);
+  if (auto* audio = pf::engine().audio(); audio && jingle_) audio->play(jingle_);
   scope.performWithDelay(kSwapMs, [this] { swapPictures(); });
   scope.performWithDelay(kLeaveMs, [] { screens::goTo("scenes.licensesplash", 300); });
 }
@@ -28,8 +28,8 @@ void VrkSplashScene::swapPictures() {
 }
 
 void VrkSplashScene::destroy(pf::SceneEvent& e) {
-  if (auto* audio = pf::hasEngine() ? pf::engine().audio() : nullptr; audio && pJingle) audio->release(pJingle);
-  pJingle = 0;
+  if (auto* audio = pf::hasEngine() ? pf::engine().audio() : nullptr; audio && jingle_) audio->release(jingle_);
+  jingle_ = 0;
   LayoutScreen::destroy(e);
 }
 

@@ -18,7 +18,7 @@ class VrkSplashScene : public LayoutScreen {
 
  private:
   void swapPictures();
-  pf::SoundId pJingle = 0;
+  pf::SoundId jingle_ = 0;
 };
 
 void registerVrkSplashScene(pf::SceneManager& scenes);

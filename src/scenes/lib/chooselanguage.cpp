@@ -53,7 +53,7 @@ void ChooseLanguageOverlay::create(pf::SceneEvent&) {
       if (auto b = weak.lock()) changeLanguage(b, code);
       return true;
     });
-    pButtons.push_back(button);
+    buttons_.push_back(button);
   }
 }
 

@@ -20,10 +20,10 @@ class ChooseLanguageOverlay : public pf::Scene {
   // A tap on the button of `code`.
   void changeLanguage(const pf::GroupPtr& button, const std::string& code);
 
-  const std::vector<pf::GroupPtr>& buttons() const { return pButtons; }
+  const std::vector<pf::GroupPtr>& buttons() const { return buttons_; }
 
  private:
-  std::vector<pf::GroupPtr> pButtons;
+  std::vector<pf::GroupPtr> buttons_;
 };
 
 void registerChooseLanguageOverlay(pf::SceneManager& scenes);
