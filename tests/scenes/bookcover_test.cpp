@@ -7,11 +7,11 @@
 namespace nolu {
 namespace {
 
-class BookCover : public testing::ScreenFixture {
+class BookCover : public testing::ShellScreenFixture {
  protected:
   void TearDown() override {
     gBookManager = nullptr;
-    ScreenFixture::TearDown();
+    ShellScreenFixture::TearDown();
   }
   void writeTale(const std::string& text) {
     const auto path = env.dir("resource") / BookCoverScene::kTale / "scenes.xml";

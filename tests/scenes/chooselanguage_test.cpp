@@ -8,10 +8,10 @@
 namespace nolu {
 namespace {
 
-class ChooseLanguage : public testing::ScreenFixture {
+class ChooseLanguage : public testing::ShellScreenFixture {
  protected:
   void SetUp() override {
-    ScreenFixture::SetUp();
+    ShellScreenFixture::SetUp();
     open("scenes.mainmenu", 1500);
     tapItem("languagebutton");
     pf::engine().advance(700);

@@ -6,7 +6,7 @@
 namespace nolu {
 namespace {
 
-class MainMenu : public testing::ScreenFixture {
+class MainMenu : public testing::ShellScreenFixture {
  protected:
   MainMenuScene* menu() { return dynamic_cast<MainMenuScene*>(sm().getScene(MainMenuScene::kName)); }
   void setDate(int year, int month) {

@@ -6,7 +6,7 @@
 namespace nolu {
 namespace {
 
-class MissingLayouts : public testing::ScreenFixture {};
+class MissingLayouts : public testing::ShellScreenFixture {};
 
 TEST_F(MissingLayouts, ScreensSayItOnceAndBuildNothingMore) {
   for (const char* layout : kLayouts) std::filesystem::remove(env.dir("resource") / layout);

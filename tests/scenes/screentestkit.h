@@ -37,7 +37,7 @@ class StandIn : public pf::Scene {
   pf::Value params;
 };
 
-class ScreenFixture : public ::testing::Test {
+class ShellScreenFixture : public ::testing::Test {
  protected:
   static constexpr const char* kLayouts[] = {"splash/vrksplash.xml", "splash/licensesplash.xml",
                                              "mainmenu/mainmenusinglebook.xml", "bookcover/bookcover.xml",

@@ -6,7 +6,7 @@
 namespace nolu {
 namespace {
 
-class StartScreens : public testing::ScreenFixture {};
+class StartScreens : public testing::ShellScreenFixture {};
 
 TEST_F(StartScreens, StartUpReachesTheTitleSplashOnItsTimeline) {
   sm().gotoScene("scenes.buildinitems", {"fade", 300});
