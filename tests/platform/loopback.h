@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -37,6 +38,14 @@ struct TestCertificate {
                               " -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
                               " -keyout '" + t.key + "' -out '" + t.cert + "' >/dev/null 2>&1";
       if (std::system(cmd.c_str()) != 0) t.cert.clear();
+      // The pair goes with the test process.
+      static struct Remover {
+        fs::path dir;
+        ~Remover() {
+          std::error_code ec;
+          fs::remove_all(dir, ec);
+        }
+      } remover{dir};
       return t;
     }();
     return c;
@@ -68,6 +77,7 @@ class LoopbackServer {
       slowCv_.wait_for(lock, std::chrono::seconds(2), [this] { return released_; });
       res.set_content("late", "text/plain");
     });
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -78,11 +88,22 @@ class LoopbackServer {
     thread_.join();
   }
 
-  // Serves fixed bytes at a path.
+  // Serves fixed bytes at a path; serving the path again replaces them.
   void serve(const std::string& path, std::string body, std::string type = "application/octet-stream") {
-    server_.Get(path, [body = std::move(body), type = std::move(type)](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, type);
+    std::lock_guard lock(countMutex_);
+    const bool fresh = bodies_.count(path) == 0;
+    bodies_[path] = {std::move(body), std::move(type)};
+    if (!fresh) return;
+    server_.Get(path, [this, path](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(countMutex_);
+      ++counts_[path];
+      res.set_content(bodies_[path].first, bodies_[path].second);
     });
+  }
+  // How many times a path given to serve was asked for.
+  int count(const std::string& path) {
+    std::lock_guard lock(countMutex_);
+    return counts_[path];
   }
   httplib::SSLServer& server() { return server_; }
   std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
@@ -108,6 +129,9 @@ class LoopbackServer {
   std::mutex slowMutex_;
   std::condition_variable slowCv_;
   bool released_ = false;
+  std::mutex countMutex_;
+  std::map<std::string, int> counts_;
+  std::map<std::string, std::pair<std::string, std::string>> bodies_;
 };
 
 // Runs engine frames until done() or the wall-clock limit; true when done.

@@ -29,13 +29,13 @@ XmlNodePtr readRemoteList(const pf::HttpResponse& answer, std::string_view docEl
 }
 
 void fetchPicture(pf::HttpRequests& requests, const std::string& url, const std::string& fileName,
-                  std::function<void(bool ok)> done) {
+                  std::function<void(bool ok)> done, bool reuse) {
   if (!isPlainName(fileName)) {
     pf::print("[Marketing] Not a plain file name:", fileName);
     done(false);
     return;
   }
-  if (pf::engine().storage().exists(fileName, pf::BaseDir::Temporary)) {
+  if (reuse && pf::engine().storage().exists(fileName, pf::BaseDir::Temporary)) {
     done(true);
     return;
   }

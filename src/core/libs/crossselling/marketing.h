@@ -30,8 +30,9 @@ XmlNodePtr readRemoteList(const pf::HttpResponse& answer, std::string_view docEl
 // name). When the file is there, done(true) runs at once and nothing is fetched; otherwise it
 // is downloaded and done(ok) runs when the download ends. Nothing runs once the requests'
 // owner is gone.
+// With reuse false the picture is fetched anew, replacing an older copy only when it came whole.
 void fetchPicture(pf::HttpRequests& requests, const std::string& url, const std::string& fileName,
-                  std::function<void(bool ok)> done);
+                  std::function<void(bool ok)> done, bool reuse = true);
 
 // Opens a link handed out by the marketing host: only http(s) and store links go to the
 // system; anything else is refused with a diagnostic. The opener is the platform's (tests
