@@ -238,7 +238,8 @@ class CurlHttp final : public Http {
   }
 
   void run(Job& job) {
-    const std::string part = job.path + ".part";
+    // One side file per request: two owners may fetch the same file at once.
+    const std::string part = job.path + ".part" + std::to_string(job.id);
     if (job.isDownload) {
       Notice began;
       began.id = job.id;

@@ -193,10 +193,15 @@ void Library::downloadItem(const std::string& id) {
     raise({{"type", "download-error"}, {"id", id}, {"errorString", "[Library Module] Item digest mismatch."}});
     return;
   }
+  // A second request while the first is on its way would only race it for the same file.
+  if (auto it = pDownloads.find(id); it != pDownloads.end() && pf::engine().http().isPending(it->second)) {
+    pf::print("[Library Module] Download already on its way:", id);
+    return;
+  }
   pf::RequestOptions opts;
   opts.maxBytes = pMaxArchiveBytes;
   opts.timeoutMs = 0;  // packs are large: a stalled transfer ends it, not its length
-  pRequests.download(
+  pDownloads[id] = pRequests.download(
       item->contenturl, id + ".zip", pf::BaseDir::Temporary,
       [this, id](const pf::DownloadNotice& n) { onDownloadNotice(id, n); }, true, opts);
 }

@@ -3,6 +3,7 @@
 // pack's id and ".lib" in the root of the documents storage. Packs that live on a server are
 // fetched into the temporary storage and unpacked into their folder in the documents storage;
 // progress and results reach listeners as application-wide "library" events.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ class Library {
   void raise(pf::Record fields) const;
 
   pf::HttpRequests pRequests;  // downloads end with the library
+  std::map<std::string, pf::RequestId> pDownloads;  // by pack id
 };
 
 extern Library* gLibrary;

@@ -186,6 +186,18 @@ TEST_F(LibraryDownloadTest, APackIsFetchedUnpackedAndMarkedReady) {
   EXPECT_EQ(lib.getItemDirectory("pack"), pf::BaseDir::Documents);
 }
 
+TEST_F(LibraryDownloadTest, ASecondRequestWhileTheFirstIsOnItsWayIsIgnored) {
+  lib.add("pack", "Pack", server.url("/pack.zip"));
+  Events ev;
+  lib.downloadItem("pack");
+  fetch("pack", ev);
+  int downloads = 0;
+  for (auto& t : ev.types()) downloads += t == "download";
+  EXPECT_EQ(downloads, 1);
+  EXPECT_EQ(server.count("/pack.zip"), 1);
+  EXPECT_EQ(lib.getItemStatus("pack"), "ready");
+}
+
 TEST_F(LibraryDownloadTest, FailuresRaiseOneErrorAndChangeNothing) {
   struct Case {
     std::string path, error;
