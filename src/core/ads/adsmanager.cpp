@@ -22,17 +22,11 @@ AdsManager::AdsManager(const AdsSettings& settings, std::shared_ptr<AdNetwork> n
     crossPromotion_ = std::move(crossPromotion);
     crossPromotion_->init([this, alive](const pf::Value& n) { if (alive.lock()) adListenerCrosspromotion(n); });
   }
-  pTimer = pf::engine().performWithDelay(pFirstAdGap, [this] { pTimesUp = true; });
-  pTimerCrossProm = pf::engine().performWithDelay(pTimeGapCrossProm, [this] { pTimesUpCrossProm = true; });
+  pTimer = scope_.performWithDelay(pFirstAdGap, [this] { pTimesUp = true; });
+  pTimerCrossProm = scope_.performWithDelay(pTimeGapCrossProm, [this] { pTimesUpCrossProm = true; });
 }
 
-AdsManager::~AdsManager() {
-  *alive_ = false;
-  if (pf::hasEngine()) {
-    pf::engine().cancelTimer(pTimer);
-    pf::engine().cancelTimer(pTimerCrossProm);
-  }
-}
+AdsManager::~AdsManager() { *alive_ = false; }
 
 void AdsManager::runCallback() {
   if (auto cb = pCallback) cb();
@@ -104,17 +98,17 @@ void AdsManager::adListenerCrosspromotion(const pf::Value& notice) {
 }
 
 void AdsManager::restartTimer() {
-  pf::engine().cancelTimer(pTimer);
+  scope_.cancelTimer(pTimer);
   pf::print("[ADS MANAGER] - RestartTimer()");
   pTimesUp = false;
-  pTimer = pf::engine().performWithDelay(pTimeGap, [this] { pTimesUp = true; });
+  pTimer = scope_.performWithDelay(pTimeGap, [this] { pTimesUp = true; });
 }
 
 void AdsManager::restartTimerCrossProm() {
-  pf::engine().cancelTimer(pTimerCrossProm);
+  scope_.cancelTimer(pTimerCrossProm);
   pf::print("[ADS MANAGER] - RestartTimerCrossProm()");
   pTimesUpCrossProm = false;
-  pTimerCrossProm = pf::engine().performWithDelay(pTimeGapCrossProm, [this] { pTimesUpCrossProm = true; });
+  pTimerCrossProm = scope_.performWithDelay(pTimeGapCrossProm, [this] { pTimesUpCrossProm = true; });
 }
 
 std::unique_ptr<AdsManagerBase> makeAdsManager(const std::string& platform, bool disableAds, const AdsSettings& settings,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/scope.h"
 #include "platform/value.h"
 
 namespace nolu {
@@ -82,6 +83,7 @@ class AdsManager : public AdsManagerBase {
   std::shared_ptr<AdNetwork> network_;
   std::shared_ptr<CrossPromotion> crossPromotion_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  pf::Scope scope_;  // the two gap timers
 };
 
 // The manager of the platform variant: the ad manager on "android" and "apple" with ads on,

@@ -27,10 +27,6 @@ MoreAppsButtonLogic::MoreAppsButtonLogic(MoreAppsVariant variant, std::function<
   requests_.get(listURL(), [this](const pf::HttpResponse& r) { onGetMoreAppsButton(r); });
 }
 
-MoreAppsButtonLogic::~MoreAppsButtonLogic() {
-  if (pf::hasEngine()) pf::engine().cancelTimer(pTimer);
-}
-
 bool MoreAppsButtonLogic::dormant() { return gMarketingSettings.dormant(); }
 
 std::string MoreAppsButtonLogic::listURL() const {
@@ -61,7 +57,7 @@ void MoreAppsButtonLogic::loadNextMoreApp() {
   fetchPicture(requests_, app->attrOr("imagesrc"), file, [this, file](bool ok) {
     if (!ok) return;  // the cycle stops on the last icon
     if (onIcon_) onIcon_(file);
-    pTimer = pf::engine().performWithDelay(2000, [this] { loadNextMoreApp(); });
+    pTimer = scope_.performWithDelay(2000, [this] { loadNextMoreApp(); });
   });
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/http.h"
+#include "platform/scope.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
@@ -23,7 +24,6 @@ class MoreAppsButtonLogic {
   // onIcon gets the file name (temporary storage) of each icon in place, every 2000 ms plus the
   // download time, for as long as this lives. Nothing is requested when the promotion is dormant.
   MoreAppsButtonLogic(MoreAppsVariant variant, std::function<void(const std::string& iconFile)> onIcon);
-  ~MoreAppsButtonLogic();
   MoreAppsButtonLogic(const MoreAppsButtonLogic&) = delete;
   MoreAppsButtonLogic& operator=(const MoreAppsButtonLogic&) = delete;
 
@@ -40,6 +40,7 @@ class MoreAppsButtonLogic {
   MoreAppsVariant variant_;
   std::function<void(const std::string&)> onIcon_;
   pf::HttpRequests requests_;
+  pf::Scope scope_;  // the icon cycle
 };
 
 struct MoreApp {
