@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/loopback.h"
+#include "support/loopback.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ void CrossPromotion::onList(const pf::HttpResponse& answer) {
   notify({{"phase", "init"}});
   auto doc = readRemoteList(answer, "moreapps", "app");
   if (!doc) return;
-  std::vector<Entry> entries;
+  std::vector<Entry> usable;
   for (auto& app : doc->childList("app")) {
     std::string link;
     if (platform_ == "android") link = app->child("googleplayurl") ? app->child("googleplayurl")->valueOr() : "";
@@ -51,33 +51,33 @@ void CrossPromotion::onList(const pf::HttpResponse& answer) {
       pf::print("[Cross Promotion] - App skipped, unusable id or link:", id);
       continue;
     }
-    entries.push_back({id, banner->valueOr(), link});
+    usable.push_back({id, banner->valueOr(), link});
   }
-  pEntries = TableHelper::unsortTable(entries);
+  entries = TableHelper::unsortTable(usable);
   loadNext(0);
 }
 
 void CrossPromotion::loadNext(std::size_t index) {
-  if (index >= pEntries.size()) return;
-  fetchPicture(requests_, pEntries[index].url, pEntries[index].id + ".jpg", [this, index](bool ok) {
+  if (index >= entries.size()) return;
+  fetchPicture(requests_, entries[index].url, entries[index].id + ".jpg", [this, index](bool ok) {
     if (!ok) {
       pf::print("[Cross Promotion] - Failed to Download Banner");
       return;
     }
-    pEntries[index].loaded = true;
-    notify({{"phase", "loaded"}, {"id", pEntries[index].id}});
+    entries[index].loaded = true;
+    notify({{"phase", "loaded"}, {"id", entries[index].id}});
     loadNext(index + 1);
   });
 }
 
 bool CrossPromotion::isLoaded() const {
-  for (auto& e : pEntries)
+  for (auto& e : entries)
     if (e.loaded && !e.shown) return true;
   return false;
 }
 
 void CrossPromotion::show() {
-  for (auto& e : pEntries) {
+  for (auto& e : entries) {
     if (!e.loaded || e.shown) continue;
     e.shown = true;
     // The popup may outlive this object: its callback then reaches nothing.

@@ -34,7 +34,7 @@ class CrossPromotion {
   // Opens the banner popup; the scene manager's overlay by default.
   std::function<void(const std::string& overlay, const pf::Value& params)> showOverlay;
 
-  std::vector<Entry> pEntries;
+  std::vector<Entry> entries;
 
  private:
   void onList(const pf::HttpResponse& answer);

@@ -29,7 +29,7 @@ std::string escaped(const std::string& text) {
 }  // namespace
 
 Library::Library(std::string embeddedItemsPath, std::string digestKey)
-    : pEncryptionKey(std::move(digestKey)), pDeviceId(pf::deviceIdentifier()),
+    : pEncryptionKey(std::move(digestKey)), deviceId(pf::deviceIdentifier()),
       pEmbeddedItemsPath(std::move(embeddedItemsPath)) {}
 
 std::string Library::recordText(const ContentItem& item) {
@@ -156,7 +156,7 @@ bool Library::checkFileSystem(const std::string& id) const {
          pf::engine().storage().exists(id + "/" + kMarker, pLibraryBaseDirectory);
 }
 
-std::string Library::generateKey(const std::string& id) const { return pf::sha1Hex(pDeviceId + pEncryptionKey + id); }
+std::string Library::generateKey(const std::string& id) const { return pf::sha1Hex(deviceId + pEncryptionKey + id); }
 
 bool Library::digestMatches(const ContentItem& item) const {
   return item.hash.empty() || item.hash == generateKey(item.id);
@@ -194,14 +194,14 @@ void Library::downloadItem(const std::string& id) {
     return;
   }
   // A second request while the first is on its way would only race it for the same file.
-  if (auto it = pDownloads.find(id); it != pDownloads.end() && pf::engine().http().isPending(it->second)) {
+  if (auto it = downloads_.find(id); it != downloads_.end() && pf::engine().http().isPending(it->second)) {
     pf::print("[Library Module] Download already on its way:", id);
     return;
   }
   pf::RequestOptions opts;
-  opts.maxBytes = pMaxArchiveBytes;
+  opts.maxBytes = maxArchiveBytes;
   opts.timeoutMs = 0;  // packs are large: a stalled transfer ends it, not its length
-  pDownloads[id] = pRequests.download(
+  downloads_[id] = requests_.download(
       item->contenturl, id + ".zip", pf::BaseDir::Temporary,
       [this, id](const pf::DownloadNotice& n) { onDownloadNotice(id, n); }, true, opts);
 }
@@ -247,7 +247,7 @@ void Library::extractItem(const std::string& id) {
     auto& storage = pf::engine().storage();
     const std::string zip = storage.pathFor(id + ".zip", pf::BaseDir::Temporary);
     // Archives hold the pack's files either at their top or in one folder named by the id.
-    result = pf::unpackZipFolder(zip, storage.root(pLibraryBaseDirectory), id, pZipLimits, id, {{kMarker, ""}});
+    result = pf::unpackZipFolder(zip, storage.root(pLibraryBaseDirectory), id, zipLimits, id, {{kMarker, ""}});
   }
   if (result.isError) pf::print("[Library Module] Unpacking failed:", id, result.error);
   extractFileCallback(result, id);

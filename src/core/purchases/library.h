@@ -57,14 +57,14 @@ class Library {
   static std::string recordText(const ContentItem& item);
 
   std::string pEncryptionKey;
-  std::string pDeviceId;  // the device's identifier, mixed into the digests
+  std::string deviceId;  // the device's identifier, mixed into the digests
   std::string pEmbeddedItemsPath;
   pf::BaseDir pLibraryBaseDirectory = pf::BaseDir::Documents;
   std::string pLibraryFilesPath;
   std::vector<ContentItem> pItems;
   // Bounds on fetched packs.
-  std::size_t pMaxArchiveBytes = 512u << 20;
-  pf::ZipLimits pZipLimits;
+  std::size_t maxArchiveBytes = 512u << 20;
+  pf::ZipLimits zipLimits;
 
  private:
   bool writeRecord(const ContentItem& item);
@@ -73,8 +73,8 @@ class Library {
   void onDownloadNotice(const std::string& id, const pf::DownloadNotice& n);
   void raise(pf::Record fields) const;
 
-  pf::HttpRequests pRequests;  // downloads end with the library
-  std::map<std::string, pf::RequestId> pDownloads;  // by pack id
+  pf::HttpRequests requests_;  // downloads end with the library
+  std::map<std::string, pf::RequestId> downloads_;  // by pack id
 };
 
 extern Library* gLibrary;

@@ -5,8 +5,8 @@
 #include "core/ads/crosspromotion.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/loopback.h"
-#include "util/tempdirs.h"
+#include "support/loopback.h"
+#include "support/tempfolders.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/loopback.h"
-#include "util/tempdirs.h"
+#include "support/loopback.h"
+#include "support/tempfolders.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Events {
 
 class LibraryTest : public ::testing::Test {
  protected:
-  LibraryTest() { lib.pDeviceId = "device-1"; }
+  LibraryTest() { lib.deviceId = "device-1"; }
   std::string docs(const std::string& name) const { return *pf::engine().storage().read(name, pf::BaseDir::Documents); }
   void write(const std::string& name, const std::string& text) {
     ASSERT_TRUE(pf::engine().storage().writeAtomic(name, text, pf::BaseDir::Documents));
@@ -86,7 +86,7 @@ TEST_F(LibraryTest, AddingTwiceKeepsTheFirstRecord) {
   pf::PrintCapture cap;
   lib.add("p", "First", "https://example.invalid/p.zip");
   const std::string before = docs("p.lib");
-  lib.pDeviceId = "another";
+  lib.deviceId = "another";
   EXPECT_FALSE(lib.add("p", "Second"));
   EXPECT_EQ(docs("p.lib"), before);
   EXPECT_EQ(lib.getItemStatus("p"), "purchased");

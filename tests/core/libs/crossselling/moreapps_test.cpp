@@ -5,8 +5,8 @@
 #include "core/ads/crosspromotion.h"
 #include "core/libs/crossselling/marketing.h"
 #include "platform/log.h"
-#include "platform/loopback.h"
-#include "util/tempdirs.h"
+#include "support/loopback.h"
+#include "support/tempfolders.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(MarketingTest, CrossPromotionKeepsAppsWithABannerAndALinkForThePlatform) 
     cp.init([&](const pf::Value& n) { phases.push_back(n["phase"].asString()); });
     ASSERT_TRUE(pumpNetwork());
     std::vector<std::string> ids;
-    for (auto& e : cp.pEntries) ids.push_back(e.id);
+    for (auto& e : cp.entries) ids.push_back(e.id);
     EXPECT_EQ(ids, c.ids) << c.platform;
     cp.show();
     cp.show();
