@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ads/adsmanager.h"
+#include "core/ads/crosspromotion.h"
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
@@ -13,6 +14,7 @@
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
+#include "core/libs/crossselling/marketing.h"
 #include "core/purchases/library.h"
 #include "main/globals.h"
 #include "main/main.h"
@@ -35,6 +37,11 @@ namespace {
 // Values of the maker's settings; the store links and ids are not used on "OEM".
 const char* kBundleId = "com.nolu.books";
 const char* kMarketingURL = "https://marketing.nolu.example/books/";
+// The maker's shared marketing folder: shared app lists and the version files.
+const char* kMakerMarketingURL = "https://marketing.nolu.example/";
+// The ad network's app keys.
+const char* kAdNetworkAndroidKey = "000000000000000000000000000000000000000000000000";
+const char* kAdNetworkIOSKey = "000000000000000000000000000000000000000000000000";
 const char* kAppLinks[][3] = {
     // platform, app link, developer link
     {"apple", "https://apps.apple.com/app/id0000000000", "https://apps.apple.com/developer/id0000000000"},
@@ -43,6 +50,8 @@ const char* kAppLinks[][3] = {
     {"amazonunderground", "amzn://apps/android?p=com.nolu.books", "amzn://apps/android?s=Nolu"},
 };
 const char* kIOSAppId = "0000000000";
+// Mixed into every content record's digest; records written with it must keep matching.
+const char* kLibraryDigestKey = "nolu-library-key-2016";
 
 struct Services {
   std::unique_ptr<PuzzlesData> puzzles;
@@ -126,15 +135,23 @@ void startApp(const pf::LaunchOptions& options) {
   // change of the setting takes effect at once.
   isEditingMode() = [] { return gConfig && gConfig->pEditingMode; };
   // 8.
-  s.library = std::make_unique<Library>("");
+  s.library = std::make_unique<Library>("", kLibraryDigestKey);
   s.library->load();
   s.library->add("funpack", "Fun Pack");
   s.library->add("nolutale", "Nolu and the Little Star");
   s.library->add("nolu001b", "Nolu's Games");
   s.library->add("nolu002", "Tovik's Games");
   gLibrary = s.library.get();
-  // 9. Without an ad network in this build every variant gets the callback-only manager.
-  s.ads = std::make_unique<OemManager>();
+  // 9. No ad network plug-in is bundled: the ad manager of a mobile variant would run on the
+  // cross-promotion alone.
+  {
+    AdsSettings ads;
+    ads.adnetwork = AdsSettings::Keys{kAdNetworkAndroidKey, kAdNetworkIOSKey};
+    ads.crosspromotion = true;
+    auto cross = std::make_shared<CrossPromotion>(std::string(kMakerMarketingURL) + "moreapps/moreappspopup.xml",
+                                                  flags.platform, kBundleId);
+    s.ads = makeAdsManager(flags.platform, flags.disableAds, ads, nullptr, cross, "linux");
+  }
   gAdsManager = s.ads.get();
   // 10.
   AnalyticsSettings as;
@@ -144,6 +161,9 @@ void startApp(const pf::LaunchOptions& options) {
   as.scenesToTrack = {"mainmenu", "memory", "paint", "puzzle", "parentsarea", "credits", "bookscene", "bookactivities"};
   as.enabled = flags.analyticsEnabled;
   s.analytics = std::make_unique<AnalyticsManager>(as);
+  s.analytics->currentSceneLabel = [] {
+    return gBookManager ? gBookManager->pId + "-" + gBookManager->pSceneId : std::string();
+  };
   gAnalytics = s.analytics.get();
   s.progress = std::make_unique<ProgressManager>();
   s.progress->load();
@@ -176,6 +196,7 @@ void startApp(const pf::LaunchOptions& options) {
   gBookManager = s.books.get();
   // 15.
   gMarketingURL = kMarketingURL;
+  gMarketingSettings = {kMakerMarketingURL, kMarketingURL, flags.platform, gAppBundleId, flags.disableAds};
   gAppLink.clear();
   gDeveloperLink.clear();
   gIOSAppId.clear();

@@ -1,5 +1,6 @@
 // The clock, the frame loop and the timers.
 #include "platform/engineimpl.h"
+#include "platform/http.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +130,7 @@ void Engine::stepFrame() {
   }
 
   if (audio_) audio_->update(now);
+  if (auto h = http_) h->poll();  // kept alive while its answers run
 
   Event e;
   e.name = "enterFrame";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/audio.h"
+#include "platform/http.h"
 
 namespace pf {
 
@@ -33,6 +34,7 @@ Engine::~Engine() {
   // At process exit the current engine goes quietly: app code may already be torn down.
   const bool current = g_current == this;
   if (current) g_current = nullptr;
+  http_.reset();  // stops the transfers before anything their answers could reach goes
   scenes_.clear(false);
   impl_->tweens.clear();
   impl_->timers.clear();
@@ -47,6 +49,18 @@ void Engine::setWallClock(std::unique_ptr<WallClock> c) {
 void Engine::setDisplay(int pixelWidth, int pixelHeight) { display_ = computeDisplayConfig(pixelWidth, pixelHeight); }
 
 void Engine::setAudio(std::unique_ptr<AudioSystem> a) { audio_ = std::move(a); }
+
+Http& Engine::http() {
+  if (!http_) http_ = makeCurlHttp();
+  return *http_;
+}
+
+std::weak_ptr<Http> Engine::httpHandle() {
+  http();
+  return http_;
+}
+
+void Engine::setHttp(std::shared_ptr<Http> h) { http_ = std::move(h); }
 
 void Engine::objectDestroyed(DisplayObject* obj) {
   for (auto it = impl_->focus.begin(); it != impl_->focus.end();) {

@@ -20,6 +20,7 @@
 namespace pf {
 
 class AudioSystem;
+class Http;
 
 struct EngineOptions {
   int pixelWidth = 1334, pixelHeight = 750;
@@ -97,6 +98,10 @@ class Engine {
   void setDisplay(int pixelWidth, int pixelHeight);
   AudioSystem* audio() const { return audio_.get(); }
   void setAudio(std::unique_ptr<AudioSystem> a);
+  // The network client (libcurl, made on first use); its answers are delivered by each frame.
+  Http& http();
+  std::weak_ptr<Http> httpHandle();
+  void setHttp(std::shared_ptr<Http> h);
 
   // The app asks to end (the back key on its first screen): the host's loop and the runner stop
   // after the current step.
@@ -123,6 +128,7 @@ class Engine {
   DisplayConfig display_;
   std::unique_ptr<AudioSystem> audio_;
   bool quitRequested_ = false;
+  std::shared_ptr<Http> http_;
 };
 
 // The current engine (one per run; tests make a fresh one per case).

@@ -1,5 +1,4 @@
 #include "core/ads/adsmanager.h"
-
 #include "platform/log.h"
 
 namespace nolu {
