@@ -20,6 +20,7 @@ void registerBookCallbacks();
 void registerLearningGames();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
+void registerSceneGames(pf::SceneManager& scenes);
 void registerBuildInItemsScene(pf::SceneManager& scenes);
 void registerMenuScreens(pf::SceneManager& scenes);
 
@@ -52,6 +53,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerLoadingScene(scenes);
   registerBookScene(scenes);
   registerSceneBrowser(scenes);
+  registerSceneGames(scenes);
   registerBuildInItemsScene(scenes);
   registerMenuScreens(scenes);
 }
