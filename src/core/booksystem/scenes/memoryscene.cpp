@@ -140,6 +140,7 @@ void MemoryScene::tapCard(Card& card) {
     pSecond = &card;
     pState = State::TwoUp;
   }
+  playEffect("flip");
   Card* c = &card;
   turnGroup(card.back->pDisplayGroup, kFlat, [this, c] {
     c->back->pDisplayGroup->isVisible = false;
@@ -156,6 +157,7 @@ void MemoryScene::faceTurned() {
     pState = State::AllDown;
     ++pFound;
     pFirst = pSecond = nullptr;
+    playEffect("pair");
     if (pFound == pPairs) {
       pState = State::Finish;
       showGamePopup();

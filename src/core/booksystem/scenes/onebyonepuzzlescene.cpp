@@ -158,6 +158,7 @@ void OneByOnePuzzleScene::drop(Piece& piece) {
     snap.easing = "easeOutQuad";
     scope.transitionTo(g, snap);
     piece.placed = true;
+    playEffect("snap");
     ++pNext;
     if (pNext > static_cast<int>(pPieces.size())) {
       pPosition = pPosition % static_cast<int>(pOrder.size()) + 1;

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenes/scenegame.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
@@ -32,9 +33,14 @@ void SceneGame::create(pf::SceneEvent& e) {
   pSceneFolder = prefix + pId.value_or("");
   pImageFolder = pSceneFolder + "/assets/";
 
-  if (auto pre = pSceneXML->child("preloading"); pre && gSoundManager)
+  if (auto pre = pSceneXML->child("preloading"); pre && gSoundManager) {
     for (auto& s : pre->childList("sound"))
       gSoundManager->preload(s->attrOr("id"), pSceneFolder + "/sound/" + s->valueOr(), pBase);
+    // A spoken instruction in the voice language, from the sound folder's language folder.
+    const std::string lang = gConfig ? gConfig->getVoiceLanguage() : std::string("en");
+    for (auto& s : pre->childList("speech"))
+      gSoundManager->preload(s->attrOr("id"), pSceneFolder + "/sound/" + lang + "/" + s->valueOr(), pBase);
+  }
   if (auto* actions = pSceneXML->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
   pLayer = addLayer(pSceneXML->child("layer"), pId.value_or(""), pTriggersManager.get(), pImageFolder, pBase,
                     pDisplayGroup.get());
@@ -105,6 +111,7 @@ std::unique_ptr<ImageItem> SceneGame::makePiece(const std::string& id, const Xml
   auto piece = std::make_unique<ImageItem>();
   auto g = piece->build(id, element, pImageFolder, pBase);
   if (!parent) parent = pieceParent();
+  if (g) g->name = id;  // the runner finds pieces by name
   if (g && parent) parent->insert(g);
   return piece;
 }
@@ -116,6 +123,10 @@ std::unique_ptr<ImageItem> SceneGame::makePieceOnRect(const std::string& id, con
     piece->pDisplayGroup->y = element->attrNumber("top") + element->attrNumber("height") / 2;
   }
   return piece;
+}
+
+void SceneGame::playEffect(const std::string& id) {
+  if (gSoundManager && gSoundManager->getHandlerById(id)) gSoundManager->playFX(id);
 }
 
 void SceneGame::showGamePopup() {

@@ -64,6 +64,8 @@ class SceneGame : public LayoutScreen, public HostScene {
   // Where the pieces go (the layer's group, or the scene's when the layer is missing).
   pf::Group* pieceParent() const;
   void showGamePopup();
+  // Plays a preloaded effect of the scene; nothing when the scene preloads none by that id.
+  void playEffect(const std::string& id);
 
   XmlNodePtr pSceneXML;
   std::string pSceneFolder;   // the book's folder prefix + the scene id

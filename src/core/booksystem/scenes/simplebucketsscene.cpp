@@ -156,6 +156,7 @@ void SimpleBucketsScene::drop(Object& object) {
     if (static_cast<int>(bucket->objects.size()) >= pMax) continue;
     if (!objectsOverlap(g.get(), bucket->item->pDisplayGroup.get())) continue;
     bucket->objects.push_back(&object);
+    playEffect("drop");
     for (auto& n : pNumbers)
       if (auto& ng = n.item->pDisplayGroup; ng && ng->isVisible && ng->parent()) ng->parent()->toFront(ng.get());
     pf::Point at{bucket->x, bucket->y};
