@@ -43,6 +43,25 @@ void registerSceneGameScriptCommands() {
     drag(from, to, ms);
     return pf::ScriptStatus::Continue;
   });
+  pf::addScriptCommand("lay-puzzle", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("lay-puzzle needs MS");
+    auto* scene = dynamic_cast<OneByOnePuzzleScene*>(pf::engine().scenes().currentScene());
+    if (!scene) return c.fail("no one-piece puzzle is shown");
+    int laid = 0;
+    while (auto* piece = scene->presented()) {
+      auto& g = *piece->item->pDisplayGroup;
+      // Waits for the piece to arrive at the exposure point.
+      pf::engine().advance(OneByOnePuzzleScene::kPresentMs + 50);
+      const pf::Point from = g.parent()->localToContent(g.x, g.y);
+      const pf::Point to = g.parent()->localToContent(piece->solutionX, piece->solutionY);
+      drag(from, to, ms);
+      if (!piece->placed) return c.fail("a piece was not placed");
+      if (++laid > 100) return c.fail("the puzzle does not end");
+      pf::engine().advance(OneByOnePuzzleScene::kNextMs);
+    }
+    return pf::ScriptStatus::Continue;
+  });
   pf::addScriptCommand("fill-buckets", [](pf::ScriptCommand& c) {
     double ms;
     if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("fill-buckets needs MS");
