@@ -5,6 +5,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenes/scenegame.h"
 #include "platform/audio.h"
+#include "platform/names.h"
 #include "platform/particleloader.h"
 #include "platform/random.h"
 #include "scenes/popupkit.h"
@@ -27,50 +28,50 @@ void GamePopup::create(pf::SceneEvent&) {
   auto* layer = loadLayout({"resource/popups/gamepopup.xml", "resource/popups/", "gamepopup",
                             "[Game Popup] - Error: gamepopup.xml doesn't exist"});
   if (!layer) return;
-  pLayerGroup = layer->pDisplayGroup.get();
+  layerGroup_ = layer->pDisplayGroup.get();
   wireButton("playagainbutton", [this] { playAgain(); });
   wireButton("backbutton", [this] { back(); });
 }
 
 void GamePopup::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || !view) return;
+  if (e.phase != pf::phase::did || !view) return;
   const std::string book = bookId(), scene = currentSceneId();
   pf::Point rest{kMedalX, kMedalY};
-  if (pLayerGroup) {
-    const pf::Point c = pLayerGroup->localToContent(kMedalX, kMedalY);
+  if (layerGroup_) {
+    const pf::Point c = layerGroup_->localToContent(kMedalX, kMedalY);
     rest = view->contentToLocal(c.x, c.y);
   }
-  pMedal = pf::newImage(view.get(), kMedal, pf::BaseDir::Resource, kMedalW, kMedalH);
-  if (pMedal) {
-    pMedal->x = rest.x;
-    pMedal->y = rest.y;
+  medal_ = pf::newImage(view.get(), kMedal, pf::BaseDir::Resource, kMedalW, kMedalH);
+  if (medal_) {
+    medal_->x = rest.x;
+    medal_->y = rest.y;
   }
-  const std::string user = gProgressManager ? gProgressManager->pUser : std::string();
-  pFirstCompletion = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
-  if (pFirstCompletion) {
-    if (pMedal) {
+  const std::string user = gProgressManager ? gProgressManager->user : std::string();
+  firstCompletion_ = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
+  if (firstCompletion_) {
+    if (medal_) {
       const auto& d = pf::engine().display();
       const pf::Point centre = view->contentToLocal(d.contentWidth / 2, d.contentHeight / 2);
-      pMedal->x = centre.x;
-      pMedal->y = centre.y;
-      pMedal->xScale = pMedal->yScale = 20;
-      pMedal->alpha = 0;
+      medal_->x = centre.x;
+      medal_->y = centre.y;
+      medal_->xScale = medal_->yScale = 20;
+      medal_->alpha = 0;
       pf::TweenSpec land;
-      land.set("x", rest.x).set("y", rest.y).set("xScale", 1).set("yScale", 1).set("alpha", 1);
+      land.set(pf::prop::x, rest.x).set(pf::prop::y, rest.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
       land.time = kMedalFlightMs;
       land.delay = kMedalDelayMs;
       land.easing = "easeInCubic";
       land.onComplete = [this] {
-        if (pStars && !pStars->isDestroyed()) pStars->start();
+        if (stars_ && !stars_->isDestroyed()) stars_->start();
       };
-      scope.transitionTo(pMedal, std::move(land));
+      scope.transitionTo(medal_, std::move(land));
     }
     if (auto stars = pf::loadEmitter(view.get(), kStars)) {
       stars->stop();
       stars->x = rest.x;
       stars->y = rest.y;
-      if (pMedal) view->toFront(pMedal.get());
-      pStars = stars;
+      if (medal_) view->toFront(medal_.get());
+      stars_ = stars;
     }
     scope.performWithDelay(kMedalPraiseMs, [] {
       screens::playPrompt("gameokmedal" + std::to_string(pf::random().integer(1, 3)) + ".mp3");
@@ -85,12 +86,12 @@ void GamePopup::show(pf::SceneEvent& e) {
 }
 
 void GamePopup::hide(pf::SceneEvent& e) {
-  if (e.phase == "will") quiet();
+  if (e.phase == pf::phase::will) quiet();
 }
 
 void GamePopup::quiet() {
-  if (pLeft) return;
-  pLeft = true;
+  if (left_) return;
+  left_ = true;
   scope.clear();
 }
 

@@ -27,16 +27,16 @@ class GamePopup : public LayoutScreen {
   void playAgain();
   void back();
 
-  const pf::ObjectPtr& medal() const { return pMedal; }
-  bool firstCompletion() const { return pFirstCompletion; }
+  const pf::ObjectPtr& medal() const { return medal_; }
+  bool firstCompletion() const { return firstCompletion_; }
 
  private:
   void quiet();
 
-  pf::ObjectPtr pMedal;
-  std::shared_ptr<pf::ParticleEmitter> pStars;
-  pf::Group* pLayerGroup = nullptr;
-  bool pFirstCompletion = false, pLeft = false;
+  pf::ObjectPtr medal_;
+  std::shared_ptr<pf::ParticleEmitter> stars_;
+  pf::Group* layerGroup_ = nullptr;
+  bool firstCompletion_ = false, left_ = false;
 };
 
 }  // namespace nolu

@@ -39,61 +39,61 @@ std::unique_ptr<ElasticButton> OptionsBar::makeButton(const std::string& id, con
   if (auto g = button->build(id, el, kFolder, pf::BaseDir::Resource)) {
     g->x = x;
     g->y = y;
-    pGroup->insert(g);
+    group_->insert(g);
   }
   return button;
 }
 
 pf::GroupPtr OptionsBar::init() {
   destroy();
-  pGroup = pf::newGroup();
+  group_ = pf::newGroup();
   // The visible area's top right corner, whatever the screen's shape.
   const double right = stage::sideBarWidth() + stage::visibleWidth() - kMargin - kButtonSize / 2;
   const double y = (pf::engine().display().contentHeight - stage::visibleHeight()) / 2 + kMargin + kButtonSize / 2;
   const double step = kButtonSize + kGap;
-  pRestart = makeButton("optionsrestart", "restart.png", right, y);
-  pSound = makeButton("optionssound", "sound.png", right - step, y);
-  pHome = makeButton("optionshome", "home.png", right - 2 * step, y);
-  pHome->setCallback([this] { goHome(); });
-  pSound->setCallback([this] { toggleSound(); });
-  pRestart->setCallback([this] { restart(); });
-  if (pSound->pDisplayGroup) {
-    auto off = pf::newImage(pSound->pDisplayGroup.get(), std::string(kFolder) + "soundoff.png", pf::BaseDir::Resource,
+  restart_ = makeButton("optionsrestart", "restart.png", right, y);
+  sound_ = makeButton("optionssound", "sound.png", right - step, y);
+  home_ = makeButton("optionshome", "home.png", right - 2 * step, y);
+  home_->setCallback([this] { goHome(); });
+  sound_->setCallback([this] { toggleSound(); });
+  restart_->setCallback([this] { restart(); });
+  if (sound_->pDisplayGroup) {
+    auto off = pf::newImage(sound_->pDisplayGroup.get(), std::string(kFolder) + "soundoff.png", pf::BaseDir::Resource,
                             kButtonSize, kButtonSize);
     if (off) {
       off->isVisible = false;
-      pSoundOffMark = off;
+      soundOffMark_ = off;
     }
   }
-  if (auto* audio = pf::engine().audio()) pVolumeBefore = audio->volume(0);
-  return pGroup;
+  if (auto* audio = pf::engine().audio()) volumeBefore_ = audio->volume(0);
+  return group_;
 }
 
 void OptionsBar::destroy() {
-  for (auto* b : {&pHome, &pSound, &pRestart}) {
+  for (auto* b : {&home_, &sound_, &restart_}) {
     if (*b) (*b)->destroy();
     b->reset();
   }
-  pSoundOffMark.reset();
-  if (pMuted && pf::hasEngine()) {
+  soundOffMark_.reset();
+  if (muted_ && pf::hasEngine()) {
     // The switch belongs to the visit: the menus and the next scene are heard again.
-    if (auto* audio = pf::engine().audio()) audio->setVolume(0, pVolumeBefore);
+    if (auto* audio = pf::engine().audio()) audio->setVolume(0, volumeBefore_);
   }
-  pMuted = false;
-  removeDisplayObject(pGroup);
+  muted_ = false;
+  removeDisplayObject(group_);
 }
 
 void OptionsBar::goHome() { gotoReturnTarget(200); }
 
 void OptionsBar::toggleSound() {
   auto* audio = pf::engine().audio();
-  pMuted = !pMuted;
-  if (audio) audio->setVolume(0, pMuted ? 0 : pVolumeBefore);
+  muted_ = !muted_;
+  if (audio) audio->setVolume(0, muted_ ? 0 : volumeBefore_);
   showSoundState();
 }
 
 void OptionsBar::showSoundState() {
-  if (pSoundOffMark) pSoundOffMark->isVisible = pMuted;
+  if (soundOffMark_) soundOffMark_->isVisible = muted_;
 }
 
 void OptionsBar::restart() {

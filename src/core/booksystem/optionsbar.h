@@ -31,21 +31,21 @@ class OptionsBar {
   void goHome();
   void toggleSound();
   void restart();
-  bool soundOff() const { return pMuted; }
+  bool soundOff() const { return muted_; }
 
-  ElasticButton* homeButton() const { return pHome.get(); }
-  ElasticButton* soundButton() const { return pSound.get(); }
-  ElasticButton* restartButton() const { return pRestart.get(); }
+  ElasticButton* homeButton() const { return home_.get(); }
+  ElasticButton* soundButton() const { return sound_.get(); }
+  ElasticButton* restartButton() const { return restart_.get(); }
 
  private:
   std::unique_ptr<ElasticButton> makeButton(const std::string& id, const std::string& file, double x, double y);
   void showSoundState();
 
-  pf::GroupPtr pGroup;
-  std::unique_ptr<ElasticButton> pHome, pSound, pRestart;
-  pf::ObjectPtr pSoundOffMark;
-  bool pMuted = false;
-  double pVolumeBefore = 1;
+  pf::GroupPtr group_;
+  std::unique_ptr<ElasticButton> home_, sound_, restart_;
+  pf::ObjectPtr soundOffMark_;
+  bool muted_ = false;
+  double volumeBefore_ = 1;
 };
 
 // Where a book scene's way home leads by the return target: the tale's cover, the board-games

@@ -27,14 +27,14 @@ class MemoryScene : public SceneGame {
     bool found = false;
   };
 
-  State state() const { return pState; }
-  int pairs() const { return pPairs; }
-  int pairsFound() const { return pFound; }
-  const std::vector<std::unique_ptr<Card>>& cards() const { return pCards; }
+  State state() const { return state_; }
+  int pairs() const { return pairs_; }
+  int pairsFound() const { return found_; }
+  const std::vector<std::unique_ptr<Card>>& cards() const { return cards_; }
   // Turns a card as a tap on its back does.
   void tapCard(Card& card);
   // The picture elements of the deal, by pair number (1 first).
-  const std::vector<XmlNodePtr>& dealtPictures() const { return pDealt; }
+  const std::vector<XmlNodePtr>& dealtPictures() const { return dealt_; }
 
  protected:
   void readGame(const XmlNodePtr& sceneXML) override;
@@ -50,18 +50,18 @@ class MemoryScene : public SceneGame {
   void turnBack();
   void turnGroup(const pf::ObjectPtr& obj, double xScale, std::function<void()> done);
 
-  int pRows = 0, pColumns = 0;
-  double pCardWidth = 0, pCardHeight = 0, pLeft = 0, pTop = 0;
-  std::vector<XmlNodePtr> pPictures, pDealt;
-  XmlNodePtr pFrontXML, pBackXML;
+  int rows_ = 0, columns_ = 0;
+  double cardWidth_ = 0, cardHeight_ = 0, left_ = 0, top_ = 0;
+  std::vector<XmlNodePtr> pictures_, dealt_;
+  XmlNodePtr frontXML_, backXML_;
 
-  std::vector<std::unique_ptr<Card>> pCards;
-  int pPairs = 0, pFound = 0;
-  State pState = State::AllDown;
-  Card* pFirst = nullptr;
-  Card* pSecond = nullptr;
-  pf::TimerId pTimer = 0;  // held by scope
-  std::vector<pf::ListenerId> pTapListeners;
+  std::vector<std::unique_ptr<Card>> cards_;
+  int pairs_ = 0, found_ = 0;
+  State state_ = State::AllDown;
+  Card* first_ = nullptr;
+  Card* second_ = nullptr;
+  pf::TimerId timer_ = 0;  // held by scope
+  std::vector<pf::ListenerId> tapListeners_;
 };
 
 }  // namespace nolu

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
 
+#include "platform/names.h"
 #include <cmath>
 
 #include "platform/audio.h"
@@ -9,63 +10,63 @@
 namespace nolu {
 
 void OneByOnePuzzleScene::readGame(const XmlNodePtr& sceneXML) {
-  pPuzzles = itemsOf(sceneXML->child("puzzles"), "puzzle");
-  if (pPuzzles.empty()) pf::print("[One by one puzzle] - Error: the scene has no puzzle");
-  pOrder = TableHelper::unsortedTable(static_cast<int>(pPuzzles.size()));
-  pPosition = 1;
+  puzzles_ = itemsOf(sceneXML->child("puzzles"), "puzzle");
+  if (puzzles_.empty()) pf::print("[One by one puzzle] - Error: the scene has no puzzle");
+  order_ = TableHelper::unsortedTable(static_cast<int>(puzzles_.size()));
+  position_ = 1;
 }
 
 OneByOnePuzzleScene::Piece* OneByOnePuzzleScene::presented() const {
-  if (pNext < 1 || pNext > static_cast<int>(pPieces.size())) return nullptr;
-  return pPieces[pNext - 1].get();
+  if (next_ < 1 || next_ > static_cast<int>(pieces_.size())) return nullptr;
+  return pieces_[next_ - 1].get();
 }
 
 void OneByOnePuzzleScene::cancelRunning() {
   scope.clear();
-  pTimer = 0;
+  timer_ = 0;
   if (pf::hasEngine()) pf::engine().cancelTweens(kTag);
 }
 
 void OneByOnePuzzleScene::newGame() {
   cancelRunning();
-  if (pPieces.empty() && !pBase) {
+  if (pieces_.empty() && !base_) {
     startPuzzle();
     return;
   }
-  for (auto& piece : pPieces) {
+  for (auto& piece : pieces_) {
     piece->placed = true;  // no piece moves while the puzzle fades out
     pf::TweenSpec out;
-    out.set("alpha", 0);
+    out.set(pf::prop::alpha, 0);
     out.time = kFadeMs;
     if (piece->item->pDisplayGroup) scope.transitionTo(piece->item->pDisplayGroup, out);
   }
   pf::TweenSpec out;
-  out.set("alpha", 0);
+  out.set(pf::prop::alpha, 0);
   out.time = kFadeMs;
   out.tag = kTag;
   out.onComplete = [this] { startPuzzle(); };
-  if (pBase && pBase->pDisplayGroup)
-    scope.transitionTo(pBase->pDisplayGroup, out);
+  if (base_ && base_->pDisplayGroup)
+    scope.transitionTo(base_->pDisplayGroup, out);
   else
     startPuzzle();
 }
 
 void OneByOnePuzzleScene::removePuzzle() {
-  for (auto& piece : pPieces) piece->item->destroy();
-  pPieces.clear();
-  if (pBase) pBase->destroy();
-  pBase.reset();
+  for (auto& piece : pieces_) piece->item->destroy();
+  pieces_.clear();
+  if (base_) base_->destroy();
+  base_.reset();
 }
 
 void OneByOnePuzzleScene::startPuzzle() {
   removePuzzle();
-  pNext = 1;
-  if (pOrder.empty()) return;
-  const XmlNodePtr& puzzle = pPuzzles[pOrder[pPosition - 1] - 1];
-  pBase = makePieceOnRect("base", puzzle->child("base"));
-  const double initX = puzzle->attrNumber("initx"), initY = puzzle->attrNumber("inity");
-  const double initScale = puzzle->attrNumber("initscale", 1);
-  const double expX = puzzle->attrNumber("exposurex"), expY = puzzle->attrNumber("exposurey");
+  next_ = 1;
+  if (order_.empty()) return;
+  const XmlNodePtr& puzzle = puzzles_[order_[position_ - 1] - 1];
+  base_ = makePieceOnRect("base", puzzle->child("base"));
+  const double initX = numberAttr(*puzzle, "initx", 0), initY = numberAttr(*puzzle, "inity", 0);
+  const double initScale = numberAttr(*puzzle, "initscale", 1);
+  const double expX = numberAttr(*puzzle, "exposurex", 0), expY = numberAttr(*puzzle, "exposurey", 0);
 
   const auto items = itemsOf(puzzle->child("pieces"));
   if (items.empty()) pf::print("[One by one puzzle] - Error: a puzzle has no pieces");
@@ -74,8 +75,8 @@ void OneByOnePuzzleScene::startPuzzle() {
     const XmlNodePtr& el = items[order[i] - 1];
     auto piece = std::make_unique<Piece>();
     piece->item = makePiece("puzzlepiece" + std::to_string(i + 1), el);
-    piece->solutionX = el->attrNumber("left") + el->attrNumber("width") / 2;
-    piece->solutionY = el->attrNumber("top") + el->attrNumber("height") / 2;
+    piece->solutionX = numberAttr(*el, "left", 0) + numberAttr(*el, "width", 0) / 2;
+    piece->solutionY = numberAttr(*el, "top", 0) + numberAttr(*el, "height", 0) / 2;
     piece->startScale = initScale;
     piece->exposureX = expX;
     piece->exposureY = expY;
@@ -87,17 +88,17 @@ void OneByOnePuzzleScene::startPuzzle() {
       Piece* p = piece.get();
       scope.addEventListener(g, "touch", [this, p](pf::Event& e) { return onPieceTouch(*p, e); });
     }
-    pPieces.push_back(std::move(piece));
+    pieces_.push_back(std::move(piece));
   }
 
-  if (pBase && pBase->pDisplayGroup) {
-    pBase->pDisplayGroup->alpha = 0;
+  if (base_ && base_->pDisplayGroup) {
+    base_->pDisplayGroup->alpha = 0;
     pf::TweenSpec in;
-    in.set("alpha", 1);
+    in.set(pf::prop::alpha, 1);
     in.time = kFadeMs;
     in.tag = kTag;
     in.onComplete = [this] { presentNext(); };
-    scope.transitionTo(pBase->pDisplayGroup, in);
+    scope.transitionTo(base_->pDisplayGroup, in);
   } else {
     presentNext();
   }
@@ -108,7 +109,7 @@ void OneByOnePuzzleScene::presentNext() {
   if (!piece || !piece->item->pDisplayGroup) return;
   auto& g = piece->item->pDisplayGroup;
   pf::TweenSpec glide;
-  glide.set("x", piece->exposureX).set("y", piece->exposureY).set("alpha", 1);
+  glide.set(pf::prop::x, piece->exposureX).set(pf::prop::y, piece->exposureY).set(pf::prop::alpha, 1);
   glide.time = kPresentMs;
   glide.easing = "easeOutQuad";
   scope.transitionTo(g, glide);
@@ -125,22 +126,22 @@ bool OneByOnePuzzleScene::onPieceTouch(Piece& piece, pf::Event& e) {
   if (!parent) return true;
   auto& eng = pf::engine();
   const pf::Point at = parent->contentToLocal(e.x, e.y);
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(g, e.id);
     piece.dragging = true;
     piece.offsetX = g->x - at.x;
     piece.offsetY = g->y - at.y;
     parent->toFront(g.get());
     pf::TweenSpec grow;
-    grow.set("xScale", 1).set("yScale", 1).set("alpha", kDragAlpha);
+    grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, kDragAlpha);
     grow.time = kGrowMs;
     scope.transitionTo(g, grow);
   } else if (!piece.dragging) {
     return true;
-  } else if (e.phase == "moved") {
+  } else if (e.phase == pf::phase::moved) {
     g->x = at.x + piece.offsetX;
     g->y = at.y + piece.offsetY;
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     eng.setFocus(nullptr, e.id);
     piece.dragging = false;
     drop(piece);
@@ -153,27 +154,27 @@ void OneByOnePuzzleScene::drop(Piece& piece) {
   const double dx = g->x - piece.solutionX, dy = g->y - piece.solutionY;
   if (std::sqrt(dx * dx + dy * dy) < kSnapDistance) {
     pf::TweenSpec snap;
-    snap.set("x", piece.solutionX).set("y", piece.solutionY).set("xScale", 1).set("yScale", 1).set("alpha", 1);
+    snap.set(pf::prop::x, piece.solutionX).set(pf::prop::y, piece.solutionY).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
     snap.time = kSnapMs;
     snap.easing = "easeOutQuad";
     scope.transitionTo(g, snap);
     piece.placed = true;
     playEffect("snap");
-    ++pNext;
-    if (pNext > static_cast<int>(pPieces.size())) {
-      pPosition = pPosition % static_cast<int>(pOrder.size()) + 1;
+    ++next_;
+    if (next_ > static_cast<int>(pieces_.size())) {
+      position_ = position_ % static_cast<int>(order_.size()) + 1;
       showGamePopup();
     } else {
-      pTimer = scope.performWithDelay(kNextMs, [this] {
-        pTimer = 0;
+      timer_ = scope.performWithDelay(kNextMs, [this] {
+        timer_ = 0;
         presentNext();
       });
     }
     return;
   }
   pf::TweenSpec back;
-  back.set("x", piece.exposureX).set("y", piece.exposureY).set("xScale", piece.startScale)
-      .set("yScale", piece.startScale).set("alpha", 1);
+  back.set(pf::prop::x, piece.exposureX).set(pf::prop::y, piece.exposureY).set(pf::prop::xScale, piece.startScale)
+      .set(pf::prop::yScale, piece.startScale).set(pf::prop::alpha, 1);
   back.time = kPresentMs;
   back.easing = "easeOutQuad";
   scope.transitionTo(g, back);

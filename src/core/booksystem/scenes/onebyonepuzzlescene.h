@@ -28,16 +28,16 @@ class OneByOnePuzzleScene : public SceneGame {
   };
 
   // The puzzles in the order they are played (positions from 1 into the scene's list).
-  const std::vector<int>& puzzleOrder() const { return pOrder; }
+  const std::vector<int>& puzzleOrder() const { return order_; }
   // The position in that order of the puzzle on screen, from 1.
-  int position() const { return pPosition; }
+  int position() const { return position_; }
   // Which of the scene's puzzles is on screen (from 1).
-  int currentPuzzle() const { return pOrder.empty() ? 0 : pOrder[pPosition - 1]; }
-  const std::vector<std::unique_ptr<Piece>>& pieces() const { return pPieces; }
-  int nextPiece() const { return pNext; }
+  int currentPuzzle() const { return order_.empty() ? 0 : order_[position_ - 1]; }
+  const std::vector<std::unique_ptr<Piece>>& pieces() const { return pieces_; }
+  int nextPiece() const { return next_; }
   // The piece being presented (the one that moves), or null.
   Piece* presented() const;
-  ImageItem* base() const { return pBase.get(); }
+  ImageItem* base() const { return base_.get(); }
 
  protected:
   void readGame(const XmlNodePtr& sceneXML) override;
@@ -53,13 +53,13 @@ class OneByOnePuzzleScene : public SceneGame {
   void drop(Piece& piece);
   void cancelRunning();
 
-  std::vector<XmlNodePtr> pPuzzles;
-  std::vector<int> pOrder;
-  int pPosition = 1;
-  std::unique_ptr<ImageItem> pBase;
-  std::vector<std::unique_ptr<Piece>> pPieces;
-  int pNext = 1;
-  pf::TimerId pTimer = 0;  // held by scope
+  std::vector<XmlNodePtr> puzzles_;
+  std::vector<int> order_;
+  int position_ = 1;
+  std::unique_ptr<ImageItem> base_;
+  std::vector<std::unique_ptr<Piece>> pieces_;
+  int next_ = 1;
+  pf::TimerId timer_ = 0;  // held by scope
 };
 
 }  // namespace nolu

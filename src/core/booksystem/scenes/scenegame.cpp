@@ -5,6 +5,7 @@
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {
@@ -19,40 +20,40 @@ std::vector<XmlNodePtr> itemsOf(const XmlNodePtr& parent, const char* childName)
 SceneGame::~SceneGame() { teardown(); }
 
 void SceneGame::create(pf::SceneEvent& e) {
-  pSceneXML = e.params["sceneXML"].anyAs<XmlNodePtr>();
+  sceneXML_ = e.params["sceneXML"].anyAs<XmlNodePtr>();
   pDisplayGroup = pf::newGroup(view.get());
   pTriggersManager = std::make_unique<TriggersManager>(this);
   pTriggersManager->addItem(this);
-  if (!pSceneXML) {
+  if (!sceneXML_) {
     pf::print("[" + sceneName + "] - Error: no scene element to show");
     return;
   }
-  if (auto* id = pSceneXML->attr("id")) pId = *id;
+  if (auto* id = sceneXML_->attr("id")) pId = *id;
   const std::string prefix = gBookManager ? gBookManager->pResourcesPath : std::string();
-  pBase = gBookManager ? gBookManager->pBasePath : pf::BaseDir::Resource;
-  pSceneFolder = prefix + pId.value_or("");
-  pImageFolder = pSceneFolder + "/assets/";
+  baseDir_ = gBookManager ? gBookManager->pBasePath : pf::BaseDir::Resource;
+  sceneFolder_ = prefix + pId.value_or("");
+  imageFolder_ = sceneFolder_ + "/assets/";
 
-  if (auto pre = pSceneXML->child("preloading"); pre && gSoundManager) {
+  if (auto pre = sceneXML_->child("preloading"); pre && gSoundManager) {
     for (auto& s : pre->childList("sound"))
-      gSoundManager->preload(s->attrOr("id"), pSceneFolder + "/sound/" + s->valueOr(), pBase);
+      gSoundManager->preload(s->attrOr("id"), sceneFolder_ + "/sound/" + s->valueOr(), baseDir_);
     // A spoken instruction in the voice language, from the sound folder's language folder.
     const std::string lang = gConfig ? gConfig->getVoiceLanguage() : std::string("en");
     for (auto& s : pre->childList("speech"))
-      gSoundManager->preload(s->attrOr("id"), pSceneFolder + "/sound/" + lang + "/" + s->valueOr(), pBase);
+      gSoundManager->preload(s->attrOr("id"), sceneFolder_ + "/sound/" + lang + "/" + s->valueOr(), baseDir_);
   }
-  if (auto* actions = pSceneXML->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
-  pLayer = addLayer(pSceneXML->child("layer"), pId.value_or(""), pTriggersManager.get(), pImageFolder, pBase,
+  if (auto* actions = sceneXML_->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
+  layer_ = addLayer(sceneXML_->child("layer"), pId.value_or(""), pTriggersManager.get(), imageFolder_, baseDir_,
                     pDisplayGroup.get());
-  readGame(pSceneXML);
+  readGame(sceneXML_);
 
-  pOptionsBar = std::make_unique<OptionsBar>();
-  if (auto bar = pOptionsBar->init()) pDisplayGroup->insert(bar);
+  optionsBar_ = std::make_unique<OptionsBar>();
+  if (auto bar = optionsBar_->init()) pDisplayGroup->insert(bar);
 }
 
 void SceneGame::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || pStarted) return;
-  pStarted = true;
+  if (e.phase != pf::phase::did || started_) return;
+  started_ = true;
   auto& sm = pf::engine().scenes();
   const std::string prev = sm.previousName();
   if (!prev.empty() && prev != sceneName) sm.removeScene(prev);
@@ -63,13 +64,13 @@ void SceneGame::show(pf::SceneEvent& e) {
   enter.name = "enterScene";
   enter.target = pDisplayGroup;
   pDisplayGroup->dispatchEvent(enter);
-  if (pSceneXML) newGame();
+  if (sceneXML_) newGame();
 }
 
 void SceneGame::hide(pf::SceneEvent& e) {
-  if (e.phase == "will") {
+  if (e.phase == pf::phase::will) {
     stopGame();
-  } else if (e.phase == "did") {
+  } else if (e.phase == pf::phase::did) {
     teardown();
   }
 }
@@ -77,23 +78,23 @@ void SceneGame::hide(pf::SceneEvent& e) {
 void SceneGame::destroy(pf::SceneEvent&) { teardown(); }
 
 void SceneGame::teardown() {
-  if (pTornDown) return;
-  pTornDown = true;
+  if (tornDown_) return;
+  tornDown_ = true;
   destroyGame();
   scope.clear();
   if (pTriggersManager) {
     pTriggersManager->disableTriggers();
     pTriggersManager->destroy();
   }
-  if (pOptionsBar) pOptionsBar->destroy();
+  if (optionsBar_) optionsBar_->destroy();
   if (gSoundManager) gSoundManager->destroy();
   destroyLayers();
-  pLayer = nullptr;
+  layer_ = nullptr;
   if (pDisplayGroup) pDisplayGroup->removeSelf();
 }
 
 void SceneGame::overlayEnded(const std::string& name) {
-  if (name == kPopup && !gContinue && !pTornDown) newGame();
+  if (name == kPopup && !gContinue && !tornDown_) newGame();
 }
 
 bool SceneGame::onBack() {
@@ -102,14 +103,14 @@ bool SceneGame::onBack() {
 }
 
 pf::Group* SceneGame::pieceParent() const {
-  if (pLayer && pLayer->pDisplayGroup) return pLayer->pDisplayGroup.get();
+  if (layer_ && layer_->pDisplayGroup) return layer_->pDisplayGroup.get();
   return pDisplayGroup.get();
 }
 
 std::unique_ptr<ImageItem> SceneGame::makePiece(const std::string& id, const XmlNodePtr& element,
                                                 pf::Group* parent) const {
   auto piece = std::make_unique<ImageItem>();
-  auto g = piece->build(id, element, pImageFolder, pBase);
+  auto g = piece->build(id, element, imageFolder_, baseDir_);
   if (!parent) parent = pieceParent();
   if (g) g->name = id;  // the runner finds pieces by name
   if (g && parent) parent->insert(g);
@@ -119,8 +120,8 @@ std::unique_ptr<ImageItem> SceneGame::makePiece(const std::string& id, const Xml
 std::unique_ptr<ImageItem> SceneGame::makePieceOnRect(const std::string& id, const XmlNodePtr& element) const {
   auto piece = makePiece(id, element);
   if (piece->pDisplayGroup && element) {
-    piece->pDisplayGroup->x = element->attrNumber("left") + element->attrNumber("width") / 2;
-    piece->pDisplayGroup->y = element->attrNumber("top") + element->attrNumber("height") / 2;
+    piece->pDisplayGroup->x = numberAttr(*element, "left", 0) + numberAttr(*element, "width", 0) / 2;
+    piece->pDisplayGroup->y = numberAttr(*element, "top", 0) + numberAttr(*element, "height", 0) / 2;
   }
   return piece;
 }
@@ -130,7 +131,7 @@ void SceneGame::playEffect(const std::string& id) {
 }
 
 void SceneGame::showGamePopup() {
-  ++pPopupsShown;
+  ++popupsShown_;
   gContinue = true;  // until the popup says otherwise
   pf::SceneOptions o;
   o.effect = "fade";

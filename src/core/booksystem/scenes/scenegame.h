@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/sceneitem.h"
@@ -40,10 +41,10 @@ class SceneGame : public LayoutScreen, public HostScene {
   // The options bar's restart: the game on screen starts over.
   void restartGame() { newGame(); }
   // Times the game popup was asked for in this visit.
-  int popupsShown() const { return pPopupsShown; }
-  OptionsBar* optionsBar() const { return pOptionsBar.get(); }
-  SceneLayer* layer() const { return pLayer; }
-  const std::string& sceneFolder() const { return pSceneFolder; }
+  int popupsShown() const { return popupsShown_; }
+  OptionsBar* optionsBar() const { return optionsBar_.get(); }
+  SceneLayer* layer() const { return layer_; }
+  const std::string& sceneFolder() const { return sceneFolder_; }
 
  protected:
   // Reads the game element while the scene is built (after the layer).
@@ -67,19 +68,19 @@ class SceneGame : public LayoutScreen, public HostScene {
   // Plays a preloaded effect of the scene; nothing when the scene preloads none by that id.
   void playEffect(const std::string& id);
 
-  XmlNodePtr pSceneXML;
-  std::string pSceneFolder;   // the book's folder prefix + the scene id
-  std::string pImageFolder;   // pSceneFolder + "/assets/"
-  pf::BaseDir pBase = pf::BaseDir::Resource;
+  XmlNodePtr sceneXML_;
+  std::string sceneFolder_;   // the book's folder prefix + the scene id
+  std::string imageFolder_;   // sceneFolder_ + "/assets/"
+  pf::BaseDir baseDir_ = pf::BaseDir::Resource;
 
  private:
   void teardown();
 
   std::unique_ptr<TriggersManager> pTriggersManager;
-  std::unique_ptr<OptionsBar> pOptionsBar;
-  SceneLayer* pLayer = nullptr;
-  bool pTornDown = false, pStarted = false;
-  int pPopupsShown = 0;
+  std::unique_ptr<OptionsBar> optionsBar_;
+  SceneLayer* layer_ = nullptr;
+  bool tornDown_ = false, started_ = false;
+  int popupsShown_ = 0;
 };
 
 // Every list a game reads: a lone child counts as a list of one.

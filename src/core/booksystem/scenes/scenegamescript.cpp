@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/scenegamescript.h"
 
+#include "platform/names.h"
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +16,12 @@ void drag(pf::Point from, pf::Point to, double ms) {
   auto& e = pf::engine();
   const double frame = 1000.0 / 30;
   const int steps = std::max(1, static_cast<int>(std::ceil(ms / frame)));
-  e.injectTouch("began", from.x, from.y);
+  e.injectTouch(pf::phase::began, from.x, from.y);
   for (int i = 1; i <= steps; ++i) {
     e.advance(frame);
-    e.injectTouch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    e.injectTouch(pf::phase::moved, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
   }
-  e.injectTouch("ended", to.x, to.y);
+  e.injectTouch(pf::phase::ended, to.x, to.y);
 }
 
 pf::Point contentCentre(const pf::DisplayObject& o) {

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/simplebucketsscene.h"
 
+#include "platform/names.h"
 #include <algorithm>
 
 #include "platform/audio.h"
@@ -15,61 +16,61 @@ void SimpleBucketsScene::readGame(const XmlNodePtr& sceneXML) {
     pf::print("[Simple buckets] - Error: the scene has no game element");
     return;
   }
-  pMax = std::max(1, static_cast<int>(game->attrNumber("maxnumber", 10)));
+  max_ = std::max(1, static_cast<int>(numberAttr(*game, "maxnumber", 10)));
   if (auto creator = game->child("creator")) {
-    pSource = makePieceOnRect(kItemId, creator);
-    if (pSource->pDisplayGroup)
-      scope.addEventListener(pSource->pDisplayGroup, "touch", [this](pf::Event& e) { return onSourceTouch(e); });
+    source_ = makePieceOnRect(kItemId, creator);
+    if (source_->pDisplayGroup)
+      scope.addEventListener(source_->pDisplayGroup, "touch", [this](pf::Event& e) { return onSourceTouch(e); });
   }
-  pObjectXML = game->child("item");
+  objectXML_ = game->child("item");
   int k = 0;
   for (auto& el : itemsOf(game->child("numbers"), "number")) {
     NumberImage n;
     n.item = makePiece("number" + std::to_string(++k), el);
-    n.dx = el->attrNumber("left");
-    n.dy = el->attrNumber("top");
+    n.dx = numberAttr(*el, "left", 0);
+    n.dy = numberAttr(*el, "top", 0);
     if (n.item->pDisplayGroup) n.item->pDisplayGroup->isVisible = false;
-    pNumbers.push_back(std::move(n));
+    numbers_.push_back(std::move(n));
   }
   if (auto buckets = game->child("buckets")) {
-    pBucketCount = static_cast<int>(buckets->attrNumber("numbuckets", 0));
-    pStartLeft = buckets->attrNumber("startleft");
-    pStartTop = buckets->attrNumber("starttop");
-    pXOffset = buckets->attrNumber("xoffset");
-    pYOffset = buckets->attrNumber("yoffset");
+    bucketCount_ = static_cast<int>(numberAttr(*buckets, "numbuckets", 0));
+    startLeft_ = numberAttr(*buckets, "startleft", 0);
+    startTop_ = numberAttr(*buckets, "starttop", 0);
+    xOffset_ = numberAttr(*buckets, "xoffset", 0);
+    yOffset_ = numberAttr(*buckets, "yoffset", 0);
     if (auto bucket = buckets->child("bucket")) {
-      pDropAreaXML = bucket->child("droparea");
+      dropAreaXML_ = bucket->child("droparea");
       for (auto& p : itemsOf(bucket->child("itempositions"), "itemposition"))
-        pPositions.push_back({p->attrNumber("left"), p->attrNumber("top")});
+        positions_.push_back({numberAttr(*p, "left", 0), numberAttr(*p, "top", 0)});
     }
   }
-  if (pBucketCount > pMax) {
-    pf::print("[Simple buckets] - Error: " + std::to_string(pBucketCount) + " buckets cannot show different numbers up to " +
-              std::to_string(pMax));
-    pBucketCount = pMax;
+  if (bucketCount_ > max_) {
+    pf::print("[Simple buckets] - Error: " + std::to_string(bucketCount_) + " buckets cannot show different numbers up to " +
+              std::to_string(max_));
+    bucketCount_ = max_;
   }
-  if (static_cast<int>(pNumbers.size()) < pMax || static_cast<int>(pPositions.size()) < pMax)
-    pf::print("[Simple buckets] - Error: " + std::to_string(pMax) + " needs as many number pictures and item positions");
+  if (static_cast<int>(numbers_.size()) < max_ || static_cast<int>(positions_.size()) < max_)
+    pf::print("[Simple buckets] - Error: " + std::to_string(max_) + " needs as many number pictures and item positions");
 }
 
 void SimpleBucketsScene::clearGame() {
   if (pf::hasEngine()) pf::engine().cancelTweens(kTag);
-  for (auto& b : pBuckets) b->item->destroy();
-  pBuckets.clear();
-  for (auto& n : pNumbers)
+  for (auto& b : buckets_) b->item->destroy();
+  buckets_.clear();
+  for (auto& n : numbers_)
     if (n.item->pDisplayGroup) n.item->pDisplayGroup->isVisible = false;
-  for (auto& o : pObjects) o->item->destroy();
-  pObjects.clear();
+  for (auto& o : objects_) o->item->destroy();
+  objects_.clear();
 }
 
 void SimpleBucketsScene::newGame() {
   clearGame();
-  const auto order = TableHelper::unsortedTable(pMax);
-  for (int i = 1; i <= pBucketCount; ++i) {
+  const auto order = TableHelper::unsortedTable(max_);
+  for (int i = 1; i <= bucketCount_; ++i) {
     auto bucket = std::make_unique<Bucket>();
-    bucket->item = makePiece(kItemId, pDropAreaXML);
-    bucket->x = pStartLeft + (i - 1) * pXOffset;
-    bucket->y = pStartTop + (i - 1) * pYOffset;
+    bucket->item = makePiece(kItemId, dropAreaXML_);
+    bucket->x = startLeft_ + (i - 1) * xOffset_;
+    bucket->y = startTop_ + (i - 1) * yOffset_;
     bucket->number = order[i - 1];
     if (auto& g = bucket->item->pDisplayGroup) {
       g->x = bucket->x;
@@ -77,8 +78,8 @@ void SimpleBucketsScene::newGame() {
       Bucket* b = bucket.get();
       scope.addEventListener(g, "touch", [this, b](pf::Event& e) { return onBucketTouch(*b, e); });
     }
-    if (bucket->number <= static_cast<int>(pNumbers.size())) {
-      auto& n = pNumbers[bucket->number - 1];
+    if (bucket->number <= static_cast<int>(numbers_.size())) {
+      auto& n = numbers_[bucket->number - 1];
       if (auto& g = n.item->pDisplayGroup) {
         g->x = bucket->x + n.dx;
         g->y = bucket->y + n.dy;
@@ -86,21 +87,21 @@ void SimpleBucketsScene::newGame() {
         if (auto* parent = g->parent()) parent->toFront(g.get());
       }
     }
-    pBuckets.push_back(std::move(bucket));
+    buckets_.push_back(std::move(bucket));
   }
-  pLocked = false;
+  locked_ = false;
 }
 
 SimpleBucketsScene::Object& SimpleBucketsScene::makeObject(double x, double y) {
   auto object = std::make_unique<Object>();
-  object->item = makePiece(kItemId, pObjectXML);
+  object->item = makePiece(kItemId, objectXML_);
   Object* o = object.get();
   if (auto& g = o->item->pDisplayGroup) {
     g->x = x;
     g->y = y;
     scope.addEventListener(g, "touch", [this, o](pf::Event& e) { return onObjectTouch(*o, e); });
   }
-  pObjects.push_back(std::move(object));
+  objects_.push_back(std::move(object));
   return *o;
 }
 
@@ -120,7 +121,7 @@ void SimpleBucketsScene::follow(Object& object, const pf::Event& e) {
 }
 
 bool SimpleBucketsScene::onSourceTouch(pf::Event& e) {
-  if (e.phase != "began" || pLocked) return true;
+  if (e.phase != pf::phase::began || locked_) return true;
   auto* parent = pieceParent();
   if (!parent) return true;
   const pf::Point at = parent->contentToLocal(e.x, e.y);
@@ -129,7 +130,7 @@ bool SimpleBucketsScene::onSourceTouch(pf::Event& e) {
 }
 
 bool SimpleBucketsScene::onBucketTouch(Bucket& bucket, pf::Event& e) {
-  if (e.phase != "began" || pLocked || bucket.objects.empty()) return true;
+  if (e.phase != pf::phase::began || locked_ || bucket.objects.empty()) return true;
   Object* last = bucket.objects.back();
   bucket.objects.pop_back();
   grab(*last, e);
@@ -139,9 +140,9 @@ bool SimpleBucketsScene::onBucketTouch(Bucket& bucket, pf::Event& e) {
 bool SimpleBucketsScene::onObjectTouch(Object& object, pf::Event& e) {
   // An object lying in a bucket lets the touch through to the bucket beneath.
   if (!object.dragging) return false;
-  if (e.phase == "moved") {
+  if (e.phase == pf::phase::moved) {
     follow(object, e);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
     pf::engine().setFocus(nullptr, e.id);
     object.dragging = false;
     drop(object);
@@ -150,36 +151,36 @@ bool SimpleBucketsScene::onObjectTouch(Object& object, pf::Event& e) {
 }
 
 void SimpleBucketsScene::drop(Object& object) {
-  pLocked = true;
+  locked_ = true;
   auto& g = object.item->pDisplayGroup;
-  for (auto& bucket : pBuckets) {
-    if (static_cast<int>(bucket->objects.size()) >= pMax) continue;
+  for (auto& bucket : buckets_) {
+    if (static_cast<int>(bucket->objects.size()) >= max_) continue;
     if (!objectsOverlap(g.get(), bucket->item->pDisplayGroup.get())) continue;
     bucket->objects.push_back(&object);
     playEffect("drop");
-    for (auto& n : pNumbers)
+    for (auto& n : numbers_)
       if (auto& ng = n.item->pDisplayGroup; ng && ng->isVisible && ng->parent()) ng->parent()->toFront(ng.get());
     pf::Point at{bucket->x, bucket->y};
-    if (!pPositions.empty()) {
-      const std::size_t k = std::min(bucket->objects.size(), pPositions.size()) - 1;
-      at.x += pPositions[k].x;
-      at.y += pPositions[k].y;
+    if (!positions_.empty()) {
+      const std::size_t k = std::min(bucket->objects.size(), positions_.size()) - 1;
+      at.x += positions_[k].x;
+      at.y += positions_[k].y;
     }
     pf::TweenSpec glide;
-    glide.set("x", at.x).set("y", at.y);
+    glide.set(pf::prop::x, at.x).set(pf::prop::y, at.y);
     glide.time = kGlideMs;
     glide.easing = "easeOutQuad";
     glide.tag = kTag;
     glide.onComplete = [this] {
-      if (!evaluate()) pLocked = false;
+      if (!evaluate()) locked_ = false;
     };
     scope.transitionTo(g, glide);
     return;
   }
   pf::TweenSpec back;
-  const double sx = pSource && pSource->pDisplayGroup ? pSource->pDisplayGroup->x : g->x;
-  const double sy = pSource && pSource->pDisplayGroup ? pSource->pDisplayGroup->y : g->y;
-  back.set("x", sx).set("y", sy);
+  const double sx = source_ && source_->pDisplayGroup ? source_->pDisplayGroup->x : g->x;
+  const double sy = source_ && source_->pDisplayGroup ? source_->pDisplayGroup->y : g->y;
+  back.set(pf::prop::x, sx).set(pf::prop::y, sy);
   back.time = kGlideMs;
   back.easing = "easeOutQuad";
   back.tag = kTag;
@@ -189,24 +190,24 @@ void SimpleBucketsScene::drop(Object& object) {
     removeObject(o);
     // A glide back that leaves every bucket right ends the game as a drop into one does:
     // input stays locked until the next game.
-    if (!done) pLocked = false;
+    if (!done) locked_ = false;
   };
   scope.transitionTo(g, back);
 }
 
 bool SimpleBucketsScene::evaluate() {
-  if (pBuckets.empty()) return false;
-  for (auto& b : pBuckets)
+  if (buckets_.empty()) return false;
+  for (auto& b : buckets_)
     if (static_cast<int>(b->objects.size()) != b->number) return false;
   showGamePopup();
   return true;
 }
 
 void SimpleBucketsScene::removeObject(Object* object) {
-  auto it = std::find_if(pObjects.begin(), pObjects.end(), [object](auto& o) { return o.get() == object; });
-  if (it == pObjects.end()) return;
+  auto it = std::find_if(objects_.begin(), objects_.end(), [object](auto& o) { return o.get() == object; });
+  if (it == objects_.end()) return;
   (*it)->item->destroy();
-  pObjects.erase(it);
+  objects_.erase(it);
 }
 
 void SimpleBucketsScene::stopGame() {
@@ -217,10 +218,10 @@ void SimpleBucketsScene::destroyGame() {
   if (pf::hasEngine()) pf::engine().cancelTweens(kTag);
   scope.clear();
   clearGame();
-  for (auto& n : pNumbers) n.item->destroy();
-  pNumbers.clear();
-  if (pSource) pSource->destroy();
-  pSource.reset();
+  for (auto& n : numbers_) n.item->destroy();
+  numbers_.clear();
+  if (source_) source_->destroy();
+  source_.reset();
 }
 
 }  // namespace nolu

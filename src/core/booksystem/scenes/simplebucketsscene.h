@@ -33,13 +33,13 @@ class SimpleBucketsScene : public SceneGame {
     double dx = 0, dy = 0;  // from the centre of the bucket that shows it
   };
 
-  int maxNumber() const { return pMax; }
-  const std::vector<std::unique_ptr<Bucket>>& buckets() const { return pBuckets; }
-  const std::vector<std::unique_ptr<Object>>& objects() const { return pObjects; }
-  const std::vector<NumberImage>& numbers() const { return pNumbers; }
-  const std::vector<pf::Point>& itemPositions() const { return pPositions; }
-  ImageItem* source() const { return pSource.get(); }
-  bool inputLocked() const { return pLocked; }
+  int maxNumber() const { return max_; }
+  const std::vector<std::unique_ptr<Bucket>>& buckets() const { return buckets_; }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  const std::vector<NumberImage>& numbers() const { return numbers_; }
+  const std::vector<pf::Point>& itemPositions() const { return positions_; }
+  ImageItem* source() const { return source_.get(); }
+  bool inputLocked() const { return locked_; }
 
  protected:
   void readGame(const XmlNodePtr& sceneXML) override;
@@ -60,16 +60,16 @@ class SimpleBucketsScene : public SceneGame {
   void removeObject(Object* object);
   void clearGame();
 
-  int pMax = 10;
-  int pBucketCount = 0;
-  double pStartLeft = 0, pStartTop = 0, pXOffset = 0, pYOffset = 0;
-  XmlNodePtr pObjectXML, pDropAreaXML;
-  std::unique_ptr<ImageItem> pSource;
-  std::vector<NumberImage> pNumbers;
-  std::vector<pf::Point> pPositions;
-  std::vector<std::unique_ptr<Bucket>> pBuckets;
-  std::vector<std::unique_ptr<Object>> pObjects;
-  bool pLocked = true;
+  int max_ = 10;
+  int bucketCount_ = 0;
+  double startLeft_ = 0, startTop_ = 0, xOffset_ = 0, yOffset_ = 0;
+  XmlNodePtr objectXML_, dropAreaXML_;
+  std::unique_ptr<ImageItem> source_;
+  std::vector<NumberImage> numbers_;
+  std::vector<pf::Point> positions_;
+  std::vector<std::unique_ptr<Bucket>> buckets_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  bool locked_ = true;
 };
 
 }  // namespace nolu

@@ -252,7 +252,7 @@ TEST_F(SceneGames, MemoryKeepsFoundPairsUpAndShowsThePopupOnceAtTheEnd) {
     EXPECT_TRUE(c->found);
   }
   // Recorded under the book and the scene, as every game's completion.
-  EXPECT_TRUE(nolu::gProgressManager->isGameCompleted(nolu::gProgressManager->pUser, "bk", "m1"));
+  EXPECT_TRUE(nolu::gProgressManager->isGameCompleted(nolu::gProgressManager->user, "bk", "m1"));
 }
 
 TEST_F(SceneGames, PlayAgainDealsAnewAfterTheFadeAndBackLeadsToTheActivityMenu) {
