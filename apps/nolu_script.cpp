@@ -11,6 +11,7 @@
 #include "core/booksystem/bookscript.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
+#include "core/booksystem/scenes/scenegamescript.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   nolu::registerBookScriptCommands();
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
+  nolu::registerSceneGameScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.

@@ -3,6 +3,7 @@
 #include "scenes/choosegamelevel.h"
 #include "scenes/credits.h"
 #include "scenes/gamecompleted.h"
+#include "scenes/gamepopup.h"
 #include "scenes/gamemenus.h"
 #include "scenes/genericpopup.h"
 #include "scenes/lib/camerapopup.h"
@@ -13,6 +14,7 @@ void registerMenuScreens(pf::SceneManager& scenes) {
   registerGameMenuScenes(scenes);
   registerScreen<ChooseGameLevelPopup>(scenes);
   registerScreen<GameCompletedPopup>(scenes);
+  registerScreen<GamePopup>(scenes);
   registerScreen<GenericPopup>(scenes);
   registerScreen<CameraPopup>(scenes);
   registerScreen<CreditsPopup>(scenes);

@@ -321,6 +321,10 @@ SOUNDS.update({
     "game-ok": (sparkle, [GAMES + "gameok.mp3"]),
     "game-wrong": (whoosh, [GAMES + "gamewrong.mp3"]),
 })
+# The scene-type games of the second activity book keep their sounds in their scene folders.
+for _key, _out in (("flipcard", "nolu002/gamescene9/sound/flipcard.mp3"), ("sparkle", "nolu002/gamescene9/sound/sparkle.mp3"),
+                   ("snap", "nolu002/gamescene10/sound/snap.mp3"), ("pop", "nolu002/gamescene11/sound/pop.mp3")):
+    SOUNDS[_key][1].append(_out)
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

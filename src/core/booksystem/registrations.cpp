@@ -21,6 +21,7 @@ void registerLearningGames();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
 void registerShellScreens(pf::SceneManager& scenes);
+void registerSceneGames(pf::SceneManager& scenes);
 void registerMenuScreens(pf::SceneManager& scenes);
 
 void registerModules() {
@@ -53,6 +54,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerBookScene(scenes);
   registerSceneBrowser(scenes);
   registerShellScreens(scenes);
+  registerSceneGames(scenes);
   registerMenuScreens(scenes);
 }
 

@@ -1,0 +1,193 @@
+#include "core/booksystem/scenes/onebyonepuzzlescene.h"
+
+#include "platform/names.h"
+#include <cmath>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+void OneByOnePuzzleScene::readGame(const XmlNodePtr& sceneXML) {
+  puzzles_ = itemsOf(sceneXML->child("puzzles"), "puzzle");
+  if (puzzles_.empty()) pf::print("[One by one puzzle] - Error: the scene has no puzzle");
+  order_ = TableHelper::unsortedTable(static_cast<int>(puzzles_.size()));
+  position_ = 1;
+}
+
+OneByOnePuzzleScene::Piece* OneByOnePuzzleScene::presented() const {
+  if (next_ < 1 || next_ > static_cast<int>(pieces_.size())) return nullptr;
+  return pieces_[next_ - 1].get();
+}
+
+void OneByOnePuzzleScene::cancelRunning() {
+  scope.clear();
+  timer_ = 0;
+  if (pf::hasEngine()) pf::engine().cancelTweens(kTag);
+}
+
+void OneByOnePuzzleScene::newGame() {
+  cancelRunning();
+  if (pieces_.empty() && !base_) {
+    startPuzzle();
+    return;
+  }
+  for (auto& piece : pieces_) {
+    piece->placed = true;  // no piece moves while the puzzle fades out
+    pf::TweenSpec out;
+    out.set(pf::prop::alpha, 0);
+    out.time = kFadeMs;
+    if (piece->item->pDisplayGroup) scope.transitionTo(piece->item->pDisplayGroup, out);
+  }
+  pf::TweenSpec out;
+  out.set(pf::prop::alpha, 0);
+  out.time = kFadeMs;
+  out.tag = kTag;
+  out.onComplete = [this] { startPuzzle(); };
+  if (base_ && base_->pDisplayGroup)
+    scope.transitionTo(base_->pDisplayGroup, out);
+  else
+    startPuzzle();
+}
+
+void OneByOnePuzzleScene::removePuzzle() {
+  for (auto& piece : pieces_) piece->item->destroy();
+  pieces_.clear();
+  if (base_) base_->destroy();
+  base_.reset();
+}
+
+void OneByOnePuzzleScene::startPuzzle() {
+  removePuzzle();
+  next_ = 1;
+  if (order_.empty()) return;
+  const XmlNodePtr& puzzle = puzzles_[order_[position_ - 1] - 1];
+  base_ = makePieceOnRect("base", puzzle->child("base"));
+  const double initX = numberAttr(*puzzle, "initx", 0), initY = numberAttr(*puzzle, "inity", 0);
+  const double initScale = numberAttr(*puzzle, "initscale", 1);
+  const double expX = numberAttr(*puzzle, "exposurex", 0), expY = numberAttr(*puzzle, "exposurey", 0);
+
+  const auto items = itemsOf(puzzle->child("pieces"));
+  if (items.empty()) pf::print("[One by one puzzle] - Error: a puzzle has no pieces");
+  const auto order = TableHelper::unsortedTable(static_cast<int>(items.size()));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const XmlNodePtr& el = items[order[i] - 1];
+    auto piece = std::make_unique<Piece>();
+    piece->item = makePiece("puzzlepiece" + std::to_string(i + 1), el);
+    piece->solutionX = numberAttr(*el, "left", 0) + numberAttr(*el, "width", 0) / 2;
+    piece->solutionY = numberAttr(*el, "top", 0) + numberAttr(*el, "height", 0) / 2;
+    piece->startScale = initScale;
+    piece->exposureX = expX;
+    piece->exposureY = expY;
+    if (auto& g = piece->item->pDisplayGroup) {
+      g->x = initX;
+      g->y = initY;
+      g->xScale = g->yScale = initScale;
+      g->alpha = 1;
+      Piece* p = piece.get();
+      scope.addEventListener(g, "touch", [this, p](pf::Event& e) { return onPieceTouch(*p, e); });
+    }
+    pieces_.push_back(std::move(piece));
+  }
+
+  if (base_ && base_->pDisplayGroup) {
+    base_->pDisplayGroup->alpha = 0;
+    pf::TweenSpec in;
+    in.set(pf::prop::alpha, 1);
+    in.time = kFadeMs;
+    in.tag = kTag;
+    in.onComplete = [this] { presentNext(); };
+    scope.transitionTo(base_->pDisplayGroup, in);
+  } else {
+    presentNext();
+  }
+}
+
+void OneByOnePuzzleScene::presentNext() {
+  Piece* piece = presented();
+  if (!piece || !piece->item->pDisplayGroup) return;
+  auto& g = piece->item->pDisplayGroup;
+  pf::TweenSpec glide;
+  glide.set(pf::prop::x, piece->exposureX).set(pf::prop::y, piece->exposureY).set(pf::prop::alpha, 1);
+  glide.time = kPresentMs;
+  glide.easing = "easeOutQuad";
+  scope.transitionTo(g, glide);
+  if (auto* parent = g->parent()) parent->toFront(g.get());
+}
+
+bool OneByOnePuzzleScene::onPieceTouch(Piece& piece, pf::Event& e) {
+  // A placed piece keeps its touches; only the presented one moves, so a waiting piece can
+  // never be placed out of turn.
+  if (piece.placed) return true;
+  if (&piece != presented()) return true;
+  auto& g = piece.item->pDisplayGroup;
+  auto* parent = g->parent();
+  if (!parent) return true;
+  auto& eng = pf::engine();
+  const pf::Point at = parent->contentToLocal(e.x, e.y);
+  if (e.phase == pf::phase::began) {
+    eng.setFocus(g, e.id);
+    piece.dragging = true;
+    piece.offsetX = g->x - at.x;
+    piece.offsetY = g->y - at.y;
+    parent->toFront(g.get());
+    pf::TweenSpec grow;
+    grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, kDragAlpha);
+    grow.time = kGrowMs;
+    scope.transitionTo(g, grow);
+  } else if (!piece.dragging) {
+    return true;
+  } else if (e.phase == pf::phase::moved) {
+    g->x = at.x + piece.offsetX;
+    g->y = at.y + piece.offsetY;
+  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
+    eng.setFocus(nullptr, e.id);
+    piece.dragging = false;
+    drop(piece);
+  }
+  return true;
+}
+
+void OneByOnePuzzleScene::drop(Piece& piece) {
+  auto& g = piece.item->pDisplayGroup;
+  const double dx = g->x - piece.solutionX, dy = g->y - piece.solutionY;
+  if (std::sqrt(dx * dx + dy * dy) < kSnapDistance) {
+    pf::TweenSpec snap;
+    snap.set(pf::prop::x, piece.solutionX).set(pf::prop::y, piece.solutionY).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
+    snap.time = kSnapMs;
+    snap.easing = "easeOutQuad";
+    scope.transitionTo(g, snap);
+    piece.placed = true;
+    playEffect("snap");
+    ++next_;
+    if (next_ > static_cast<int>(pieces_.size())) {
+      position_ = position_ % static_cast<int>(order_.size()) + 1;
+      showGamePopup();
+    } else {
+      timer_ = scope.performWithDelay(kNextMs, [this] {
+        timer_ = 0;
+        presentNext();
+      });
+    }
+    return;
+  }
+  pf::TweenSpec back;
+  back.set(pf::prop::x, piece.exposureX).set(pf::prop::y, piece.exposureY).set(pf::prop::xScale, piece.startScale)
+      .set(pf::prop::yScale, piece.startScale).set(pf::prop::alpha, 1);
+  back.time = kPresentMs;
+  back.easing = "easeOutQuad";
+  scope.transitionTo(g, back);
+}
+
+void OneByOnePuzzleScene::stopGame() {
+  if (auto* audio = pf::engine().audio()) audio->stop(0);
+  cancelRunning();
+}
+
+void OneByOnePuzzleScene::destroyGame() {
+  cancelRunning();
+  removePuzzle();
+}
+
+}  // namespace nolu

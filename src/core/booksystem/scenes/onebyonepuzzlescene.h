@@ -1,0 +1,65 @@
+#pragma once
+// "core.booksystem.scenes.onebyonepuzzle": a base picture fades in and the puzzle's pieces are
+// presented one at a time at a fixed point; the child drags the presented piece onto its place.
+// Every piece in place shows the game popup, after which the next puzzle of the scene follows.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/booksystem/scenes/scenegame.h"
+
+namespace nolu {
+
+class OneByOnePuzzleScene : public SceneGame {
+ public:
+  static constexpr const char* kName = "core.booksystem.scenes.onebyonepuzzle";
+  static constexpr const char* kTag = "onebyonepuzzle";
+  static constexpr double kFadeMs = 300, kPresentMs = 200, kGrowMs = 50, kSnapMs = 100, kNextMs = 600;
+  static constexpr double kSnapDistance = 50, kDragAlpha = 0.7;
+
+  struct Piece {
+    std::unique_ptr<ImageItem> item;
+    double solutionX = 0, solutionY = 0;
+    double startScale = 1;
+    double exposureX = 0, exposureY = 0;
+    bool placed = false;
+    bool dragging = false;
+    double offsetX = 0, offsetY = 0;
+  };
+
+  // The puzzles in the order they are played (positions from 1 into the scene's list).
+  const std::vector<int>& puzzleOrder() const { return order_; }
+  // The position in that order of the puzzle on screen, from 1.
+  int position() const { return position_; }
+  // Which of the scene's puzzles is on screen (from 1).
+  int currentPuzzle() const { return order_.empty() ? 0 : order_[position_ - 1]; }
+  const std::vector<std::unique_ptr<Piece>>& pieces() const { return pieces_; }
+  int nextPiece() const { return next_; }
+  // The piece being presented (the one that moves), or null.
+  Piece* presented() const;
+  ImageItem* base() const { return base_.get(); }
+
+ protected:
+  void readGame(const XmlNodePtr& sceneXML) override;
+  void newGame() override;
+  void stopGame() override;
+  void destroyGame() override;
+
+ private:
+  void startPuzzle();
+  void removePuzzle();
+  void presentNext();
+  bool onPieceTouch(Piece& piece, pf::Event& e);
+  void drop(Piece& piece);
+  void cancelRunning();
+
+  std::vector<XmlNodePtr> puzzles_;
+  std::vector<int> order_;
+  int position_ = 1;
+  std::unique_ptr<ImageItem> base_;
+  std::vector<std::unique_ptr<Piece>> pieces_;
+  int next_ = 1;
+  pf::TimerId timer_ = 0;  // held by scope
+};
+
+}  // namespace nolu
