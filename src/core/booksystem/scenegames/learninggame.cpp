@@ -94,9 +94,10 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
   pDisplayGroup->insert(pGameGroup);
 
   // The invisible working area fixes the game's box while pieces stay inside it.
-  auto area = pf::newRect(pGameGroup.get(), kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight);
-  area->isVisible = false;
-  area->name = "gamearea";
+  const Area areaBox = area();
+  auto areaRect = pf::newRect(pGameGroup.get(), areaBox.x, areaBox.y, areaBox.width, areaBox.height);
+  areaRect->isVisible = false;
+  areaRect->name = "gamearea";
 
   if (xml) {
     if (auto sounds = xml->child("sound")) {
@@ -282,12 +283,12 @@ void LearningGame::roundWon() {
     if (!raise("gameIterationOK")) return;
     // A listener may have started a new game meanwhile: that one's rounds go on alone.
     if (!pGameFinished) return;
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       nextIteration();
     });
   } else {
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       raise("gameCompleted");
     });
@@ -331,10 +332,13 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
       if (pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
       eng.setFocus(p, e.id);
       *offset = {finger.x - p->x, finger.y - p->y};
+      if (spec.onBegin) spec.onBegin();
       if (spec.lift) {
         parent->toFront(p.get());
         pf::TweenSpec lift;
-        lift.set("xScale", 1).set("yScale", 1).set("alpha", kLiftAlpha);
+        if (spec.liftScale) lift.set("xScale", *spec.liftScale).set("yScale", *spec.liftScale);
+        if (spec.liftUpright) lift.set("rotation", 0);
+        lift.set("alpha", kLiftAlpha);
         lift.time = kLiftMs;
         scope.transitionTo(p, std::move(lift));
       }

@@ -1,0 +1,183 @@
+#include "core/booksystem/scenegames/silouettes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/random.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+Silouettes::Silouettes() : LearningGame("silouettes") {}
+
+int Silouettes::objectCount(const XmlNode& puzzle, std::size_t positions) {
+  const int asked = static_cast<int>(std::floor(puzzle.attrNumber("numobjects", 3)));
+  return std::max(0, std::min(asked, static_cast<int>(positions)));
+}
+
+std::vector<Silouettes::Dealt> Silouettes::deal(int n, int elements, int positions) {
+  const std::vector<int> which = TableHelper::unsortedTable(elements);
+  const std::vector<int> where = TableHelper::unsortedTable(positions);
+  std::vector<Dealt> out;
+  for (int i = 0; i < n && i < elements && i < positions; ++i)
+    out.push_back({which[static_cast<std::size_t>(i)], where[static_cast<std::size_t>(i)]});
+  return out;
+}
+
+void Silouettes::buildFixedParts() {
+  if (!pItemXML) return;
+  positions_ = positionsOf(pItemXML->child("objectspositions"));
+  if (auto objects = pItemXML->child("objects")) objects_ = objects->childList("object");
+  if (auto s = pItemXML->child("silouette")) {
+    pInitial = placeOf(*s, "initialx", "initialy");
+    pFinal = placeOf(*s, "finalx", "finaly");
+  } else {
+    diagnostic("no silouette element: silhouettes come from and go to (0, 0)");
+  }
+}
+
+bool Silouettes::isPlayable(const XmlNode& puzzle, bool report) const {
+  const int n = objectCount(puzzle, positions_.size());
+  std::string why;
+  if (n < 1)
+    why = "no object positions: puzzle left out";
+  else if (static_cast<int>(objects_.size()) < n)
+    why = std::to_string(objects_.size()) + " objects for " + std::to_string(n) + " a round needs: puzzle left out";
+  if (report && !why.empty()) diagnostic(why);
+  return why.empty();
+}
+
+void Silouettes::clearRound() {
+  pObjects.clear();
+  pSilhouetteCursor = 0;
+}
+
+pf::ObjectPtr Silouettes::picture(const XmlNodePtr& el, const std::string& name, double* drawnHeight) {
+  if (!el) return nullptr;
+  std::string file = el->valueOr();
+  const auto a = file.find_first_not_of(" \t\r\n");
+  file = a == std::string::npos ? std::string() : file.substr(a, file.find_last_not_of(" \t\r\n") - a + 1);
+  const double w = el->attrNumber("width", 0) * kPictureScale, h = el->attrNumber("height", 0) * kPictureScale;
+  pf::ObjectPtr img = pf::newImage(pRoundGroup.get(), pResourcePath + file, pBasePath, w, h);
+  if (!img) return nullptr;
+  img->name = name;
+  if (drawnHeight) *drawnHeight = img->contentBounds().height();
+  return img;
+}
+
+void Silouettes::buildRound(const XmlNode& puzzle) {
+  const int n = objectCount(puzzle, positions_.size());
+  if (n < 1 || static_cast<int>(objects_.size()) < n) return;
+  const auto dealt = deal(n, static_cast<int>(objects_.size()), static_cast<int>(positions_.size()));
+  // Silhouettes first, so the objects are dragged over them.
+  std::vector<pf::ObjectPtr> silhouettes;
+  for (std::size_t i = 0; i < dealt.size(); ++i) {
+    auto s = picture(objects_[static_cast<std::size_t>(dealt[i].element - 1)]->child("silouette"),
+                     "silhouette" + std::to_string(i + 1));
+    if (s) {
+      s->isVisible = false;
+      s->xScale = kHidden;
+      s->yScale = kHidden / 10;
+      s->x = pInitial.x;
+      s->y = pInitial.y;
+    }
+    silhouettes.push_back(s);
+  }
+  for (std::size_t i = 0; i < dealt.size(); ++i) {
+    Object o;
+    o.silhouette = silhouettes[i];
+    const XmlNodePtr& el = objects_[static_cast<std::size_t>(dealt[i].element - 1)];
+    const XmlNodePtr original = el->child("original");
+    const double drawnHeight = (original ? original->attrNumber("height", 0) : 0) * kPictureScale;
+    o.image = picture(original, "object" + std::to_string(i + 1));
+    const pf::Point stand = positions_[static_cast<std::size_t>(dealt[i].position - 1)];
+    o.home = {stand.x, stand.y - drawnHeight / 2};
+    const std::size_t index = pObjects.size();
+    if (o.image) {
+      o.image->x = o.home.x;
+      o.image->y = kStartY;
+      pf::TweenSpec fall;
+      fall.set("y", o.home.y);
+      fall.time = kDropInMs;
+      fall.delay = static_cast<double>(i + 1) * pf::random().integer(1, static_cast<int>(kDropInStepMaxMs));
+      fall.easing = "outBounce";
+      fall.onComplete = [this, index] {
+        if (index < pObjects.size()) pObjects[index].dropIn = 0;
+      };
+      o.dropIn = scope.transitionTo(o.image, std::move(fall));
+      DragSpec spec;
+      spec.canDrag = [this, index] { return index < pObjects.size() && !pObjects[index].solved; };
+      // A grab during the drop-in takes the object out of its fall: it follows the finger.
+      spec.onBegin = [this, index] {
+        scope.cancelTween(pObjects[index].dropIn);
+        pObjects[index].dropIn = 0;
+      };
+      spec.liftScale = kLiftScale;
+      spec.liftUpright = true;
+      spec.onDrop = [this, index](pf::Point drop) { onDrop(index, drop); };
+      makeDraggable(o.image, std::move(spec));
+    }
+    pObjects.push_back(std::move(o));
+  }
+  showNextSilhouette();
+}
+
+void Silouettes::showNextSilhouette() {
+  if (pSilhouetteCursor >= static_cast<int>(pObjects.size())) return;
+  Object& o = pObjects[static_cast<std::size_t>(pSilhouetteCursor++)];
+  if (!o.silhouette) return;
+  o.silhouette->isVisible = true;
+  pf::TweenSpec t;
+  t.set("xScale", 1).set("yScale", 1).set("x", pFinal.x).set("y", pFinal.y);
+  t.delay = kFlightDelayMs;
+  t.time = kFlightMs;
+  t.easing = "outCubic";
+  o.flight = scope.transitionTo(o.silhouette, std::move(t));
+}
+
+void Silouettes::onDrop(std::size_t i, pf::Point drop) {
+  if (i >= pObjects.size() || pObjects[i].solved) return;
+  Object& o = pObjects[i];
+  const bool onSpot = games::withinRadius(drop, pFinal, kDropRadius);
+  if (!onSpot || static_cast<int>(i) + 1 != pSilhouetteCursor) {
+    playSound("snap");
+    pf::TweenSpec home;
+    home.set("x", o.home.x).set("y", o.home.y).set("xScale", 1).set("yScale", 1).set("alpha", 1);
+    home.time = kHomeMs;
+    home.easing = "outQuad";
+    scope.transitionTo(o.image, std::move(home));
+    // Only a wrong object on the silhouette hears the prompt; a drop elsewhere is a slip.
+    wrongAnswer(onSpot);
+    return;
+  }
+  o.solved = true;
+  pf::TweenSpec snap;
+  snap.set("x", pFinal.x).set("y", pFinal.y).set("xScale", 1).set("yScale", 1).set("alpha", 1).set("rotation", 0);
+  snap.time = kSnapMs;
+  snap.easing = "outQuad";
+  scope.transitionTo(o.image, std::move(snap));
+  showStars(pFinal.x, pFinal.y);
+  std::weak_ptr<pf::DisplayObject> image = o.image, silhouette = o.silhouette;
+  scope.performWithDelay(kShrinkDelayMs, [this, i, image, silhouette] {
+    // A right drop before the silhouette has arrived: its flight stops here.
+    if (i < pObjects.size()) scope.cancelTween(pObjects[i].flight);
+    for (const auto& weak : {image, silhouette}) {
+      auto obj = weak.lock();
+      if (!obj) continue;
+      pf::TweenSpec away;
+      away.set("xScale", kHidden).set("yScale", kHidden).set("x", pInitial.x).set("y", pInitial.y);
+      away.time = kShrinkMs;
+      away.easing = "inCubic";
+      scope.transitionTo(obj, std::move(away));
+    }
+  });
+  if (pSilhouetteCursor >= static_cast<int>(pObjects.size())) {
+    roundWon();
+    return;
+  }
+  if (!raise("gameOK")) return;
+  playSound("gameok");
+  showNextSilhouette();
+}
+
+}  // namespace nolu
