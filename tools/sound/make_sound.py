@@ -321,6 +321,10 @@ SOUNDS.update({
     "game-ok": (sparkle, [GAMES + "gameok.mp3"]),
     "game-wrong": (whoosh, [GAMES + "gamewrong.mp3"]),
 })
+# the picture games of the activity book: a soft pop for a piece that found its gap
+SOUNDS.update({
+    "game-pieceplaced": (pop, [GAMES + "pieceplaced.mp3"]),
+})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 
