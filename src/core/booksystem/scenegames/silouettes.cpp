@@ -101,13 +101,11 @@ void Silouettes::buildRound(const XmlNode& puzzle) {
       fall.time = kDropInMs;
       fall.delay = static_cast<double>(i + 1) * pf::random().integer(1, static_cast<int>(kDropInStepMaxMs));
       fall.easing = "outBounce";
-      fall.onComplete = [this, index] {
-        if (index < pObjects.size()) pObjects[index].dropIn = 0;
-      };
       o.dropIn = scope.transitionTo(o.image, std::move(fall));
       DragSpec spec;
       spec.canDrag = [this, index] { return index < pObjects.size() && !pObjects[index].solved; };
-      // A grab during the drop-in takes the object out of its fall: it follows the finger.
+      // A grab during the drop-in takes the object out of its fall: it follows the finger. (A fall
+      // that has ended is no longer held, and cancelling it does nothing.)
       spec.onBegin = [this, index] {
         scope.cancelTween(pObjects[index].dropIn);
         pObjects[index].dropIn = 0;
@@ -158,9 +156,11 @@ void Silouettes::onDrop(std::size_t i, pf::Point drop) {
   scope.transitionTo(o.image, std::move(snap));
   showStars(pFinal.x, pFinal.y);
   std::weak_ptr<pf::DisplayObject> image = o.image, silhouette = o.silhouette;
-  scope.performWithDelay(kShrinkDelayMs, [this, i, image, silhouette] {
+  // By its id, not the object's place: a new round may have begun meanwhile.
+  const pf::TweenId flight = o.flight;
+  scope.performWithDelay(kShrinkDelayMs, [this, flight, image, silhouette] {
     // A right drop before the silhouette has arrived: its flight stops here.
-    if (i < pObjects.size()) scope.cancelTween(pObjects[i].flight);
+    scope.cancelTween(flight);
     for (const auto& weak : {image, silhouette}) {
       auto obj = weak.lock();
       if (!obj) continue;

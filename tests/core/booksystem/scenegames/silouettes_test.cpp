@@ -187,6 +187,18 @@ TEST_F(SilouettesTest, GrabDuringTheDropInFollowsTheFinger) {
   EXPECT_NEAR(o.image->y, o.home.y, 1e-6);
 }
 
+TEST_F(SilouettesTest, ANewGameRightAfterARightDropKeepsItsOwnSilhouettes) {
+  auto* g = game3();
+  advance(2000);
+  drop(*g, 0);
+  g->startGame2(1);  // the old round's object is still to shrink away
+  advance(2000);
+  EXPECT_EQ(g->pSilhouetteCursor, 1);
+  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->x, 666);
+  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->xScale, 1);
+  EXPECT_EQ(countOf("gameOK"), 1);
+}
+
 TEST_F(SilouettesTest, TooFewObjectsForAPuzzleIsCaughtWhenRead) {
   pf::PrintCapture log;
   auto* g = game3("<puzzle numobjects='3'/>", 2);
