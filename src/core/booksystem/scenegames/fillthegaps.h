@@ -22,10 +22,10 @@ class FillTheGaps : public LearningGame {
     bool solved = false;             // immediate mode
     std::optional<std::size_t> gap;  // check mode: the gap it sits in (a piece's index)
   };
-  std::vector<Piece> pPieces;
+  std::vector<Piece> pieces;
   // Check mode: the piece sitting in each gap (gap i is piece i's target).
-  std::vector<std::optional<std::size_t>> pGapHolder;
-  int pPlaced = 0;
+  std::vector<std::optional<std::size_t>> gapHolder;
+  int placed = 0;
 
   void checkResult() override;
   // The gaps as points, in piece order.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
+#include "platform/names.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
 
@@ -28,8 +30,8 @@ std::optional<MatchSymmetricObjects::Shape> MatchSymmetricObjects::readPuzzle(co
                                                                               std::size_t rightPositions,
                                                                               int objectsNum, std::string* why) {
   Shape s;
-  s.objects = static_cast<int>(std::floor(puzzle.attrNumber("numobjects", 5)));
-  s.solutions = static_cast<int>(std::floor(puzzle.attrNumber("numsolutions", 1)));
+  s.objects = static_cast<int>(std::floor(numberAttr(puzzle, "numobjects", 5)));
+  s.solutions = static_cast<int>(std::floor(numberAttr(puzzle, "numsolutions", 1)));
   const std::string n = std::to_string(s.objects);
   std::string said;
   if (s.solutions < 1)
@@ -88,14 +90,14 @@ std::vector<pf::Point> MatchSymmetricObjects::cellCentres(pf::Point c, double w,
 
 pf::GroupPtr MatchSymmetricObjects::build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                                           pf::BaseDir baseDir, SceneItem* parent) {
-  pRefused = !xml || !xml->child("checkbutton");
+  refused = !xml || !xml->child("checkbutton");
   auto group = LearningGame::build(id, xml, resourcesPath, baseDir, parent);
-  if (pRefused) diagnostic("no checkbutton: a board could never be judged, so the game is not played");
+  if (refused) diagnostic("no checkbutton: a board could never be judged, so the game is not played");
   return group;
 }
 
 void MatchSymmetricObjects::startGame() {
-  if (pRefused) {
+  if (refused) {
     diagnostic("not played: the layout has no checkbutton");
     return;
   }
@@ -106,22 +108,22 @@ void MatchSymmetricObjects::buildFixedParts() {
   if (!pItemXML) return;
   left_ = positionsOf(pItemXML->child("leftpositions"));
   right_ = positionsOf(pItemXML->child("rightpositions"));
-  if (auto objects = pItemXML->child("objects")) {
-    objectsPath_ = objects->attrOr("objectspath");
-    objectsNum_ = static_cast<int>(std::floor(objects->attrNumber("objectsnum", 0)));
-    objectWidth_ = objects->attrNumber("width", 0);
-    objectHeight_ = objects->attrNumber("height", 0);
+  if (auto el = pItemXML->child("objects")) {
+    objectsPath_ = el->attrOr("objectspath");
+    objectsNum_ = static_cast<int>(std::floor(numberAttr(*el, "objectsnum", 0)));
+    objectWidth_ = numberAttr(*el, "width", 0);
+    objectHeight_ = numberAttr(*el, "height", 0);
   }
   if (auto cell = pItemXML->child("solutioncell")) {
     cellFile_ = trimmed(cell);
     column_ = placeOf(*cell);
-    cellWidth_ = cell->attrNumber("width", 0);
-    cellHeight_ = cell->attrNumber("height", 0);
+    cellWidth_ = numberAttr(*cell, "width", 0);
+    cellHeight_ = numberAttr(*cell, "height", 0);
   }
 }
 
 bool MatchSymmetricObjects::isPlayable(const XmlNode& puzzle, bool report) const {
-  if (pRefused) return false;
+  if (refused) return false;
   std::string why;
   auto shape = readPuzzle(puzzle, left_.size(), right_.size(), objectsNum_, &why);
   if (report && !why.empty()) diagnostic(why);
@@ -129,8 +131,8 @@ bool MatchSymmetricObjects::isPlayable(const XmlNode& puzzle, bool report) const
 }
 
 void MatchSymmetricObjects::clearRound() {
-  pObjects.clear();
-  pCells.clear();
+  objects.clear();
+  cells.clear();
 }
 
 void MatchSymmetricObjects::buildRound(const XmlNode& puzzle) {
@@ -141,12 +143,12 @@ void MatchSymmetricObjects::buildRound(const XmlNode& puzzle) {
     Cell c;
     c.centre = centres[j];
     c.side = j % 2 == 0 ? Side::Left : Side::Right;
-    if (auto img = pf::newImage(pRoundGroup.get(), pResourcePath + cellFile_, pBasePath, cellWidth_, cellHeight_)) {
+    if (auto img = pf::newImage(roundGroup.get(), pResourcePath + cellFile_, pBasePath, cellWidth_, cellHeight_)) {
       img->x = c.centre.x;
       img->y = c.centre.y;
       img->name = "cell" + std::to_string(j + 1);
     }
-    pCells.push_back(c);
+    cells.push_back(c);
   }
   const auto dealt = deal(*shape, static_cast<int>(left_.size()), static_cast<int>(right_.size()), objectsNum_);
   int leftCount = 0, rightCount = 0;
@@ -158,51 +160,51 @@ void MatchSymmetricObjects::buildRound(const XmlNode& puzzle) {
     o.side = d.side;
     o.mirrored = d.mirrored;
     o.home = (isLeft ? left_ : right_)[static_cast<std::size_t>(d.position - 1)];
-    o.image = pf::newImage(pRoundGroup.get(), pResourcePath + objectsPath_ + "object" + std::to_string(d.number) + ".png",
+    o.image = pf::newImage(roundGroup.get(), pResourcePath + objectsPath_ + "object" + std::to_string(d.number) + ".png",
                            pBasePath, objectWidth_, objectHeight_);
     if (!o.image) {
       // A missing picture still takes part, as an empty place that the runner can find.
-      auto stand = pf::newGroup(pRoundGroup.get());
+      auto stand = pf::newGroup(roundGroup.get());
       o.image = stand;
     }
     o.image->name = name;
     o.image->x = o.home.x;
     o.image->y = o.home.y;
     if (o.mirrored) o.image->xScale = -1;
-    const std::size_t index = pObjects.size();
+    const std::size_t index = objects.size();
     DragSpec spec;
     spec.liftScale.reset();
     spec.onBegin = [this, index] {
-      if (index < pObjects.size() && pObjects[index].cell) emptyCell(*pObjects[index].cell);
+      if (index < objects.size() && objects[index].cell) emptyCell(*objects[index].cell);
     };
     spec.onDrop = [this, index](pf::Point drop) { onDrop(index, drop); };
     makeDraggable(o.image, std::move(spec));
-    pObjects.push_back(std::move(o));
+    objects.push_back(std::move(o));
   }
 }
 
 void MatchSymmetricObjects::emptyCell(std::size_t j) {
-  if (j >= pCells.size()) return;
-  if (auto o = pCells[j].object) pObjects[*o].cell.reset();
-  pCells[j].object.reset();
+  if (j >= cells.size()) return;
+  if (auto o = cells[j].object) objects[*o].cell.reset();
+  cells[j].object.reset();
 }
 
 void MatchSymmetricObjects::goHome(std::size_t i) {
-  Object& o = pObjects[i];
+  Object& o = objects[i];
   pf::TweenSpec t;
-  t.set("x", o.home.x).set("y", o.home.y).set("alpha", 1);
+  t.set(pf::prop::x, o.home.x).set(pf::prop::y, o.home.y).set(pf::prop::alpha, 1);
   t.time = kHomeMs;
   t.easing = "outQuad";
   scope.transitionTo(o.image, std::move(t));
 }
 
 void MatchSymmetricObjects::onDrop(std::size_t i, pf::Point drop) {
-  if (i >= pObjects.size()) return;
-  Object& o = pObjects[i];
+  if (i >= objects.size()) return;
+  Object& o = objects[i];
   std::vector<pf::Point> centres;
-  for (const auto& c : pCells) centres.push_back(c.centre);
+  for (const auto& c : cells) centres.push_back(c.centre);
   auto cell = games::nearestTarget(centres, drop, kCellRadius, [this, &o](std::size_t j) {
-    return !pCells[j].object && pCells[j].side == o.side;
+    return !cells[j].object && cells[j].side == o.side;
   });
   if (!cell) {
     goHome(i);
@@ -210,35 +212,35 @@ void MatchSymmetricObjects::onDrop(std::size_t i, pf::Point drop) {
   }
   // The scale stays as it is: a mirrored object lands mirrored.
   pf::TweenSpec t;
-  t.set("x", pCells[*cell].centre.x).set("y", pCells[*cell].centre.y).set("alpha", 1);
+  t.set(pf::prop::x, cells[*cell].centre.x).set(pf::prop::y, cells[*cell].centre.y).set(pf::prop::alpha, 1);
   t.time = kSnapMs;
   t.easing = "outQuad";
   scope.transitionTo(o.image, std::move(t));
   playSound("snap");
-  pCells[*cell].object = i;
+  cells[*cell].object = i;
   o.cell = *cell;
 }
 
 void MatchSymmetricObjects::checkResult() {
-  if (pGameFinished || pCells.empty()) return;
+  if (pGameFinished || cells.empty()) return;
   bool right = true;
   auto sendBack = [this](std::size_t j) {
-    const std::size_t o = *pCells[j].object;
+    const std::size_t o = *cells[j].object;
     emptyCell(j);
     goHome(o);
   };
-  for (std::size_t j = 0; j < pCells.size(); ++j) {
+  for (std::size_t j = 0; j < cells.size(); ++j) {
     const std::size_t partner = j ^ 1u;
-    if (pCells[j].object && pCells[partner].object) {
-      const Object& a = pObjects[*pCells[j].object];
-      const Object& b = pObjects[*pCells[partner].object];
+    if (cells[j].object && cells[partner].object) {
+      const Object& a = objects[*cells[j].object];
+      const Object& b = objects[*cells[partner].object];
       if (a.number != b.number || a.mirrored == b.mirrored) {
         sendBack(j);
         right = false;
       }
     }
-    if (!pCells[partner].object) {
-      if (pCells[j].object) sendBack(j);
+    if (!cells[partner].object) {
+      if (cells[j].object) sendBack(j);
       right = false;
     }
   }
@@ -246,7 +248,7 @@ void MatchSymmetricObjects::checkResult() {
     wrongAnswer(true);
     return;
   }
-  for (const auto& c : pCells) showStars(c.centre.x, c.centre.y);
+  for (const auto& c : cells) showStars(c.centre.x, c.centre.y);
   roundWon();
 }
 

@@ -58,10 +58,10 @@ class MatchSymmetricObjects : public LearningGame {
     Side side = Side::Left;
     std::optional<std::size_t> object;
   };
-  std::vector<Object> pObjects;
-  std::vector<Cell> pCells;
+  std::vector<Object> objects;
+  std::vector<Cell> cells;
   // A layout without a check button: its rounds could never be judged, so it is not played.
-  bool pRefused = false;
+  bool refused = false;
 
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "snap"}; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
+#include "platform/names.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
 
@@ -11,7 +13,7 @@ namespace nolu {
 Silouettes::Silouettes() : LearningGame("silouettes") {}
 
 int Silouettes::objectCount(const XmlNode& puzzle, std::size_t positions) {
-  const int asked = static_cast<int>(std::floor(puzzle.attrNumber("numobjects", 3)));
+  const int asked = static_cast<int>(std::floor(numberAttr(puzzle, "numobjects", 3)));
   return std::max(0, std::min(asked, static_cast<int>(positions)));
 }
 
@@ -27,10 +29,10 @@ std::vector<Silouettes::Dealt> Silouettes::deal(int n, int elements, int positio
 void Silouettes::buildFixedParts() {
   if (!pItemXML) return;
   positions_ = positionsOf(pItemXML->child("objectspositions"));
-  if (auto objects = pItemXML->child("objects")) objects_ = objects->childList("object");
+  if (auto el = pItemXML->child("objects")) objectElements_ = el->childList("object");
   if (auto s = pItemXML->child("silouette")) {
-    pInitial = placeOf(*s, "initialx", "initialy");
-    pFinal = placeOf(*s, "finalx", "finaly");
+    initialPoint = placeOf(*s, "initialx", "initialy");
+    finalPoint = placeOf(*s, "finalx", "finaly");
   } else {
     diagnostic("no silouette element: silhouettes come from and go to (0, 0)");
   }
@@ -41,15 +43,15 @@ bool Silouettes::isPlayable(const XmlNode& puzzle, bool report) const {
   std::string why;
   if (n < 1)
     why = "no object positions: puzzle left out";
-  else if (static_cast<int>(objects_.size()) < n)
-    why = std::to_string(objects_.size()) + " objects for " + std::to_string(n) + " a round needs: puzzle left out";
+  else if (static_cast<int>(objectElements_.size()) < n)
+    why = std::to_string(objectElements_.size()) + " objects for " + std::to_string(n) + " a round needs: puzzle left out";
   if (report && !why.empty()) diagnostic(why);
   return why.empty();
 }
 
 void Silouettes::clearRound() {
-  pObjects.clear();
-  pSilhouetteCursor = 0;
+  objects.clear();
+  silhouetteCursor = 0;
 }
 
 pf::ObjectPtr Silouettes::picture(const XmlNodePtr& el, const std::string& name, double* drawnHeight) {
@@ -57,8 +59,8 @@ pf::ObjectPtr Silouettes::picture(const XmlNodePtr& el, const std::string& name,
   std::string file = el->valueOr();
   const auto a = file.find_first_not_of(" \t\r\n");
   file = a == std::string::npos ? std::string() : file.substr(a, file.find_last_not_of(" \t\r\n") - a + 1);
-  const double w = el->attrNumber("width", 0) * kPictureScale, h = el->attrNumber("height", 0) * kPictureScale;
-  pf::ObjectPtr img = pf::newImage(pRoundGroup.get(), pResourcePath + file, pBasePath, w, h);
+  const double w = numberAttr(*el, "width", 0) * kPictureScale, h = numberAttr(*el, "height", 0) * kPictureScale;
+  pf::ObjectPtr img = pf::newImage(roundGroup.get(), pResourcePath + file, pBasePath, w, h);
   if (!img) return nullptr;
   img->name = name;
   if (drawnHeight) *drawnHeight = img->contentBounds().height();
@@ -67,66 +69,66 @@ pf::ObjectPtr Silouettes::picture(const XmlNodePtr& el, const std::string& name,
 
 void Silouettes::buildRound(const XmlNode& puzzle) {
   const int n = objectCount(puzzle, positions_.size());
-  if (n < 1 || static_cast<int>(objects_.size()) < n) return;
-  const auto dealt = deal(n, static_cast<int>(objects_.size()), static_cast<int>(positions_.size()));
+  if (n < 1 || static_cast<int>(objectElements_.size()) < n) return;
+  const auto dealt = deal(n, static_cast<int>(objectElements_.size()), static_cast<int>(positions_.size()));
   // Silhouettes first, so the objects are dragged over them.
   std::vector<pf::ObjectPtr> silhouettes;
   for (std::size_t i = 0; i < dealt.size(); ++i) {
-    auto s = picture(objects_[static_cast<std::size_t>(dealt[i].element - 1)]->child("silouette"),
+    auto s = picture(objectElements_[static_cast<std::size_t>(dealt[i].element - 1)]->child("silouette"),
                      "silhouette" + std::to_string(i + 1));
     if (s) {
       s->isVisible = false;
       s->xScale = kHidden;
       s->yScale = kHidden / 10;
-      s->x = pInitial.x;
-      s->y = pInitial.y;
+      s->x = initialPoint.x;
+      s->y = initialPoint.y;
     }
     silhouettes.push_back(s);
   }
   for (std::size_t i = 0; i < dealt.size(); ++i) {
     Object o;
     o.silhouette = silhouettes[i];
-    const XmlNodePtr& el = objects_[static_cast<std::size_t>(dealt[i].element - 1)];
+    const XmlNodePtr& el = objectElements_[static_cast<std::size_t>(dealt[i].element - 1)];
     const XmlNodePtr original = el->child("original");
-    const double drawnHeight = (original ? original->attrNumber("height", 0) : 0) * kPictureScale;
+    const double drawnHeight = (original ? numberAttr(*original, "height", 0) : 0) * kPictureScale;
     o.image = picture(original, "object" + std::to_string(i + 1));
     const pf::Point stand = positions_[static_cast<std::size_t>(dealt[i].position - 1)];
     o.home = {stand.x, stand.y - drawnHeight / 2};
-    const std::size_t index = pObjects.size();
+    const std::size_t index = objects.size();
     if (o.image) {
       o.image->x = o.home.x;
       o.image->y = kStartY;
       pf::TweenSpec fall;
-      fall.set("y", o.home.y);
+      fall.set(pf::prop::y, o.home.y);
       fall.time = kDropInMs;
       fall.delay = static_cast<double>(i + 1) * pf::random().integer(1, static_cast<int>(kDropInStepMaxMs));
       fall.easing = "outBounce";
       o.dropIn = scope.transitionTo(o.image, std::move(fall));
       DragSpec spec;
-      spec.canDrag = [this, index] { return index < pObjects.size() && !pObjects[index].solved; };
+      spec.canDrag = [this, index] { return index < objects.size() && !objects[index].solved; };
       // A grab during the drop-in takes the object out of its fall: it follows the finger. (A fall
       // that has ended is no longer held, and cancelling it does nothing.)
       spec.onBegin = [this, index] {
-        scope.cancelTween(pObjects[index].dropIn);
-        pObjects[index].dropIn = 0;
+        scope.cancelTween(objects[index].dropIn);
+        objects[index].dropIn = 0;
       };
       spec.liftScale = kLiftScale;
       spec.liftUpright = true;
       spec.onDrop = [this, index](pf::Point drop) { onDrop(index, drop); };
       makeDraggable(o.image, std::move(spec));
     }
-    pObjects.push_back(std::move(o));
+    objects.push_back(std::move(o));
   }
   showNextSilhouette();
 }
 
 void Silouettes::showNextSilhouette() {
-  if (pSilhouetteCursor >= static_cast<int>(pObjects.size())) return;
-  Object& o = pObjects[static_cast<std::size_t>(pSilhouetteCursor++)];
+  if (silhouetteCursor >= static_cast<int>(objects.size())) return;
+  Object& o = objects[static_cast<std::size_t>(silhouetteCursor++)];
   if (!o.silhouette) return;
   o.silhouette->isVisible = true;
   pf::TweenSpec t;
-  t.set("xScale", 1).set("yScale", 1).set("x", pFinal.x).set("y", pFinal.y);
+  t.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::x, finalPoint.x).set(pf::prop::y, finalPoint.y);
   t.delay = kFlightDelayMs;
   t.time = kFlightMs;
   t.easing = "outCubic";
@@ -134,13 +136,13 @@ void Silouettes::showNextSilhouette() {
 }
 
 void Silouettes::onDrop(std::size_t i, pf::Point drop) {
-  if (i >= pObjects.size() || pObjects[i].solved) return;
-  Object& o = pObjects[i];
-  const bool onSpot = games::withinRadius(drop, pFinal, kDropRadius);
-  if (!onSpot || static_cast<int>(i) + 1 != pSilhouetteCursor) {
+  if (i >= objects.size() || objects[i].solved) return;
+  Object& o = objects[i];
+  const bool onSpot = games::withinRadius(drop, finalPoint, kDropRadius);
+  if (!onSpot || static_cast<int>(i) + 1 != silhouetteCursor) {
     playSound("snap");
     pf::TweenSpec home;
-    home.set("x", o.home.x).set("y", o.home.y).set("xScale", 1).set("yScale", 1).set("alpha", 1);
+    home.set(pf::prop::x, o.home.x).set(pf::prop::y, o.home.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
     home.time = kHomeMs;
     home.easing = "outQuad";
     scope.transitionTo(o.image, std::move(home));
@@ -150,11 +152,11 @@ void Silouettes::onDrop(std::size_t i, pf::Point drop) {
   }
   o.solved = true;
   pf::TweenSpec snap;
-  snap.set("x", pFinal.x).set("y", pFinal.y).set("xScale", 1).set("yScale", 1).set("alpha", 1).set("rotation", 0);
+  snap.set(pf::prop::x, finalPoint.x).set(pf::prop::y, finalPoint.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
   snap.time = kSnapMs;
   snap.easing = "outQuad";
   scope.transitionTo(o.image, std::move(snap));
-  showStars(pFinal.x, pFinal.y);
+  showStars(finalPoint.x, finalPoint.y);
   std::weak_ptr<pf::DisplayObject> image = o.image, silhouette = o.silhouette;
   // By its id, not the object's place: a new round may have begun meanwhile.
   const pf::TweenId flight = o.flight;
@@ -165,13 +167,13 @@ void Silouettes::onDrop(std::size_t i, pf::Point drop) {
       auto obj = weak.lock();
       if (!obj) continue;
       pf::TweenSpec away;
-      away.set("xScale", kHidden).set("yScale", kHidden).set("x", pInitial.x).set("y", pInitial.y);
+      away.set(pf::prop::xScale, kHidden).set(pf::prop::yScale, kHidden).set(pf::prop::x, initialPoint.x).set(pf::prop::y, initialPoint.y);
       away.time = kShrinkMs;
       away.easing = "inCubic";
       scope.transitionTo(obj, std::move(away));
     }
   });
-  if (pSilhouetteCursor >= static_cast<int>(pObjects.size())) {
+  if (silhouetteCursor >= static_cast<int>(objects.size())) {
     roundWon();
     return;
   }

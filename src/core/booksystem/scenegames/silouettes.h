@@ -34,9 +34,9 @@ class Silouettes : public LearningGame {
     bool solved = false;
     pf::TweenId dropIn = 0, flight = 0;
   };
-  std::vector<Object> pObjects;
-  int pSilhouetteCursor = 0;  // the silhouette now shown, from 1; 0 before the first
-  pf::Point pInitial, pFinal;
+  std::vector<Object> objects;
+  int silhouetteCursor = 0;  // the silhouette now shown, from 1; 0 before the first
+  pf::Point initialPoint, finalPoint;
 
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "gameok", "snap"}; }
@@ -53,7 +53,7 @@ class Silouettes : public LearningGame {
   void onDrop(std::size_t object, pf::Point drop);
   pf::ObjectPtr picture(const XmlNodePtr& element, const std::string& name, double* drawnHeight = nullptr);
   std::vector<pf::Point> positions_;
-  std::vector<XmlNodePtr> objects_;
+  std::vector<XmlNodePtr> objectElements_;
 };
 
 }  // namespace nolu

@@ -40,8 +40,8 @@ class FillTheGapsTest : public GameFixture {
     return g;
   }
   pf::Point gap(FillTheGaps& g, std::size_t i, double dx = 0, double dy = 0) {
-    const pf::Point t = g.pPieces[i].target;
-    return g.pRoundGroup->localToContent(t.x + dx, t.y + dy);
+    const pf::Point t = g.pieces[i].target;
+    return g.roundGroup->localToContent(t.x + dx, t.y + dy);
   }
   void tapCheck(FillTheGaps& g) {
     const pf::Point b = centre(*g.pCheckButton->pDisplayGroup);
@@ -51,17 +51,17 @@ class FillTheGapsTest : public GameFixture {
 
 TEST_F(FillTheGapsTest, PiecesLieAtHomeAtTheirInitialScale) {
   auto* g = gaps("", "initscale='0.5'");
-  ASSERT_EQ(g->pPieces.size(), 3u);
-  EXPECT_EQ(g->pRoundGroup->childAt(0)->name, "base");
+  ASSERT_EQ(g->pieces.size(), 3u);
+  EXPECT_EQ(g->roundGroup->childAt(0)->name, "base");
   for (std::size_t i = 0; i < 3; ++i) {
-    const auto& p = g->pPieces[i];
+    const auto& p = g->pieces[i];
     EXPECT_EQ(p.group->name, "puzzlepiece" + std::to_string(i + 1));
     EXPECT_DOUBLE_EQ(p.group->x, p.home.x);
     EXPECT_DOUBLE_EQ(p.group->xScale, 0.5);
     EXPECT_EQ(p.target.x, 300 + 200 * static_cast<double>(i));
   }
   // Picked up it grows to full size; sent home it shrinks back.
-  auto& p = g->pPieces[0];
+  auto& p = g->pieces[0];
   const pf::Point c = centre(*p.group);
   pf::engine().injectTouch("began", c.x, c.y);
   advance(150);
@@ -91,7 +91,7 @@ TEST_F(FillTheGapsTest, ImmediateDropsAreJudgedAgainstTheOwnGap) {
     layers.clear();
     events.clear();
     auto* g = gaps("", "initscale='0.5'");
-    auto& p = g->pPieces[0];
+    auto& p = g->pieces[0];
     dragTo(*p.group, gap(*g, c.onGap, c.dx, c.dy));
     EXPECT_EQ(activeChannels(), 1);  // "pieceplaced" or "snap"
     advance(450);
@@ -102,16 +102,16 @@ TEST_F(FillTheGapsTest, ImmediateDropsAreJudgedAgainstTheOwnGap) {
     EXPECT_NEAR(p.group->x, at.x, 1e-6);
     EXPECT_NEAR(p.group->y, at.y, 1e-6);
     EXPECT_DOUBLE_EQ(p.group->xScale, c.right ? 1 : 0.5);
-    EXPECT_EQ(g->pStarPoints.size(), c.right ? 1u : 0u);
+    EXPECT_EQ(g->starPoints.size(), c.right ? 1u : 0u);
   }
 }
 
 TEST_F(FillTheGapsTest, ImmediateRoundIsWonByTheLastPiece) {
   auto* g = gaps("iterations='2'", "");
-  for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pPieces[i].group, gap(*g, i));
+  for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pieces[i].group, gap(*g, i));
   EXPECT_EQ(countOf("gameOK"), 2);  // none for the last
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->pStarPoints.size(), 3u);
+  EXPECT_EQ(g->starPoints.size(), 3u);
   // A solved piece takes no more touches.
   const pf::Point target = gap(*g, 0);
   pf::engine().injectTouch("began", target.x, target.y);
@@ -121,7 +121,7 @@ TEST_F(FillTheGapsTest, ImmediateRoundIsWonByTheLastPiece) {
   EXPECT_EQ(g->pIteration, 1);
   advance(200);
   EXPECT_EQ(g->pIteration, 2);
-  EXPECT_FALSE(g->pPieces[0].solved);
+  EXPECT_FALSE(g->pieces[0].solved);
 }
 
 TEST_F(FillTheGapsTest, CheckModePlacesIntoTheNearestFreeGap) {
@@ -141,12 +141,12 @@ TEST_F(FillTheGapsTest, CheckModePlacesIntoTheNearestFreeGap) {
     layers.clear();
     events.clear();
     auto* g = gaps("", "", kCheck);
-    if (c.takeGap2First) dragTo(*g->pPieces[1].group, gap(*g, 1));
-    auto& p = g->pPieces[0];
+    if (c.takeGap2First) dragTo(*g->pieces[1].group, gap(*g, 1));
+    auto& p = g->pieces[0];
     dragTo(*p.group, gap(*g, 1, c.dx, c.dy));
     advance(450);
     EXPECT_EQ(p.gap, c.gap);
-    const pf::Point at = c.gap ? g->pPieces[*c.gap].target : p.home;
+    const pf::Point at = c.gap ? g->pieces[*c.gap].target : p.home;
     EXPECT_NEAR(p.group->x, at.x, 1e-6);
     EXPECT_NEAR(p.group->y, at.y, 1e-6);
     EXPECT_EQ(events.size(), 1u);  // drops send nothing
@@ -154,40 +154,40 @@ TEST_F(FillTheGapsTest, CheckModePlacesIntoTheNearestFreeGap) {
   // A drop 250 units from the only free gap snaps into it.
   layers.clear();
   auto* g = gaps("", "", kCheck, 1);
-  dragTo(*g->pPieces[0].group, gap(*g, 0, 150, 200));
+  dragTo(*g->pieces[0].group, gap(*g, 0, 150, 200));
   EXPECT_EQ(activeChannels(), 1);  // "snap"
   advance(150);
-  EXPECT_EQ(g->pPieces[0].gap, std::optional<std::size_t>(0));
+  EXPECT_EQ(g->pieces[0].gap, std::optional<std::size_t>(0));
 }
 
 TEST_F(FillTheGapsTest, CheckSendsMisplacedPiecesHomeAndKeepsTheRight) {
   auto* g = gaps("iterations='2'", "", kCheck);
   // Pieces 1 and 2 swapped, piece 3 in its own gap.
-  dragTo(*g->pPieces[0].group, gap(*g, 1));
-  dragTo(*g->pPieces[1].group, gap(*g, 0));
-  dragTo(*g->pPieces[2].group, gap(*g, 2));
+  dragTo(*g->pieces[0].group, gap(*g, 1));
+  dragTo(*g->pieces[1].group, gap(*g, 0));
+  dragTo(*g->pieces[2].group, gap(*g, 2));
   advance(150);
   tapCheck(*g);
   EXPECT_EQ(countOf("gameKO"), 1);
   EXPECT_GE(activeChannels(), 1);  // the spoken retry
   advance(450);
   for (std::size_t i : {0u, 1u}) {
-    EXPECT_FALSE(g->pPieces[i].gap);
-    EXPECT_NEAR(g->pPieces[i].group->x, g->pPieces[i].home.x, 1e-6);
+    EXPECT_FALSE(g->pieces[i].gap);
+    EXPECT_NEAR(g->pieces[i].group->x, g->pieces[i].home.x, 1e-6);
   }
-  EXPECT_EQ(g->pPieces[2].gap, std::optional<std::size_t>(2));
-  EXPECT_FALSE(g->pGapHolder[0] || g->pGapHolder[1]);
+  EXPECT_EQ(g->pieces[2].gap, std::optional<std::size_t>(2));
+  EXPECT_FALSE(g->gapHolder[0] || g->gapHolder[1]);
   // Picking a placed piece up frees its gap for another.
-  dragTo(*g->pPieces[2].group, gap(*g, 2, 0, 400));
-  EXPECT_FALSE(g->pGapHolder[2]);
+  dragTo(*g->pieces[2].group, gap(*g, 2, 0, 400));
+  EXPECT_FALSE(g->gapHolder[2]);
   advance(450);
-  for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pPieces[i].group, gap(*g, i));
+  for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pieces[i].group, gap(*g, i));
   advance(150);
   tapCheck(*g);
   tapCheck(*g);  // during the wait: nothing
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(countOf("gameKO"), 1);
-  EXPECT_EQ(g->pStarPoints.size(), 3u);
+  EXPECT_EQ(g->starPoints.size(), 3u);
   advance(2600);
   EXPECT_EQ(g->pIteration, 2);
 }
@@ -198,7 +198,7 @@ TEST_F(FillTheGapsTest, LeavingAfterAWonCheckStartsNoRound) {
     layers.clear();
     events.clear();
     auto* g = gaps("iterations='2'", "", kCheck);
-    for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pPieces[i].group, gap(*g, i));
+    for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pieces[i].group, gap(*g, i));
     advance(150);
     tapCheck(*g);
     advance(1000);

@@ -126,14 +126,14 @@ class SymmetricTest : public GameFixture {
     return g;
   }
   pf::Point cell(MatchSymmetricObjects& g, std::size_t j, double dx = 0, double dy = 0) {
-    const pf::Point c = g.pCells[j].centre;
-    return g.pRoundGroup->localToContent(c.x + dx, c.y + dy);
+    const pf::Point c = g.cells[j].centre;
+    return g.roundGroup->localToContent(c.x + dx, c.y + dy);
   }
   // Left object i and right object i (1-based) of the deal: mirror pair i for i <= S.
   static std::size_t leftObject(int i) { return static_cast<std::size_t>(i - 1); }
-  std::size_t rightObject(MatchSymmetricObjects& g, int i) { return g.pObjects.size() / 2 + static_cast<std::size_t>(i - 1); }
+  std::size_t rightObject(MatchSymmetricObjects& g, int i) { return g.objects.size() / 2 + static_cast<std::size_t>(i - 1); }
   void place(MatchSymmetricObjects& g, std::size_t object, std::size_t cellIndex) {
-    dragTo(*g.pObjects[object].image, cell(g, cellIndex));
+    dragTo(*g.objects[object].image, cell(g, cellIndex));
     advance(150);
   }
   void tapCheck(MatchSymmetricObjects& g) {
@@ -144,16 +144,16 @@ class SymmetricTest : public GameFixture {
 
 TEST_F(SymmetricTest, RoundLaysOutObjectsAndTheColumnOfCells) {
   auto* g = board("<puzzle numobjects='5' numsolutions='2'/>");
-  ASSERT_EQ(g->pObjects.size(), 10u);
-  ASSERT_EQ(g->pCells.size(), 4u);
-  EXPECT_DOUBLE_EQ(g->pCells[0].centre.y, 480 - 70);
-  EXPECT_DOUBLE_EQ(g->pCells[3].centre.x, 666 + 70);
-  for (const auto& o : g->pObjects) {
+  ASSERT_EQ(g->objects.size(), 10u);
+  ASSERT_EQ(g->cells.size(), 4u);
+  EXPECT_DOUBLE_EQ(g->cells[0].centre.y, 480 - 70);
+  EXPECT_DOUBLE_EQ(g->cells[3].centre.x, 666 + 70);
+  for (const auto& o : g->objects) {
     EXPECT_DOUBLE_EQ(o.image->xScale, o.mirrored ? -1 : 1);
     EXPECT_DOUBLE_EQ(o.image->x, o.side == Side::Left ? 150 : 1180);
   }
-  EXPECT_EQ(g->pObjects[0].image->name, "leftobject1");
-  EXPECT_EQ(g->pObjects[5].image->name, "rightobject1");
+  EXPECT_EQ(g->objects[0].image->name, "leftobject1");
+  EXPECT_EQ(g->objects[5].image->name, "rightobject1");
   // The whole stage is the game's area.
   auto area = g->pGameGroup->childAt(0);
   EXPECT_EQ(area->name, "gamearea");
@@ -163,7 +163,7 @@ TEST_F(SymmetricTest, RoundLaysOutObjectsAndTheColumnOfCells) {
 
 TEST_F(SymmetricTest, ObjectsGoOnlyIntoFreeCellsOfTheirSide) {
   auto* g = board("<puzzle numobjects='5' numsolutions='2'/>");
-  auto& l1 = g->pObjects[leftObject(1)];
+  auto& l1 = g->objects[leftObject(1)];
   // A right cell does not take a left object.
   dragTo(*l1.image, cell(*g, 1));
   advance(450);
@@ -176,16 +176,16 @@ TEST_F(SymmetricTest, ObjectsGoOnlyIntoFreeCellsOfTheirSide) {
   EXPECT_DOUBLE_EQ(l1.image->xScale, xScale);
   EXPECT_EQ(activeChannels(), 1);  // "snap"
   // The nearest cell is taken: home, though cell 3 (140 below) lies within 150 too.
-  auto& l2 = g->pObjects[leftObject(2)];
+  auto& l2 = g->objects[leftObject(2)];
   dragTo(*l2.image, cell(*g, 0, 0, 60));
   advance(450);
   EXPECT_FALSE(l2.cell);
   EXPECT_NEAR(l2.image->y, l2.home.y, 1e-6);
   // Picking the placed object up empties its cell for the next.
   dragTo(*l1.image, {l1.home.x, l1.home.y});
-  EXPECT_FALSE(g->pCells[0].object);
+  EXPECT_FALSE(g->cells[0].object);
   place(*g, leftObject(2), 0);
-  EXPECT_EQ(g->pCells[0].object, std::optional<std::size_t>(leftObject(2)));
+  EXPECT_EQ(g->cells[0].object, std::optional<std::size_t>(leftObject(2)));
   EXPECT_EQ(events.size(), 1u);  // placing sends nothing
 }
 
@@ -199,8 +199,8 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
   const std::vector<Case> cases = {
       {"a mirror pair", nullptr, true, true},
       {"the same object twice, same orientation",
-       [](MatchSymmetricObjects& g) { g.pObjects[g.pObjects.size() / 2].mirrored = g.pObjects[0].mirrored; }, true, false},
-      {"two different objects", [](MatchSymmetricObjects& g) { g.pObjects[0].number += 100; }, true, false},
+       [](MatchSymmetricObjects& g) { g.objects[g.objects.size() / 2].mirrored = g.objects[0].mirrored; }, true, false},
+      {"two different objects", [](MatchSymmetricObjects& g) { g.objects[0].number += 100; }, true, false},
       {"a half-filled row", nullptr, false, false},
   };
   for (const auto& c : cases) {
@@ -218,12 +218,12 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
     advance(450);
     EXPECT_EQ(countOf("gameIterationOK"), c.row1Stays ? 1 : 0);
     EXPECT_EQ(countOf("gameKO"), c.row1Stays ? 0 : 1);
-    EXPECT_EQ(g->pStarPoints.size(), c.row1Stays ? 4u : 0u);
-    EXPECT_EQ(g->pCells[0].object.has_value(), c.row1Stays);
-    EXPECT_EQ(g->pCells[1].object.has_value(), c.row1Stays);
-    EXPECT_TRUE(g->pCells[2].object && g->pCells[3].object);
+    EXPECT_EQ(g->starPoints.size(), c.row1Stays ? 4u : 0u);
+    EXPECT_EQ(g->cells[0].object.has_value(), c.row1Stays);
+    EXPECT_EQ(g->cells[1].object.has_value(), c.row1Stays);
+    EXPECT_TRUE(g->cells[2].object && g->cells[3].object);
     if (!c.row1Stays) {
-      auto& l1 = g->pObjects[leftObject(1)];
+      auto& l1 = g->objects[leftObject(1)];
       EXPECT_NEAR(l1.image->x, l1.home.x, 1e-6);
       EXPECT_FALSE(l1.cell);
     }
@@ -245,7 +245,7 @@ TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
   EXPECT_EQ(g->pIteration, 1);
   advance(200);
   EXPECT_EQ(g->pIteration, 2);
-  EXPECT_FALSE(g->pCells[0].object);
+  EXPECT_FALSE(g->cells[0].object);
 }
 
 TEST_F(SymmetricTest, LeavingAfterAWonCheckStartsNoRound) {
@@ -266,7 +266,7 @@ TEST_F(SymmetricTest, LayoutWithoutACheckButtonIsNotPlayed) {
   EXPECT_TRUE(log.contains("no checkbutton"));
   g->startGame();
   EXPECT_TRUE(log.contains("not played"));
-  EXPECT_TRUE(g->pObjects.empty());
+  EXPECT_TRUE(g->objects.empty());
   EXPECT_EQ(g->pIteration, 0);
 }
 
@@ -274,7 +274,7 @@ TEST_F(SymmetricTest, PuzzleTooBigForTheFieldsIsLeftOut) {
   pf::PrintCapture log;
   auto* g = board("<puzzle numobjects='6' level='1'/><puzzle numobjects='3' level='2'/>");
   EXPECT_TRUE(log.contains("5 left positions for 6 objects: puzzle left out"));
-  EXPECT_EQ(g->pObjects.size(), 6u);  // level 1 falls back on the playable puzzle
+  EXPECT_EQ(g->objects.size(), 6u);  // level 1 falls back on the playable puzzle
 }
 
 }  // namespace

@@ -76,16 +76,16 @@ class SilouettesTest : public GameFixture {
     return g;
   }
   pf::Point spot(Silouettes& g, double dx = 0, double dy = 0) {
-    return g.pRoundGroup->localToContent(g.pFinal.x + dx, g.pFinal.y + dy);
+    return g.roundGroup->localToContent(g.finalPoint.x + dx, g.finalPoint.y + dy);
   }
-  void drop(Silouettes& g, std::size_t i, double dx = 0, double dy = 0) { dragTo(*g.pObjects[i].image, spot(g, dx, dy)); }
+  void drop(Silouettes& g, std::size_t i, double dx = 0, double dy = 0) { dragTo(*g.objects[i].image, spot(g, dx, dy)); }
 };
 
 TEST_F(SilouettesTest, ObjectsDropInAndTheFirstSilhouetteFliesToItsSpot) {
   auto* g = game3("<puzzle numobjects='5'/>");
-  ASSERT_EQ(g->pObjects.size(), 4u);  // five asked, four positions
+  ASSERT_EQ(g->objects.size(), 4u);  // five asked, four positions
   std::set<double> xs;
-  for (auto& o : g->pObjects) {
+  for (auto& o : g->objects) {
     EXPECT_DOUBLE_EQ(o.image->y, -300);
     EXPECT_DOUBLE_EQ(o.home.y, 850 - 45);  // standing on the point, drawn at 0.9 of 100 high
     xs.insert(o.home.x);
@@ -94,16 +94,16 @@ TEST_F(SilouettesTest, ObjectsDropInAndTheFirstSilhouetteFliesToItsSpot) {
     EXPECT_LT(o.silhouette->xScale, 0.001);
   }
   EXPECT_EQ(xs.size(), 4u);
-  EXPECT_EQ(g->pSilhouetteCursor, 1);
-  EXPECT_TRUE(g->pObjects[0].silhouette->isVisible);
-  EXPECT_FALSE(g->pObjects[1].silhouette->isVisible);
+  EXPECT_EQ(g->silhouetteCursor, 1);
+  EXPECT_TRUE(g->objects[0].silhouette->isVisible);
+  EXPECT_FALSE(g->objects[1].silhouette->isVisible);
   advance(1400);
-  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->x, 1250);  // still waiting
+  EXPECT_DOUBLE_EQ(g->objects[0].silhouette->x, 1250);  // still waiting
   advance(500);
-  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->x, 666);
-  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->xScale, 1);
+  EXPECT_DOUBLE_EQ(g->objects[0].silhouette->x, 666);
+  EXPECT_DOUBLE_EQ(g->objects[0].silhouette->xScale, 1);
   advance(1000);  // every fall (at most 4 x 200 ms late) is over
-  for (auto& o : g->pObjects) EXPECT_DOUBLE_EQ(o.image->y, o.home.y);
+  for (auto& o : g->objects) EXPECT_DOUBLE_EQ(o.image->y, o.home.y);
 }
 
 TEST_F(SilouettesTest, WrongDrops) {
@@ -129,13 +129,13 @@ TEST_F(SilouettesTest, WrongDrops) {
     EXPECT_EQ(activeChannels(), c.channels);
     EXPECT_EQ(countOf("gameKO"), 1);
     advance(450);
-    auto& o = g->pObjects[c.object];
+    auto& o = g->objects[c.object];
     EXPECT_FALSE(o.solved);
     EXPECT_NEAR(o.image->x, o.home.x, 1e-6);
     EXPECT_NEAR(o.image->y, o.home.y, 1e-6);
     EXPECT_DOUBLE_EQ(o.image->xScale, 1);
     EXPECT_DOUBLE_EQ(o.image->alpha, 1);
-    EXPECT_EQ(g->pSilhouetteCursor, 1);
+    EXPECT_EQ(g->silhouetteCursor, 1);
   }
 }
 
@@ -143,19 +143,19 @@ TEST_F(SilouettesTest, RoundOfRightDropsEndsAfter2100Ms) {
   auto* g = game3();
   advance(2000);
   drop(*g, 0);
-  EXPECT_TRUE(g->pObjects[0].solved);
+  EXPECT_TRUE(g->objects[0].solved);
   EXPECT_EQ(countOf("gameOK"), 1);
-  EXPECT_EQ(g->pStarPoints.size(), 1u);
-  EXPECT_DOUBLE_EQ(g->pStarPoints[0].x, 666);
-  EXPECT_EQ(g->pSilhouetteCursor, 2);
+  EXPECT_EQ(g->starPoints.size(), 1u);
+  EXPECT_DOUBLE_EQ(g->starPoints[0].x, 666);
+  EXPECT_EQ(g->silhouetteCursor, 2);
   // The right object dropped before its silhouette has even set off counts; that silhouette's
   // flight, still to come, is called off when it leaves with its object.
   drop(*g, 1);
   EXPECT_EQ(countOf("gameOK"), 2);
-  EXPECT_EQ(g->pSilhouetteCursor, 3);
+  EXPECT_EQ(g->silhouetteCursor, 3);
   advance(2500);  // 1000 ms, then the 300 ms shrink towards the initial point
   for (std::size_t i : {0u, 1u})
-    for (const auto& obj : {g->pObjects[i].image, g->pObjects[i].silhouette}) {
+    for (const auto& obj : {g->objects[i].image, g->objects[i].silhouette}) {
       EXPECT_NEAR(obj->x, 1250, 1e-6);
       EXPECT_NEAR(obj->xScale, Silouettes::kHidden, 1e-9);
     }
@@ -167,13 +167,13 @@ TEST_F(SilouettesTest, RoundOfRightDropsEndsAfter2100Ms) {
   EXPECT_EQ(g->pIteration, 1);
   advance(100);
   EXPECT_EQ(g->pIteration, 2);
-  EXPECT_EQ(g->pSilhouetteCursor, 1);
+  EXPECT_EQ(g->silhouetteCursor, 1);
 }
 
 TEST_F(SilouettesTest, GrabDuringTheDropInFollowsTheFinger) {
   auto* g = game3();
   advance(300);
-  auto& o = g->pObjects[2];
+  auto& o = g->objects[2];
   const pf::Point c = centre(*o.image);
   auto& e = pf::engine();
   e.injectTouch("began", c.x, c.y);
@@ -193,9 +193,9 @@ TEST_F(SilouettesTest, ANewGameRightAfterARightDropKeepsItsOwnSilhouettes) {
   drop(*g, 0);
   g->startGame2(1);  // the old round's object is still to shrink away
   advance(2000);
-  EXPECT_EQ(g->pSilhouetteCursor, 1);
-  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->x, 666);
-  EXPECT_DOUBLE_EQ(g->pObjects[0].silhouette->xScale, 1);
+  EXPECT_EQ(g->silhouetteCursor, 1);
+  EXPECT_DOUBLE_EQ(g->objects[0].silhouette->x, 666);
+  EXPECT_DOUBLE_EQ(g->objects[0].silhouette->xScale, 1);
   EXPECT_EQ(countOf("gameOK"), 1);
 }
 
@@ -203,7 +203,7 @@ TEST_F(SilouettesTest, TooFewObjectsForAPuzzleIsCaughtWhenRead) {
   pf::PrintCapture log;
   auto* g = game3("<puzzle numobjects='3'/>", 2);
   EXPECT_TRUE(log.contains("2 objects for 3 a round needs"));
-  EXPECT_TRUE(g->pObjects.empty());
+  EXPECT_TRUE(g->objects.empty());
   EXPECT_EQ(g->pIteration, 0);
 }
 
