@@ -325,6 +325,10 @@ SOUNDS.update({
 for _key, _out in (("flipcard", "nolu002/gamescene9/sound/flipcard.mp3"), ("sparkle", "nolu002/gamescene9/sound/sparkle.mp3"),
                    ("snap", "nolu002/gamescene10/sound/snap.mp3"), ("pop", "nolu002/gamescene11/sound/pop.mp3")):
     SOUNDS[_key][1].append(_out)
+# the picture games of the activity book: a soft pop for a piece that found its gap
+SOUNDS.update({
+    "game-pieceplaced": (pop, [GAMES + "pieceplaced.mp3"]),
+})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

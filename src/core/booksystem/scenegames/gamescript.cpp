@@ -127,6 +127,20 @@ void registerGameScriptCommands() {
     drag(from, to, ms);
     return pf::ScriptStatus::Continue;
   });
+  pf::addScriptCommand("drag-to", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 4) return c.fail("drag-to needs ID X Y MS");
+    double x, y, ms;
+    if (!c.number(1, x) || !c.number(2, y) || !c.number(3, ms)) return pf::ScriptStatus::Fail;
+    auto obj = findShown(c.args[0]);
+    if (!obj || !obj->parent()) return c.fail("nothing shown is called " + c.args[0]);
+    pf::Point from;
+    if (!centreOf(c, c.args[0], from)) return pf::ScriptStatus::Fail;
+    // The point is where the object's centre should land, in the layout's units of its group.
+    const pf::Point at = obj->parent()->localToContent(x, y);
+    const pf::Point centre = obj->parent()->localToContent(obj->x, obj->y);
+    drag(from, {from.x + at.x - centre.x, from.y + at.y - centre.y}, ms);
+    return pf::ScriptStatus::Continue;
+  });
   pf::addScriptCommand("drag-by", [](pf::ScriptCommand& c) {
     if (c.args.size() != 4) return c.fail("drag-by needs ID DX DY MS");
     double dx, dy, ms;

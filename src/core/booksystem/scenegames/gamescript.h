@@ -1,6 +1,8 @@
 #pragma once
 // Runner commands that play the games by their pieces' names, wherever a round laid them out:
 //   drag-onto ID TARGET MS   drags the centre of object ID onto the centre of object TARGET
+//   drag-to ID X Y MS        drags object ID so that its position becomes (X, Y) in its group's
+//                            coordinates (the layout's numbers of a game's pieces and gaps)
 //   drag-by ID DX DY MS      drags the centre of object ID by (DX, DY) content units
 //   tap-on ID                taps the centre of object ID
 // Objects are found by display name among what is shown: the overlay first, then the screen.

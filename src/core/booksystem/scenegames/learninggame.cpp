@@ -10,6 +10,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "platform/particleloader.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
@@ -94,9 +95,10 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
   pDisplayGroup->insert(pGameGroup);
 
   // The invisible working area fixes the game's box while pieces stay inside it.
-  auto area = pf::newRect(pGameGroup.get(), kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight);
-  area->isVisible = false;
-  area->name = "gamearea";
+  const Area areaBox = area();
+  auto areaRect = pf::newRect(pGameGroup.get(), areaBox.x, areaBox.y, areaBox.width, areaBox.height);
+  areaRect->isVisible = false;
+  areaRect->name = "gamearea";
 
   if (xml) {
     if (auto sounds = xml->child("sound")) {
@@ -282,12 +284,12 @@ void LearningGame::roundWon() {
     if (!raise("gameIterationOK")) return;
     // A listener may have started a new game meanwhile: that one's rounds go on alone.
     if (!pGameFinished) return;
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       nextIteration();
     });
   } else {
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       raise("gameCompleted");
     });
@@ -327,26 +329,29 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
     auto& eng = pf::engine();
     pf::Group* parent = p->parent();
     const pf::Point finger = parent->contentToLocal(e.x, e.y);
-    if (e.phase == "began") {
+    if (e.phase == pf::phase::began) {
       if (pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
       eng.setFocus(p, e.id);
       *offset = {finger.x - p->x, finger.y - p->y};
+      if (spec.onBegin) spec.onBegin();
       if (spec.lift) {
         parent->toFront(p.get());
         pf::TweenSpec lift;
-        lift.set("xScale", 1).set("yScale", 1).set("alpha", kLiftAlpha);
+        if (spec.liftScale) lift.set(pf::prop::xScale, *spec.liftScale).set(pf::prop::yScale, *spec.liftScale);
+        if (spec.liftUpright) lift.set(pf::prop::rotation, 0);
+        lift.set(pf::prop::alpha, kLiftAlpha);
         lift.time = kLiftMs;
         scope.transitionTo(p, std::move(lift));
       }
       return true;
     }
     if (eng.focus(e.id) != p.get()) return true;
-    if (e.phase == "moved") {
+    if (e.phase == pf::phase::moved) {
       p->x = finger.x - offset->x;
       p->y = finger.y - offset->y;
       return true;
     }
-    if (e.phase == "ended" || e.phase == "cancelled") {
+    if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
       eng.setFocus(nullptr, e.id);
       if (pGameFinished) return true;
       if (spec.onDrop) spec.onDrop({p->x, p->y});
@@ -357,7 +362,7 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
 
 void LearningGame::snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done) {
   pf::TweenSpec t;
-  t.set("x", target.x).set("y", target.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+  t.set(pf::prop::x, target.x).set(pf::prop::y, target.y).set(pf::prop::alpha, 1).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   t.time = kSnapMs;
   t.easing = "outQuad";
   t.onComplete = std::move(done);
@@ -366,7 +371,7 @@ void LearningGame::snapTo(const pf::ObjectPtr& piece, pf::Point target, std::fun
 
 void LearningGame::sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale) {
   pf::TweenSpec t;
-  t.set("x", home.x).set("y", home.y).set("alpha", 1).set("xScale", scale).set("yScale", scale);
+  t.set(pf::prop::x, home.x).set(pf::prop::y, home.y).set(pf::prop::alpha, 1).set(pf::prop::xScale, scale).set(pf::prop::yScale, scale);
   t.time = kHomeMs;
   t.easing = "outQuad";
   scope.transitionTo(piece, std::move(t));

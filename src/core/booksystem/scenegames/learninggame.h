@@ -42,6 +42,8 @@ class LearningGame : public GameItem {
   // The working area most games lay their pieces out in: its top-left corner is the game
   // group's origin.
   static constexpr double kAreaWidth = 1123, kAreaHeight = 668;
+  // The whole design stage, for games laid out over all of it.
+  static constexpr double kStageWidth = 1332, kStageHeight = 960;
   static constexpr const char* kStarsFile = "resource/particles/stars.json";
 
   explicit LearningGame(std::string module);
@@ -89,6 +91,14 @@ class LearningGame : public GameItem {
   virtual std::vector<std::string> soundNames() const = 0;
   // Whether the item's `random` shuffles the level's puzzles.
   virtual bool honoursRandom() const { return false; }
+  // The invisible working area, as its centre and size in game-group coordinates.
+  struct Area {
+    double x, y, width, height;
+  };
+  virtual Area area() const { return {kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight}; }
+  static constexpr Area stageArea() { return {kStageWidth / 2, kStageHeight / 2, kStageWidth, kStageHeight}; }
+  // From a won round to the next round or the game's end.
+  virtual double endDelayMs() const { return kEndDelayMs; }
   // Folder of the game's own pictures, given the layer's; most games use the layer's.
   virtual std::string resourcePathFor(const std::string& layerPath) const { return layerPath; }
   // The game's fixed parts, drawn once after the sounds are loaded.
@@ -130,6 +140,9 @@ class LearningGame : public GameItem {
     std::function<bool()> canDrag;  // besides the round not being won; null: always
     std::function<void(pf::Point drop)> onDrop;
     bool lift = true;  // 100 ms to scale 1 and alpha 0.7, and to the front
+    std::optional<double> liftScale = 1.0;  // none: the lift leaves the scale (a mirrored piece stays so)
+    bool liftUpright = false;               // the lift also turns the piece back to rotation 0
+    std::function<void()> onBegin = nullptr;  // when the piece is picked up, before the lift
   };
   void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
   void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);

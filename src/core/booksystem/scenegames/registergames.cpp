@@ -2,10 +2,13 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/fillthegaps.h"
+#include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/mazewitharrows.h"
 #include "core/booksystem/scenegames/mazewithgravity.h"
 #include "core/booksystem/scenegames/series.h"
 #include "core/booksystem/scenegames/shortestpath.h"
+#include "core/booksystem/scenegames/silouettes.h"
 
 namespace nolu {
 
@@ -19,6 +22,9 @@ void registerLearningGames() {
   modules.add(prefix + "mazewithgravity", [] { return std::make_unique<MazeWithGravity>(); });
   modules.add(prefix + "shortestpath", [] { return std::make_unique<ShortestPath>(); });
   modules.add(prefix + "series", [] { return std::make_unique<Series>(); });
+  modules.add(prefix + "fillthegaps", [] { return std::make_unique<FillTheGaps>(); });
+  modules.add(prefix + "matchsymmetricobjects", [] { return std::make_unique<MatchSymmetricObjects>(); });
+  modules.add(prefix + "silouettes", [] { return std::make_unique<Silouettes>(); });
 }
 
 }  // namespace nolu

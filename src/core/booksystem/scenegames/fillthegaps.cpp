@@ -1,0 +1,136 @@
+#include "core/booksystem/scenegames/fillthegaps.h"
+
+#include "core/booksystem/booknumber.h"
+
+namespace nolu {
+
+FillTheGaps::FillTheGaps() : LearningGame("fillthegaps") {}
+
+bool FillTheGaps::isPlayable(const XmlNode& puzzle, bool report) const {
+  auto list = puzzle.child("pieces");
+  // Without a piece a round could never be won (or would be won by the first check).
+  if (!list || list->childList("item").empty()) {
+    if (report) diagnostic("puzzle without pieces: left out");
+    return false;
+  }
+  return true;
+}
+
+void FillTheGaps::clearRound() {
+  pieces.clear();
+  gapHolder.clear();
+  placed = 0;
+}
+
+std::vector<pf::Point> FillTheGaps::gaps() const {
+  std::vector<pf::Point> out;
+  for (const auto& p : pieces) out.push_back(p.target);
+  return out;
+}
+
+void FillTheGaps::buildRound(const XmlNode& puzzle) {
+  if (auto base = puzzle.child("base")) {
+    if (auto* item = addItem("image", "base", base, roundGroup.get())) {
+      const pf::Point at = placeOf(*base);
+      item->pDisplayGroup->x = at.x;
+      item->pDisplayGroup->y = at.y;
+    }
+  }
+  const double initScale = numberAttr(puzzle, "initscale", 1);
+  auto list = puzzle.child("pieces");
+  if (!list) return;
+  std::size_t i = 0;
+  for (const auto& el : list->childList("item")) {
+    ++i;
+    auto* item = addItem("image", "puzzlepiece" + std::to_string(i), el, roundGroup.get());
+    if (!item) continue;
+    Piece p;
+    p.group = item->pDisplayGroup;
+    p.target = placeOf(*el);
+    p.home = placeOf(*el, "originalleft", "originaltop");
+    p.scale = initScale;
+    p.group->x = p.home.x;
+    p.group->y = p.home.y;
+    p.group->xScale = p.group->yScale = initScale;
+    const std::size_t index = pieces.size();
+    DragSpec spec;
+    spec.canDrag = [this, index] { return index < pieces.size() && !pieces[index].solved; };
+    spec.onBegin = [this, index] { pickUp(index); };
+    if (pMustCheck)
+      spec.onDrop = [this, index](pf::Point drop) { onDropChecked(index, drop); };
+    else
+      spec.onDrop = [this, index](pf::Point drop) { onDropImmediate(index, drop); };
+    makeDraggable(p.group, std::move(spec));
+    pieces.push_back(std::move(p));
+  }
+  gapHolder.assign(pieces.size(), std::nullopt);
+}
+
+void FillTheGaps::pickUp(std::size_t i) {
+  if (i >= pieces.size()) return;
+  Piece& p = pieces[i];
+  if (p.gap) gapHolder[*p.gap].reset();
+  p.gap.reset();
+}
+
+void FillTheGaps::goHome(std::size_t i) {
+  Piece& p = pieces[i];
+  sendHome(p.group, p.home, p.scale);
+}
+
+void FillTheGaps::onDropImmediate(std::size_t i, pf::Point drop) {
+  if (i >= pieces.size() || pieces[i].solved) return;
+  Piece& p = pieces[i];
+  if (!games::withinRadius(drop, p.target, kDropRadius)) {
+    playSound("snap");
+    goHome(i);
+    wrongAnswer(false);
+    return;
+  }
+  p.solved = true;
+  snapTo(p.group, p.target);
+  roundGroup->toFront(p.group.get());
+  showStars(drop.x, drop.y);
+  if (++placed >= static_cast<int>(pieces.size())) {
+    roundWon();
+    return;
+  }
+  playSound("pieceplaced");
+  raise("gameOK");
+}
+
+void FillTheGaps::onDropChecked(std::size_t i, pf::Point drop) {
+  if (i >= pieces.size()) return;
+  Piece& p = pieces[i];
+  // The nearest gap decides: when it is taken the piece goes home, whatever lies further.
+  auto gap = games::nearestTarget(gaps(), drop, kCheckRadius, [this](std::size_t g) { return !gapHolder[g]; });
+  if (!gap) {
+    goHome(i);
+    return;
+  }
+  snapTo(p.group, pieces[*gap].target);
+  playSound("snap");
+  gapHolder[*gap] = i;
+  p.gap = *gap;
+}
+
+void FillTheGaps::checkResult() {
+  if (pGameFinished || !pMustCheck || pieces.empty()) return;
+  bool right = true;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    Piece& p = pieces[i];
+    if (p.gap == i) continue;
+    right = false;
+    if (p.gap) gapHolder[*p.gap].reset();
+    p.gap.reset();
+    goHome(i);
+  }
+  if (!right) {
+    wrongAnswer(true);
+    return;
+  }
+  for (const auto& p : pieces) showStars(p.target.x, p.target.y);
+  roundWon();
+}
+
+}  // namespace nolu
