@@ -178,6 +178,14 @@ std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
   std::vector<XmlNodePtr> all;
   if (pItemXML)
     if (auto puzzles = pItemXML->child("puzzles")) all = puzzles->childList("puzzle");
+  if (!hasLevels()) {
+    std::vector<XmlNodePtr> playable;
+    for (const auto& p : all)
+      if (isPlayable(*p, false)) playable.push_back(p);
+    if (honoursRandom() && pItemXML && pItemXML->attrNumber("random", 0) == 1)
+      playable = TableHelper::unsortTable(playable);
+    return playable;
+  }
   if (all.size() == 1) {
     if (isPlayable(*all.front(), false)) return all;
     return {};
@@ -210,6 +218,10 @@ void LearningGame::startGame() {
   if (!pDisplayGroup) return;
   // A round that was won keeps waiting no longer: the new game starts from the level choice.
   cancelRoundTimer();
+  if (!hasLevels()) {
+    startGame2(1);
+    return;
+  }
   auto& scenes = pf::engine().scenes();
   if (!scenes.hasScene(kLevelPopup)) {
     diagnostic("no level choice in this app: starting at level 1");
@@ -237,6 +249,8 @@ void LearningGame::startGame2(std::optional<int> level) {
   if (!raise("startgame", {{"level", *pLevel}, {"sceneName", sceneName}, {"module", pGameModule}, {"book", book}}))
     return;
   pXMLPuzzles = choosePuzzles(*pLevel);
+  // Progress of a game without levels is kept at level 1 by the progress manager itself.
+  if (!hasLevels()) pLevel.reset();
   puzzleCursor = 0;
   pIteration = 0;
   nextIteration();
@@ -282,12 +296,12 @@ void LearningGame::roundWon() {
     if (!raise("gameIterationOK")) return;
     // A listener may have started a new game meanwhile: that one's rounds go on alone.
     if (!pGameFinished) return;
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       nextIteration();
     });
   } else {
-    pTimer = scope.performWithDelay(kEndDelayMs, [this] {
+    pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       raise("gameCompleted");
     });
@@ -338,6 +352,7 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
         lift.time = kLiftMs;
         scope.transitionTo(p, std::move(lift));
       }
+      if (spec.onLift) spec.onLift();
       return true;
     }
     if (eng.focus(e.id) != p.get()) return true;

@@ -89,6 +89,10 @@ class LearningGame : public GameItem {
   virtual std::vector<std::string> soundNames() const = 0;
   // Whether the item's `random` shuffles the level's puzzles.
   virtual bool honoursRandom() const { return false; }
+  // A game without levels starts at once and plays every puzzle, whatever its `level`.
+  virtual bool hasLevels() const { return true; }
+  // How long a won round waits before the next round or the game's end.
+  virtual double endDelayMs() const { return kEndDelayMs; }
   // Folder of the game's own pictures, given the layer's; most games use the layer's.
   virtual std::string resourcePathFor(const std::string& layerPath) const { return layerPath; }
   // The game's fixed parts, drawn once after the sounds are loaded.
@@ -130,6 +134,7 @@ class LearningGame : public GameItem {
     std::function<bool()> canDrag;  // besides the round not being won; null: always
     std::function<void(pf::Point drop)> onDrop;
     bool lift = true;  // 100 ms to scale 1 and alpha 0.7, and to the front
+    std::function<void()> onLift;  // after a lift was let through
   };
   void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
   void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);

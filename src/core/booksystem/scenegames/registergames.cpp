@@ -2,8 +2,12 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/findthedifferences.h"
 #include "core/booksystem/scenegames/mazewitharrows.h"
 #include "core/booksystem/scenegames/mazewithgravity.h"
+#include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
+#include "core/booksystem/scenegames/placeincoordinates.h"
+#include "core/booksystem/scenegames/sameobjectsincontainers.h"
 #include "core/booksystem/scenegames/series.h"
 #include "core/booksystem/scenegames/shortestpath.h"
 
@@ -19,6 +23,10 @@ void registerLearningGames() {
   modules.add(prefix + "mazewithgravity", [] { return std::make_unique<MazeWithGravity>(); });
   modules.add(prefix + "shortestpath", [] { return std::make_unique<ShortestPath>(); });
   modules.add(prefix + "series", [] { return std::make_unique<Series>(); });
+  modules.add(prefix + "placeincoordinates", [] { return std::make_unique<PlaceInCoordinates>(); });
+  modules.add(prefix + "sameobjectsincontainers", [] { return std::make_unique<SameObjectsInContainers>(); });
+  modules.add(prefix + "findthedifferences", [] { return std::make_unique<FindTheDifferences>(); });
+  modules.add(prefix + "onebyonesquarepuzzle", [] { return std::make_unique<OneByOneSquarePuzzle>(); });
 }
 
 }  // namespace nolu
