@@ -25,6 +25,7 @@ import menus as mn  # noqa: E402
 import games as gm  # noqa: E402
 import taleui as tu  # noqa: E402
 import mazegames as mz  # noqa: E402
+import games2 as gm2  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -350,6 +351,7 @@ _menu_entries()
 # learning games of the activity book ------------------------------------------------
 gm.register(simple)
 mz.register(simple)
+gm2.register(simple)
 
 
 # ---------------------------------------------------------------------------------
