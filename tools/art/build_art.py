@@ -26,6 +26,7 @@ import games as gm  # noqa: E402
 import taleui as tu  # noqa: E402
 import mazegames as mz  # noqa: E402
 import games2 as gm2  # noqa: E402
+import foldable as fd  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -352,6 +353,7 @@ _menu_entries()
 gm.register(simple)
 mz.register(simple)
 gm2.register(simple)
+fd.register(simple)
 
 
 # ---------------------------------------------------------------------------------
