@@ -22,8 +22,8 @@ void FindTheDifferences::buildFixedParts() {
   const double w = hint->attrNumber("width", 100), h = hint->attrNumber("height", 100);
   pHintButton = pf::newGroup(pGameGroup.get());
   pHintButton->name = "hintbutton";
-  pNormal = pf::newImage(pHintButton.get(), pResourcePath + hint->attrOr("image"), pBasePath, w, h);
-  pSelected = pf::newImage(pHintButton.get(), pResourcePath + hint->attrOr("selectedimage"), pBasePath, w, h);
+  pNormal = picture(pHintButton.get(), hint->attrOr("image"), w, h);
+  pSelected = picture(pHintButton.get(), hint->attrOr("selectedimage"), w, h);
   pSelected->isVisible = false;
   const pf::Point at = placeOf(*hint);
   pHintButton->x = at.x;
@@ -59,8 +59,8 @@ void FindTheDifferences::endHint() {
 void FindTheDifferences::buildRound(const XmlNode& puzzle) {
   auto image = puzzle.child("image");
   if (!image) return;
-  pBackgroundImage = pf::newImage(pRoundGroup.get(), pResourcePath + image->valueOr(), pBasePath,
-                                  image->attrNumber("width", kAreaWidth), image->attrNumber("height", kAreaHeight));
+  pBackgroundImage = picture(pRoundGroup.get(), image->valueOr(), image->attrNumber("width", kAreaWidth),
+                             image->attrNumber("height", kAreaHeight));
   pBackgroundImage->name = "picture";
   const pf::Point at = placeOf(*image, "x", "y");
   pBackgroundImage->x = at.x;
@@ -76,9 +76,7 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
   const double mw = marker ? marker->attrNumber("width", 80) : 80, mh = marker ? marker->attrNumber("height", 80) : 80;
   for (const pf::Point& p : positionsOf(puzzle.child("differences"))) {
     const std::size_t i = pDifferences.size();
-    pf::ObjectPtr m;
-    if (!file.empty()) m = pf::newImage(pRoundGroup.get(), pResourcePath + file, pBasePath, mw, mh);
-    else m = pf::newRect(pRoundGroup.get(), 0, 0, mw, mh);
+    pf::ObjectPtr m = picture(pRoundGroup.get(), file, mw, mh);
     m->x = p.x;
     m->y = p.y;
     m->alpha = 0;

@@ -78,6 +78,13 @@ pf::Point LearningGame::placeOf(const XmlNode& el, const char* xName, const char
   return {el.attrNumber(xName, 0), el.attrNumber(yName, 0)};
 }
 
+pf::ObjectPtr LearningGame::picture(pf::Group* parent, const std::string& file, double w, double h) const {
+  if (auto img = pf::newImage(parent, pResourcePath + file, pBasePath, w, h)) return img;
+  auto standIn = pf::newRect(parent, 0, 0, w, h);
+  standIn->fill = pf::Color{1, 1, 1, 0};
+  return standIn;
+}
+
 std::vector<pf::Point> LearningGame::positionsOf(const XmlNodePtr& element) {
   std::vector<pf::Point> out;
   if (!element) return out;

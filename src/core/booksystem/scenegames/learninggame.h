@@ -123,6 +123,9 @@ class LearningGame : public GameItem {
   // round) or of the fixed parts (destroyed with the game); null when it cannot be built.
   SceneItem* addItem(const std::string& kind, const std::string& id, const XmlNodePtr& element,
                      pf::Group* parent, bool fixed = false);
+  // A picture from the game's folder at w x h; when the file is missing, a transparent stand-in
+  // of that size takes its place (after the engine's warning), so the round still plays.
+  pf::ObjectPtr picture(pf::Group* parent, const std::string& file, double w, double h) const;
   // An element's `left` and `top`, or `x` and `y` (0 when absent or not a number).
   static pf::Point placeOf(const XmlNode& element, const char* xName = "left", const char* yName = "top");
   // The `position` children of an element, as points.

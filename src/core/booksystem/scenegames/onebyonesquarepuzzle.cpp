@@ -68,12 +68,12 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
   const int n = static_cast<int>(std::floor(puzzle.attrNumber("rows", kDefaultRows)));
   const double S = images.attrNumber("imagesize", 600), R = images.attrNumber("referencesize", 200);
   const double M = images.attrNumber("masksize", 100);
-  const std::string picture = pResourcePath + pBackgrounds[pBackgroundCursor - 1];
-  const std::string cellFile = pResourcePath + pItemXML->child("cell")->valueOr();
+  const std::string pictureFile = pBackgrounds[pBackgroundCursor - 1];
+  const std::string cellFile = pItemXML->child("cell")->valueOr();
   const pf::Point board = placeOf(images);
   const Pose start = poseOf(pItemXML->child("piecestartposition"));
   const Pose waiting = poseOf(pItemXML->child("pieceendposition"));
-  pf::newImage(pReference.get(), picture, pBasePath, R, R);
+  picture(pReference.get(), pictureFile, R, R);
   std::vector<Piece> pieces;
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n; ++c) {
@@ -81,7 +81,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       Piece p;
       // The group stands at the centre of the piece's square; the picture lies around it.
       p.group = pf::newGroup(pRoundGroup.get());
-      p.picture = pf::newImage(p.group.get(), picture, pBasePath, S, S);
+      p.picture = picture(p.group.get(), pictureFile, S, S);
       p.picture->x = -cell.x;
       p.picture->y = -cell.y;
       auto mask = std::make_shared<pf::Mask>();
@@ -95,7 +95,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       auto handle = pf::newRect(p.group.get(), 0, 0, S / n, S / n);
       handle->fill = pf::Color{1, 1, 1, 0};
       p.handle = handle;
-      auto boardCell = pf::newImage(pRoundGroup.get(), cellFile, pBasePath, S / n, S / n);
+      auto boardCell = picture(pRoundGroup.get(), cellFile, S / n, S / n);
       boardCell->x = board.x + cell.x;
       boardCell->y = board.y + cell.y;
       pCells.push_back(boardCell);
@@ -104,7 +104,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       p.group->x = start.x;
       p.group->y = start.y;
       p.group->rotation = start.rotation;
-      auto grid = pf::newImage(pReference.get(), cellFile, pBasePath, R / n, R / n);
+      auto grid = picture(pReference.get(), cellFile, R / n, R / n);
       grid->x = -R / 2 + (c - 1) * R / n + R / (2 * n);
       grid->y = -R / 2 + (r - 1) * R / n + R / (2 * n);
       pieces.push_back(std::move(p));

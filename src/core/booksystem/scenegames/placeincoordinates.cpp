@@ -148,7 +148,7 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= cols; ++c) {
       Box box;
-      box.image = pf::newImage(pBoard.get(), pResourcePath + file, pBasePath, w, h);
+      box.image = picture(pBoard.get(), file, w, h);
       box.image->x = w * (c - 1);
       box.image->y = h * (r - 1);
       box.image->name = "box" + std::to_string(pBoxes.size() + 1);
@@ -192,7 +192,7 @@ void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
     p.group->x = p.home.x;
     p.group->y = p.home.y;
     const double ph = pic.attrNumber("height", 100) * pBoardScale;
-    pf::newImage(p.group.get(), pResourcePath + pic.valueOr(), pBasePath, pic.attrNumber("width", 100) * pBoardScale, ph);
+    picture(p.group.get(), pic.valueOr(), pic.attrNumber("width", 100) * pBoardScale, ph);
     p.labels = pf::newGroup(p.group.get());
     const double ly = ph / 2 + kLabelGap;
     const Box& box = pBoxes[p.solution];

@@ -23,6 +23,14 @@ pf::TextAlign alignOf(const std::string& a) {
   return pf::TextAlign::Left;
 }
 
+// An icon, or a plain disc in its place when the picture is missing, so the note still folds.
+pf::ObjectPtr icon(pf::Group* parent, const char* file, double size) {
+  if (auto img = pf::newImage(parent, file, pf::BaseDir::Resource, size, size)) return img;
+  auto disc = pf::newCircle(parent, 0, 0, size / 2);
+  disc->fill = pf::Color{1, 0.96f, 0.9f, 1};
+  return disc;
+}
+
 bool readToMe() { return gConfig && gConfig->pReadingMode == "readtome"; }
 
 }  // namespace
@@ -94,9 +102,9 @@ void FoldableText::createParagraph(const XmlNode* element) {
     pFoldableGroup->insert(pText);
   }
   pFoldableGroup->xScale = pFoldableGroup->yScale = kBuiltScale;
-  pFolded = pf::newImage(pDisplayGroup.get(), kFoldedIcon, pf::BaseDir::Resource, kIconSize, kIconSize);
+  pFolded = icon(pDisplayGroup.get(), kFoldedIcon, kIconSize);
   pFolded->name = "foldedicon";
-  pUnfolded = pf::newImage(pDisplayGroup.get(), kUnfoldedIcon, pf::BaseDir::Resource, kIconSize, kIconSize);
+  pUnfolded = icon(pDisplayGroup.get(), kUnfoldedIcon, kIconSize);
   pUnfolded->name = "unfoldedicon";
   pUnfolded->isVisible = false;
   pSpeech.reset();
