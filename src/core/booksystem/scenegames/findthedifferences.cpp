@@ -1,7 +1,9 @@
 #include "core/booksystem/scenegames/findthedifferences.h"
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -19,7 +21,7 @@ void FindTheDifferences::buildFixedParts() {
     diagnostic("no hint element: no hint button");
     return;
   }
-  const double w = hint->attrNumber("width", 100), h = hint->attrNumber("height", 100);
+  const double w = numberAttr(*hint, "width", 100), h = numberAttr(*hint, "height", 100);
   pHintButton = pf::newGroup(pGameGroup.get());
   pHintButton->name = "hintbutton";
   pNormal = picture(pHintButton.get(), hint->attrOr("image"), w, h);
@@ -59,8 +61,8 @@ void FindTheDifferences::endHint() {
 void FindTheDifferences::buildRound(const XmlNode& puzzle) {
   auto image = puzzle.child("image");
   if (!image) return;
-  pBackgroundImage = picture(pRoundGroup.get(), image->valueOr(), image->attrNumber("width", kAreaWidth),
-                             image->attrNumber("height", kAreaHeight));
+  pBackgroundImage = picture(roundGroup.get(), image->valueOr(), numberAttr(*image, "width", kAreaWidth),
+                             numberAttr(*image, "height", kAreaHeight));
   pBackgroundImage->name = "picture";
   const pf::Point at = placeOf(*image, "x", "y");
   pBackgroundImage->x = at.x;
@@ -73,10 +75,10 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
   });
   auto marker = pItemXML ? pItemXML->child("marker") : nullptr;
   const std::string file = marker ? marker->valueOr() : std::string();
-  const double mw = marker ? marker->attrNumber("width", 80) : 80, mh = marker ? marker->attrNumber("height", 80) : 80;
+  const double mw = marker ? numberAttr(*marker, "width", 80) : 80, mh = marker ? numberAttr(*marker, "height", 80) : 80;
   for (const pf::Point& p : positionsOf(puzzle.child("differences"))) {
     const std::size_t i = pDifferences.size();
-    pf::ObjectPtr m = picture(pRoundGroup.get(), file, mw, mh);
+    pf::ObjectPtr m = picture(roundGroup.get(), file, mw, mh);
     m->x = p.x;
     m->y = p.y;
     m->alpha = 0;
@@ -100,7 +102,7 @@ void FindTheDifferences::onTapDifference(std::size_t i) {
   m->alpha = 1;
   m->xScale = m->yScale = kTinyScale;
   pf::TweenSpec grow;
-  grow.set("xScale", 1).set("yScale", 1);
+  grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   grow.time = kGrowMs;
   grow.easing = "easeOutElastic";
   scope.transitionTo(m, std::move(grow));
@@ -130,11 +132,11 @@ void FindTheDifferences::showHint() {
     if (pFound[i]) continue;
     auto m = pDifferences[i];
     pf::TweenSpec in;
-    in.set("alpha", 1);
+    in.set(pf::prop::alpha, 1);
     in.time = kHintFadeMs;
     scope.transitionTo(m, std::move(in));
     pf::TweenSpec out;
-    out.set("alpha", 0);
+    out.set(pf::prop::alpha, 0);
     out.time = kHintFadeMs;
     out.delay = kHintHoldMs;
     out.onComplete = [this] { endHint(); };

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "util/tablehelper.h"
 
 namespace nolu {
@@ -14,7 +16,7 @@ constexpr double kLiftMsFinal = 200, kFlyDelay = 1000, kFlyMs = 300, kFlyToX = 2
 
 OneByOneSquarePuzzle::Pose poseOf(const XmlNodePtr& el) {
   if (!el) return {};
-  return {el->attrNumber("x", 0), el->attrNumber("y", 0), el->attrNumber("rotation", 0)};
+  return {numberAttr(*el, "x", 0), numberAttr(*el, "y", 0), numberAttr(*el, "rotation", 0)};
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ void OneByOneSquarePuzzle::buildFixedParts() {
 
 bool OneByOneSquarePuzzle::isPlayable(const XmlNode& puzzle, bool report) const {
   if (!ready_) return false;
-  const double rows = puzzle.attrNumber("rows", kDefaultRows);
+  const double rows = numberAttr(puzzle, "rows", kDefaultRows);
   if (rows >= 1 && rows <= 12) return true;
   if (report) diagnostic("rows " + std::to_string(static_cast<int>(rows)) + " out of 1 to 12: puzzle left out");
   return false;
@@ -55,7 +57,7 @@ void OneByOneSquarePuzzle::clearRound() {
 
 void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   if (!ready_) return;
-  pReference = pf::newGroup(pRoundGroup.get());
+  pReference = pf::newGroup(roundGroup.get());
   pReference->anchorChildren = true;
   pReference->name = "reference";
   pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
@@ -65,9 +67,9 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
 
 void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
   const XmlNode& images = *pItemXML->child("images");
-  const int n = static_cast<int>(std::floor(puzzle.attrNumber("rows", kDefaultRows)));
-  const double S = images.attrNumber("imagesize", 600), R = images.attrNumber("referencesize", 200);
-  const double M = images.attrNumber("masksize", 100);
+  const int n = static_cast<int>(std::floor(numberAttr(puzzle, "rows", kDefaultRows)));
+  const double S = numberAttr(images, "imagesize", 600), R = numberAttr(images, "referencesize", 200);
+  const double M = numberAttr(images, "masksize", 100);
   const std::string pictureFile = pBackgrounds[pBackgroundCursor - 1];
   const std::string cellFile = pItemXML->child("cell")->valueOr();
   const pf::Point board = placeOf(images);
@@ -80,7 +82,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       const pf::Point cell = cellCentre(r, c, n, S);
       Piece p;
       // The group stands at the centre of the piece's square; the picture lies around it.
-      p.group = pf::newGroup(pRoundGroup.get());
+      p.group = pf::newGroup(roundGroup.get());
       p.picture = picture(p.group.get(), pictureFile, S, S);
       p.picture->x = -cell.x;
       p.picture->y = -cell.y;
@@ -95,7 +97,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       auto handle = pf::newRect(p.group.get(), 0, 0, S / n, S / n);
       handle->fill = pf::Color{1, 1, 1, 0};
       p.handle = handle;
-      auto boardCell = picture(pRoundGroup.get(), cellFile, S / n, S / n);
+      auto boardCell = picture(roundGroup.get(), cellFile, S / n, S / n);
       boardCell->x = board.x + cell.x;
       boardCell->y = board.y + cell.y;
       pCells.push_back(boardCell);
@@ -110,9 +112,9 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       pieces.push_back(std::move(p));
     }
   }
-  pRoundGroup->toBack(pReference.get());
-  pReference->x = images.attrNumber("referenceleft", 0);
-  pReference->y = images.attrNumber("referencetop", 0);
+  roundGroup->toBack(pReference.get());
+  pReference->x = numberAttr(images, "referenceleft", 0);
+  pReference->y = numberAttr(images, "referencetop", 0);
   pPuzzlePieces = TableHelper::unsortTable(pieces);
   for (std::size_t i = 0; i < pPuzzlePieces.size(); ++i) {
     Piece& p = pPuzzlePieces[i];
@@ -131,7 +133,7 @@ void OneByOneSquarePuzzle::giveNextPiece() {
   Piece& p = pPuzzlePieces[pPieceCursor - 1];
   p.handedOut = true;
   pf::TweenSpec t;
-  t.set("x", p.waiting.x).set("y", p.waiting.y).set("rotation", p.waiting.rotation);
+  t.set(pf::prop::x, p.waiting.x).set(pf::prop::y, p.waiting.y).set(pf::prop::rotation, p.waiting.rotation);
   t.time = kGiveMs;
   t.easing = "easeOut";
   scope.transitionTo(p.group, std::move(t));
@@ -144,32 +146,32 @@ bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
   // Only the piece on offer moves: the others wait in their pile.
   if (pGameFinished || p.solved || !p.handedOut) return true;
   auto& eng = pf::engine();
-  const pf::Point finger = pRoundGroup->contentToLocal(e.x, e.y);
+  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
   auto* handle = p.handle.get();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(p.handle, e.id);
     p.grab = {finger.x - p.group->x, finger.y - p.group->y};
-    pRoundGroup->toFront(p.group.get());
+    roundGroup->toFront(p.group.get());
     pf::TweenSpec lift;
-    lift.set("xScale", kPickScale).set("yScale", kPickScale).set("alpha", kLiftAlpha).set("rotation", 0);
+    lift.set(pf::prop::xScale, kPickScale).set(pf::prop::yScale, kPickScale).set(pf::prop::alpha, kLiftAlpha).set(pf::prop::rotation, 0);
     lift.time = kLiftMs;
     scope.transitionTo(p.group, std::move(lift));
     return true;
   }
   if (eng.focus(e.id) != handle) return true;
-  if (e.phase == "moved") {
+  if (e.phase == pf::phase::moved) {
     p.group->x = finger.x - p.grab.x;
     p.group->y = finger.y - p.grab.y;
     p.group->rotation = heldRotation(p.group->rotation);
     return true;
   }
-  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
   eng.setFocus(nullptr, e.id);
   if (games::withinRadius({p.group->x, p.group->y}, p.solution, kDropRadius)) {
     p.solved = true;
     pf::engine().cancelTweens(p.group.get());
     pf::TweenSpec snap;
-    snap.set("x", p.solution.x).set("y", p.solution.y).set("xScale", 1).set("yScale", 1).set("alpha", 1).set("rotation", 0);
+    snap.set(pf::prop::x, p.solution.x).set(pf::prop::y, p.solution.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
     snap.time = kSnapMs;
     snap.easing = "outQuad";
     scope.transitionTo(p.group, std::move(snap));
@@ -189,7 +191,7 @@ bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
   wrongAnswer(true);
   if (!pDisplayGroup) return true;
   pf::TweenSpec home;
-  home.set("x", back.x).set("y", back.y).set("rotation", back.rotation).set("xScale", 1).set("yScale", 1).set("alpha", 1);
+  home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
   home.time = kHomeMs;
   home.easing = "outQuad";
   scope.transitionTo(group, std::move(home));
@@ -201,7 +203,7 @@ void OneByOneSquarePuzzle::playFinalAnimation() {
   Piece& first = pPuzzlePieces.front();
   for (std::size_t i = 1; i < pPuzzlePieces.size(); ++i) pPuzzlePieces[i].group->isVisible = false;
   first.picture->mask.reset();
-  pRoundGroup->toFront(first.group.get());
+  roundGroup->toFront(first.group.get());
   const pf::Point at = first.solution;
   auto group = first.group;
   pf::engine().cancelTweens(group.get());
@@ -211,13 +213,13 @@ void OneByOneSquarePuzzle::playFinalAnimation() {
   group->rotation = 0;
   group->alpha = 1;
   pf::TweenSpec lift;
-  lift.set("x", at.x + kLiftOffX).set("y", at.y + kLiftOffY).set("xScale", kLiftScale).set("yScale", kLiftScale);
-  lift.set("rotation", kLiftTurn);
+  lift.set(pf::prop::x, at.x + kLiftOffX).set(pf::prop::y, at.y + kLiftOffY).set(pf::prop::xScale, kLiftScale).set(pf::prop::yScale, kLiftScale);
+  lift.set(pf::prop::rotation, kLiftTurn);
   lift.time = kLiftMsFinal;
   lift.easing = "easeOut";
   scope.transitionTo(group, std::move(lift));
   pf::TweenSpec fly;
-  fly.set("x", kFlyToX);
+  fly.set(pf::prop::x, kFlyToX);
   fly.time = kFlyMs;
   fly.delay = kFlyDelay;
   fly.easing = "easeIn";

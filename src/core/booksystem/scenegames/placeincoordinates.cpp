@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/text.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
@@ -32,7 +33,7 @@ std::vector<std::string> splitList(const std::string& s) {
 }
 
 int intAttr(const XmlNode& el, const char* name, int def) {
-  return static_cast<int>(std::floor(el.attrNumber(name, def)));
+  return static_cast<int>(std::floor(numberAttr(el, name, def)));
 }
 
 }  // namespace
@@ -104,15 +105,15 @@ void PlaceInCoordinates::buildRound(const XmlNode& puzzle) {
 
 void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle) {
   const int rows = intAttr(puzzle, "rows", 3), cols = intAttr(puzzle, "columns", 3);
-  const double w = board.attrNumber("width", 100), h = board.attrNumber("height", 100);
+  const double w = numberAttr(board, "width", 100), h = numberAttr(board, "height", 100);
   pColorsMode = puzzle.attrOr("type") == "colors";
-  pBoard = pf::newGroup(pRoundGroup.get());
+  pBoard = pf::newGroup(roundGroup.get());
   pBoard->name = "board";
 
   std::vector<pf::Color> colors;
   if (pColorsMode) colors = TableHelper::unsortTable(colors_);
   const std::string font = board.attrOr("font", "system");
-  const double fontSize = board.attrNumber("fontsize", 40);
+  const double fontSize = numberAttr(board, "fontsize", 40);
   const pf::Color fontColor = hex2rgb(board.attr("fontcolor")).color();
   auto header = [&](const std::string& text, double x, double y) {
     pf::TextOptions o;
@@ -164,7 +165,7 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
   // Fitted into maxwidth x maxheight by the tighter side, its centre at the board's place.
   const pf::Bounds b = pBoard->localBounds();
   const double W = b.width(), H = b.height();
-  const double maxW = board.attrNumber("maxwidth", 100), maxH = board.attrNumber("maxheight", 100);
+  const double maxW = numberAttr(board, "maxwidth", 100), maxH = numberAttr(board, "maxheight", 100);
   if (W > 0 && H > 0) pBoardScale = W / H > maxW / maxH ? maxW / W : maxH / H;
   pBoard->xScale = pBoard->yScale = pBoardScale;
   const pf::Point at = placeOf(board);
@@ -179,7 +180,7 @@ void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
   const std::vector<int> pictures = TableHelper::unsortedTable(n);
   const std::vector<int> boxes = TableHelper::unsortedTable(static_cast<int>(pBoxes.size()));
   const std::string font = board->attrOr("font", "system");
-  const double fontSize = board->attrNumber("fontsize", 40) * pBoardScale * kLabelScale;
+  const double fontSize = numberAttr(*board, "fontsize", 40) * pBoardScale * kLabelScale;
   const pf::Color fontColor = hex2rgb(board->attr("fontcolor")).color();
   for (int i = 1; i <= n; ++i) {
     const auto at = static_cast<std::size_t>(i - 1);
@@ -187,12 +188,12 @@ void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
     Piece p;
     p.solution = static_cast<std::size_t>(boxes[at] - 1);
     p.home = homes_[at];
-    p.group = pf::newGroup(pRoundGroup.get());
+    p.group = pf::newGroup(roundGroup.get());
     p.group->name = "piece" + std::to_string(i);
     p.group->x = p.home.x;
     p.group->y = p.home.y;
-    const double ph = pic.attrNumber("height", 100) * pBoardScale;
-    picture(p.group.get(), pic.valueOr(), pic.attrNumber("width", 100) * pBoardScale, ph);
+    const double ph = numberAttr(pic, "height", 100) * pBoardScale;
+    picture(p.group.get(), pic.valueOr(), numberAttr(pic, "width", 100) * pBoardScale, ph);
     p.labels = pf::newGroup(p.group.get());
     const double ly = ph / 2 + kLabelGap;
     const Box& box = pBoxes[p.solution];

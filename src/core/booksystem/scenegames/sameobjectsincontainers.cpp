@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
 
@@ -16,7 +18,7 @@ namespace {
 constexpr const char* kEditorScene = "core.booksystem.scenes.editorscene";
 
 int intAttr(const XmlNode& el, const char* name, int def) {
-  return static_cast<int>(std::floor(el.attrNumber(name, def)));
+  return static_cast<int>(std::floor(numberAttr(el, name, def)));
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ void SameObjectsInContainers::buildFixedParts() {
   }
   if (auto front = pItemXML->child("frontgroup")) {
     frontLayer_ = std::make_unique<SceneLayer>();
-    pFrontGroup = frontLayer_->build(front, "frontgroup", nullptr, pLayerResourcePath, pBasePath);
+    pFrontGroup = frontLayer_->build(front, "frontgroup", nullptr, layerResourcePath, pBasePath);
     // The layer centres itself on the screen; here its items stand in the game's coordinates.
     pFrontGroup->x = 0;
     pFrontGroup->y = 0;
@@ -118,7 +120,7 @@ void SameObjectsInContainers::buildRound(const XmlNode& puzzle) {
     pSolution.push_back(target);
     pCurrentSolution.push_back(0);
     for (int i = 0; i < target; ++i) statement.push_back(static_cast<int>(k) + 1);
-    auto* creator = addItem("image", lone ? "creator" : "creator" + std::to_string(k + 1), kinds_[k], pRoundGroup.get());
+    auto* creator = addItem("image", lone ? "creator" : "creator" + std::to_string(k + 1), kinds_[k], roundGroup.get());
     if (!creator) {
       pCreators.push_back(nullptr);
       continue;
@@ -127,7 +129,7 @@ void SameObjectsInContainers::buildRound(const XmlNode& puzzle) {
     const pf::Point at = placeOf(el);
     g->x = at.x;
     g->y = at.y;
-    g->rotation = el.attrNumber("rotation", 0);
+    g->rotation = numberAttr(el, "rotation", 0);
     const std::size_t kind = k;
     scope.addEventListener(g, "touch", [this, kind](pf::Event& e) {
       onCreateObject(kind, e);
@@ -138,7 +140,7 @@ void SameObjectsInContainers::buildRound(const XmlNode& puzzle) {
   statement = TableHelper::unsortTable(statement);
   for (std::size_t j = statement.size(); j >= 1; --j) {
     const XmlNodePtr& el = kinds_[static_cast<std::size_t>(statement[j - 1] - 1)];
-    if (auto* pic = addItem("image", "original" + std::to_string(j), el, pRoundGroup.get())) {
+    if (auto* pic = addItem("image", "original" + std::to_string(j), el, roundGroup.get())) {
       pic->pDisplayGroup->x = pOriginalPositions[j - 1].x;
       pic->pDisplayGroup->y = pOriginalPositions[j - 1].y;
       pOriginalItems.push_back(pic->pDisplayGroup);
@@ -160,8 +162,8 @@ std::optional<std::size_t> SameObjectsInContainers::findEmptyPos() const {
 }
 
 void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
-  if (pGameFinished || e.phase != "began" || kind >= kinds_.size() || !pCreators[kind]) return;
-  auto* item = addItem("image", "creator", kinds_[kind], pRoundGroup.get());
+  if (pGameFinished || e.phase != pf::phase::began || kind >= kinds_.size() || !pCreators[kind]) return;
+  auto* item = addItem("image", "creator", kinds_[kind], roundGroup.get());
   if (!item) return;
   auto copy = std::make_shared<Copy>();
   copy->object = item->pDisplayGroup;
@@ -171,15 +173,15 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
   copy->object->x = copy->home.x;
   copy->object->y = copy->home.y;
   pCopies.push_back(copy);
-  const pf::Point finger = pRoundGroup->contentToLocal(e.x, e.y);
+  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
   auto offset = std::make_shared<pf::Point>(pf::Point{finger.x - copy->home.x, finger.y - copy->home.y});
   std::weak_ptr<Copy> weak = copy;
   scope.addEventListener(copy->object, "touch", [this, weak, offset](pf::Event& ev) {
     auto c = weak.lock();
     if (!c || !c->object || !c->object->parent()) return true;
-    const pf::Point f = pRoundGroup->contentToLocal(ev.x, ev.y);
-    if (ev.phase == "began") *offset = {f.x - c->object->x, f.y - c->object->y};
-    if (ev.phase == "moved" && pf::engine().focus(ev.id) == c->object.get()) {
+    const pf::Point f = roundGroup->contentToLocal(ev.x, ev.y);
+    if (ev.phase == pf::phase::began) *offset = {f.x - c->object->x, f.y - c->object->y};
+    if (ev.phase == pf::phase::moved && pf::engine().focus(ev.id) == c->object.get()) {
       c->object->x = f.x - offset->x;
       c->object->y = f.y - offset->y;
       return true;
@@ -187,32 +189,32 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
     return onObjectTouch(c, ev);
   });
   pf::TweenSpec lift;
-  lift.set("xScale", kCopyLift).set("yScale", kCopyLift).set("alpha", kLiftAlpha);
+  lift.set(pf::prop::xScale, kCopyLift).set(pf::prop::yScale, kCopyLift).set(pf::prop::alpha, kLiftAlpha);
   lift.time = kLiftMs;
   scope.transitionTo(copy->object, std::move(lift));
   pf::engine().setFocus(copy->object, e.id);
-  pRoundGroup->toFront(copy->object.get());
+  roundGroup->toFront(copy->object.get());
 }
 
 bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::Event& e) {
   if (pGameFinished) return true;
   auto& eng = pf::engine();
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     eng.setFocus(c->object, e.id);
     if (c->slot) {
       --pCurrentSolution[static_cast<std::size_t>(c->kind - 1)];
       pEndPositions[*c->slot] = {pEndPositions[*c->slot].at, true, nullptr};
       c->slot.reset();
     }
-    pRoundGroup->toFront(c->object.get());
+    roundGroup->toFront(c->object.get());
     pf::TweenSpec lift;
-    lift.set("xScale", kCopyLift).set("yScale", kCopyLift).set("alpha", kLiftAlpha);
+    lift.set(pf::prop::xScale, kCopyLift).set(pf::prop::yScale, kCopyLift).set(pf::prop::alpha, kLiftAlpha);
     lift.time = kLiftMs;
     scope.transitionTo(c->object, std::move(lift));
     return true;
   }
   if (eng.focus(e.id) != c->object.get()) return true;
-  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
   eng.setFocus(nullptr, e.id);
   const pf::Point drop{c->object->x, c->object->y};
   if (!pDestinationArea.contains(drop)) {
@@ -228,7 +230,7 @@ bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::
   playSound("snap");
   Slot& slot = pEndPositions[*f];
   pf::TweenSpec t;
-  t.set("x", slot.at.x).set("y", slot.at.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+  t.set(pf::prop::x, slot.at.x).set(pf::prop::y, slot.at.y).set(pf::prop::alpha, 1).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   t.time = kSlotMs;
   t.easing = "linear";
   scope.transitionTo(c->object, std::move(t));
@@ -240,15 +242,15 @@ bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::
   if (!pDisplayGroup) return true;
   // The copy in slot 1 lies on top.
   for (std::size_t i = pEndPositions.size(); i >= 1; --i)
-    if (pEndPositions[i - 1].item && pEndPositions[i - 1].item->parent() == pRoundGroup.get())
-      pRoundGroup->toFront(pEndPositions[i - 1].item.get());
+    if (pEndPositions[i - 1].item && pEndPositions[i - 1].item->parent() == roundGroup.get())
+      roundGroup->toFront(pEndPositions[i - 1].item.get());
   raiseFront();
   return true;
 }
 
 void SameObjectsInContainers::flyHomeAndRemove(const std::shared_ptr<Copy>& c) {
   pf::TweenSpec t;
-  t.set("x", c->home.x).set("y", c->home.y).set("xScale", 1).set("yScale", 1);
+  t.set(pf::prop::x, c->home.x).set(pf::prop::y, c->home.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   t.time = kFlyMs;
   t.easing = "linear";
   std::weak_ptr<Copy> weak = c;

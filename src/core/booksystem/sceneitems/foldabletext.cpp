@@ -1,10 +1,12 @@
 #include "core/booksystem/sceneitems/foldabletext.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/itemtext.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {
@@ -35,7 +37,7 @@ bool readToMe() { return gConfig && gConfig->pReadingMode == "readtome"; }
 
 }  // namespace
 
-FoldableText::FoldableText() { pType = "foldabletext"; }
+FoldableText::FoldableText() : SceneItem("foldabletext") {}
 
 FoldableText::~FoldableText() { destroy(); }
 
@@ -77,11 +79,11 @@ void FoldableText::createParagraph(const XmlNode* element) {
   pFoldableGroup->x = kPanelOffset;
   pFoldableGroup->y = kPanelOffset;
   if (auto para = element ? element->child("paragraph") : nullptr) {
-    const double width = para->attrNumber("width", 300), padding = para->attrNumber("padding", 20);
+    const double width = numberAttr(*para, "width", 300), padding = numberAttr(*para, "padding", 20);
     pf::TextOptions o;
     o.text = withLineBreaks(itemTranslation(*para).value_or(""));
     o.font = para->attrOr("font", "Arial");
-    o.fontSize = para->attrNumber("fontsize", 12);
+    o.fontSize = numberAttr(*para, "fontsize", 12);
     o.width = width - 2 * padding;
     o.align = alignOf(para->attrOr("align", "left"));
     pText = pf::newText(o);
@@ -91,7 +93,7 @@ void FoldableText::createParagraph(const XmlNode* element) {
     double panelAlpha = 0.5;
     if (auto bg = element->child("textbackground")) {
       if (bg->attr("color")) panelColor = hex2rgb(bg->attr("color")).color();
-      panelAlpha = bg->attrNumber("alpha", panelAlpha);
+      panelAlpha = numberAttr(*bg, "alpha", panelAlpha);
     }
     auto panel = pf::newRect(pFoldableGroup.get(), width / 2, panelH / 2, width, panelH);
     panel->fill = panelColor;
@@ -128,7 +130,7 @@ void FoldableText::show(double delay) {
   if (pFolded) pFolded->isVisible = false;
   if (pUnfolded) pUnfolded->isVisible = true;
   pf::TweenSpec t;
-  t.set("xScale", 1).set("yScale", 1);
+  t.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   t.time = kFoldMs;
   t.delay = delay;
   t.easing = "easeOut";
@@ -148,7 +150,7 @@ void FoldableText::hide() {
   if (pUnfolded) pUnfolded->isVisible = false;
   if (pSpeech && gSoundManager) gSoundManager->stopVoiceOff();
   pf::TweenSpec t;
-  t.set("xScale", kFoldedScale).set("yScale", kFoldedScale);
+  t.set(pf::prop::xScale, kFoldedScale).set(pf::prop::yScale, kFoldedScale);
   t.time = kFoldMs;
   t.easing = "easeIn";
   t.onComplete = [this] { onFolded(); };
@@ -188,7 +190,7 @@ void FoldableText::destroy() {
 }
 
 void registerFoldableText() {
-  itemKinds()["foldabletext"] = [] { return std::make_unique<FoldableText>(); };
+  registerItemKind<FoldableText>("foldabletext");
 }
 
 }  // namespace nolu

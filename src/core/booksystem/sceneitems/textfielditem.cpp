@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/itemtext.h"
 #include "util/globalhelpers.h"
@@ -52,7 +53,7 @@ std::string TextFieldItem::dropLetters(const std::string& text) {
   return out;
 }
 
-TextFieldItem::TextFieldItem() { pType = "textfield"; }
+TextFieldItem::TextFieldItem() : SceneItem("textfield") {}
 
 TextFieldItem::~TextFieldItem() { destroy(); }
 
@@ -66,14 +67,14 @@ pf::GroupPtr TextFieldItem::build(const std::string& id, const XmlNodePtr& xml, 
   pf::Color color{0, 0, 0, 1};
   if (xml) {
     if (auto def = xml->child("default")) pWildCard = itemTranslation(*def).value_or("");
-    w = xml->attrNumber("width", w);
-    h = xml->attrNumber("height", h);
-    size = xml->attrNumber("fontsize", size);
+    w = numberAttr(*xml, "width", w);
+    h = numberAttr(*xml, "height", h);
+    size = numberAttr(*xml, "fontsize", size);
     font = xml->attrOr("font", font);
     align = xml->attrOr("align", align);
-    const double maxChars = xml->attrNumber("maxchars", static_cast<double>(kDefaultMaxChars));
+    const double maxChars = numberAttr(*xml, "maxchars", static_cast<double>(kDefaultMaxChars));
     pMaxChars = maxChars >= 0 ? static_cast<std::size_t>(maxChars) : kDefaultMaxChars;
-    pIsNumeric = xml->attrNumber("numeric", 0) == 1;
+    pIsNumeric = numberAttr(*xml, "numeric", 0) == 1;
     if (auto* c = xml->attr("color")) color = hex2rgb(c).color();
   }
   size *= scale;
@@ -172,7 +173,7 @@ void TextFieldItem::destroy() {
 }
 
 void registerTextFieldItem() {
-  itemKinds()["textfield"] = [] { return std::make_unique<TextFieldItem>(); };
+  registerItemKind<TextFieldItem>("textfield");
 }
 
 }  // namespace nolu

@@ -46,8 +46,8 @@ class SquarePuzzleTest : public GameFixture {
   // Drags the piece by its visible square, so that its centre ends `off` from its cell's.
   void dropNear(Game& g, std::size_t i, pf::Point off) {
     auto& p = g.pPuzzlePieces[i];
-    const pf::Point at = g.pRoundGroup->localToContent(p.solution.x + off.x, p.solution.y + off.y);
-    const pf::Point from = g.pRoundGroup->localToContent(p.group->x, p.group->y);
+    const pf::Point at = g.roundGroup->localToContent(p.solution.x + off.x, p.solution.y + off.y);
+    const pf::Point from = g.roundGroup->localToContent(p.group->x, p.group->y);
     dragBy(*p.handle, at.x - from.x, at.y - from.y);
   }
   std::string pictureOf(Game& g) {
@@ -94,7 +94,7 @@ TEST_F(SquarePuzzleTest, DropsAtTheRadiusAndTheRoundsEnd) {
     advance(600);
   }
   EXPECT_EQ(countOf("gameOK"), 8);
-  EXPECT_EQ(g->pStarPoints.size(), 9u);
+  EXPECT_EQ(g->starPoints.size(), 9u);
   // The final picture: only the first piece shows, without its mask.
   EXPECT_FALSE(g->pPuzzlePieces[0].picture->mask);
   EXPECT_FALSE(g->pPuzzlePieces[8].group->isVisible);

@@ -73,7 +73,7 @@ class PlaceInCoordinatesTest : public GameFixture {
     return g;
   }
   pf::Point boxOf(PlaceInCoordinates& g, std::size_t box) {
-    return g.pRoundGroup->localToContent(g.pBoxes[box].centre.x, g.pBoxes[box].centre.y);
+    return g.roundGroup->localToContent(g.pBoxes[box].centre.x, g.pBoxes[box].centre.y);
   }
   void tapCheck(PlaceInCoordinates& g) {
     const pf::Point c = centre(*g.pCheckButton->pDisplayGroup);
@@ -131,7 +131,7 @@ TEST_F(PlaceInCoordinatesTest, FailedCheckKeepsRightPiecesAndSendsTheOthersHome)
   // Right at last: solved, stars on every piece, and the game ends 2500 ms later.
   dragTo(*p2.group, boxOf(*g, p2.solution));
   tapCheck(*g);
-  EXPECT_EQ(g->pStarPoints.size(), 2u);
+  EXPECT_EQ(g->starPoints.size(), 2u);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
   // Solved: dragging and the button do nothing.
   dragBy(*p1.group, 300, 0);

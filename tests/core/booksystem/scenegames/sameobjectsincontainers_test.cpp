@@ -69,7 +69,7 @@ class SameObjectsTest : public GameFixture {
   // A copy dragged from creator k into the container area, or by an offset.
   void fromCreator(Game& g, std::size_t k, pf::Point to) {
     const pf::Point c = centre(*g.pCreators[k]);
-    const pf::Point target = g.pRoundGroup->localToContent(to.x, to.y);
+    const pf::Point target = g.roundGroup->localToContent(to.x, to.y);
     dragBy(*g.pCreators[k], target.x - c.x, target.y - c.y);
     advance(250);
   }
@@ -147,7 +147,7 @@ TEST_F(SameObjectsTest, CheckButtonStaysAboveFrontGroupAndPictures) {
   fromCreator(*g, 0, {600, 400});
   const auto& kids = g->pGameGroup->children();
   EXPECT_EQ(kids.back().get(), g->pCheckButton->pDisplayGroup.get());
-  EXPECT_LT(g->pGameGroup->indexOf(g->pRoundGroup.get()), g->pGameGroup->indexOf(g->pFrontGroup.get()));
+  EXPECT_LT(g->pGameGroup->indexOf(g->roundGroup.get()), g->pGameGroup->indexOf(g->pFrontGroup.get()));
 }
 
 TEST_F(SameObjectsTest, StatementsThatDoNotFitAreLeftOutWhenRead) {
