@@ -11,6 +11,7 @@
 #include "platform/alert.h"
 #include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/textfield.h"
 
 namespace pf {
 
@@ -184,7 +185,11 @@ ScriptStatus cmdExpectFile(ScriptCommand& c) {
 }
 
 ScriptStatus cmdKey(ScriptCommand& c) {
-  if (c.args.size() != 1 || c.args[0] != "back") return c.fail("key needs: key back");
+  if (c.args.size() == 1 && (c.args[0] == "return" || c.args[0] == "backspace")) {
+    if (!injectEditKey(c.args[0])) return c.fail("key " + c.args[0] + ": no text field has the keyboard focus");
+    return ScriptStatus::Continue;
+  }
+  if (c.args.size() != 1 || c.args[0] != "back") return c.fail("key needs: key back|return|backspace");
   engine().injectKey("back", "down");
   engine().injectKey("back", "up");
   return ScriptStatus::Continue;
@@ -307,6 +312,13 @@ ScriptStatus cmdDismissAlert(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
+// "type TEXT": the words typed into the text field with the keyboard focus, a space between.
+ScriptStatus cmdType(ScriptCommand& c) {
+  if (c.args.empty()) return c.fail("type needs a text");
+  if (!injectTextInput(joined(c.args))) return c.fail("type: no text field has the keyboard focus");
+  return ScriptStatus::Continue;
+}
+
 const std::map<std::string, ScriptHandler>& builtins() {
   static const std::map<std::string, ScriptHandler> m = {
       {"wait", cmdWait},
@@ -314,6 +326,7 @@ const std::map<std::string, ScriptHandler>& builtins() {
       {"touch", cmdTouch},
       {"drag", cmdDrag},
       {"key", cmdKey},
+      {"type", cmdType},
       {"tilt", cmdTilt},
       {"suspend", [](ScriptCommand& c) { return cmdSystem(c, "applicationSuspend"); }},
       {"resume", [](ScriptCommand& c) { return cmdSystem(c, "applicationResume"); }},

@@ -27,6 +27,8 @@ import taleui as tu  # noqa: E402
 import mazegames as mz  # noqa: E402
 import scenegames as sgm  # noqa: E402
 import picturegames as pg  # noqa: E402
+import games2 as gm2  # noqa: E402
+import foldable as fd  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -354,6 +356,8 @@ gm.register(simple)
 mz.register(simple)
 sgm.register(simple)
 pg.register(simple)
+gm2.register(simple)
+fd.register(simple)
 
 
 # ---------------------------------------------------------------------------------

@@ -329,6 +329,13 @@ for _key, _out in (("flipcard", "nolu002/gamescene9/sound/flipcard.mp3"), ("spar
 SOUNDS.update({
     "game-pieceplaced": (pop, [GAMES + "pieceplaced.mp3"]),
 })
+# the first games of the second activity book
+GAMES2 = "nolu002/games/sound/"
+SOUNDS.update({
+    "game2-completed": (jingle, [GAMES2 + "completed.mp3"]),
+    "game2-snap": (snap, [GAMES2 + "snap.mp3"]),
+    "game2-ok": (sparkle, [GAMES2 + "gameok.mp3"]),
+})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

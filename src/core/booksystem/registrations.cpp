@@ -3,10 +3,12 @@
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/emitteritem.h"
+#include "core/booksystem/sceneitems/foldabletext.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/sceneitems/scrolltextitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/scenes/browser.h"
+#include "core/booksystem/sceneitems/textfielditem.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 
@@ -36,6 +38,8 @@ void registerModules() {
   registerEmitterItem();
   registerTextAndAnimationKinds();
   registerScrollTextItem();
+  registerFoldableText();
+  registerTextFieldItem();
 
   // action callbacks
   registerTriggerCallbacks();

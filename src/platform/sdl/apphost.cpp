@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdlaudio.h"
 #include "platform/sdl/text.h"
+#include "platform/textfield.h"
 
 namespace pf {
 namespace fs = std::filesystem;
@@ -237,10 +238,17 @@ bool InputMapper::handle(const SDL_Event& e) {
       en.injectTouch(phase, p.x, p.y, id);
       return true;
     }
+    case SDL_TEXTINPUT:
+      return injectTextInput(e.text.text);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       SDL_Keycode k = e.key.keysym.sym;
+      // While a text field is edited, return and backspace are its keys.
+      if (keyboardFocus() && (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_BACKSPACE)) {
+        if (down) injectEditKey(k == SDLK_BACKSPACE ? "backspace" : "return");
+        return true;
+      }
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
         if (e.key.repeat) return true;
         en.injectKey("back", down ? "down" : "up");
@@ -349,6 +357,12 @@ bool AppHost::pumpEvents() {
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       syncGeometry();
     input_.handle(e);
+  }
+  // The system's text input (and on-screen keyboard) is on while a field has the focus.
+  const bool editing = keyboardFocus() != nullptr;
+  if (editing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (editing) SDL_StartTextInput();
+    else SDL_StopTextInput();
   }
   return !quit_;
 }

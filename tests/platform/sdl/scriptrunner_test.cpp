@@ -3,6 +3,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "platform/textfield.h"
 #include "sdltest.h"
 
 namespace {
@@ -121,6 +122,22 @@ TEST_F(ScriptRunnerTest, InputCommandsReachTheEngine) {
   EXPECT_EQ(got[2], "system:applicationSuspend:");
   EXPECT_EQ(got[3], "system:applicationResume:");
   EXPECT_EQ(got[4], "accelerometer::-0.500000");
+}
+
+TEST_F(ScriptRunnerTest, TypesIntoTheFocusedTextField) {
+  // Nothing focused: the lines fail.
+  EXPECT_EQ(run("type Ana\n"), 1);
+  EXPECT_EQ(run("key return\n"), 1);
+  auto field = pf::newTextField(pf::engine().stage(), 667, 200, 300, 40);
+  std::vector<std::string> phases;
+  field->addEventListener("userInput", [&](pf::Event& e) {
+    phases.push_back(e.phase);
+    return true;
+  });
+  ASSERT_EQ(run("tap 667 200\ntype Ana Li\nkey backspace\nkey return\n"), 0) << err.str();
+  EXPECT_EQ(field->text(), "Ana L");
+  EXPECT_EQ(phases, (std::vector<std::string>{"began", "editing", "editing", "submitted"}));
+  EXPECT_EQ(pf::keyboardFocus(), nullptr);
 }
 
 TEST_F(ScriptRunnerTest, AppCodeAddsAndExtendsCommands) {

@@ -11,9 +11,10 @@ namespace nolu {
 
 namespace {
 
+// Shown, or transparent but taking taps (a place to find is tapped while invisible).
 bool shown(const pf::DisplayObject& o) {
   for (const pf::DisplayObject* p = &o; p; p = p->parent())
-    if (!p->isVisible || p->alpha <= 0 || p->isDestroyed()) return false;
+    if (!p->isVisible || (p->alpha <= 0 && !(p == &o && p->isHitTestable)) || p->isDestroyed()) return false;
   return true;
 }
 

@@ -79,6 +79,13 @@ pf::Point LearningGame::placeOf(const XmlNode& el, const char* xName, const char
   return {el.attrNumber(xName, 0), el.attrNumber(yName, 0)};
 }
 
+pf::ObjectPtr LearningGame::picture(pf::Group* parent, const std::string& file, double w, double h) const {
+  if (auto img = pf::newImage(parent, pResourcePath + file, pBasePath, w, h)) return img;
+  auto standIn = pf::newRect(parent, 0, 0, w, h);
+  standIn->fill = pf::Color{1, 1, 1, 0};
+  return standIn;
+}
+
 std::vector<pf::Point> LearningGame::positionsOf(const XmlNodePtr& element) {
   std::vector<pf::Point> out;
   if (!element) return out;
@@ -180,6 +187,14 @@ std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
   std::vector<XmlNodePtr> all;
   if (pItemXML)
     if (auto puzzles = pItemXML->child("puzzles")) all = puzzles->childList("puzzle");
+  if (!hasLevels()) {
+    std::vector<XmlNodePtr> playable;
+    for (const auto& p : all)
+      if (isPlayable(*p, false)) playable.push_back(p);
+    if (honoursRandom() && pItemXML && pItemXML->attrNumber("random", 0) == 1)
+      playable = TableHelper::unsortTable(playable);
+    return playable;
+  }
   if (all.size() == 1) {
     if (isPlayable(*all.front(), false)) return all;
     return {};
@@ -212,6 +227,10 @@ void LearningGame::startGame() {
   if (!pDisplayGroup) return;
   // A round that was won keeps waiting no longer: the new game starts from the level choice.
   cancelRoundTimer();
+  if (!hasLevels()) {
+    startGame2(1);
+    return;
+  }
   auto& scenes = pf::engine().scenes();
   if (!scenes.hasScene(kLevelPopup)) {
     diagnostic("no level choice in this app: starting at level 1");
@@ -239,6 +258,8 @@ void LearningGame::startGame2(std::optional<int> level) {
   if (!raise("startgame", {{"level", *pLevel}, {"sceneName", sceneName}, {"module", pGameModule}, {"book", book}}))
     return;
   pXMLPuzzles = choosePuzzles(*pLevel);
+  // Progress of a game without levels is kept at level 1 by the progress manager itself.
+  if (!hasLevels()) pLevel.reset();
   puzzleCursor = 0;
   pIteration = 0;
   nextIteration();
@@ -343,6 +364,7 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
         lift.time = kLiftMs;
         scope.transitionTo(p, std::move(lift));
       }
+      if (spec.onLift) spec.onLift();
       return true;
     }
     if (eng.focus(e.id) != p.get()) return true;

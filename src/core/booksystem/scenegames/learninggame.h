@@ -98,6 +98,9 @@ class LearningGame : public GameItem {
   virtual Area area() const { return {kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight}; }
   static constexpr Area stageArea() { return {kStageWidth / 2, kStageHeight / 2, kStageWidth, kStageHeight}; }
   // From a won round to the next round or the game's end.
+  // A game without levels starts at once and plays every puzzle, whatever its `level`.
+  virtual bool hasLevels() const { return true; }
+  // How long a won round waits before the next round or the game's end.
   virtual double endDelayMs() const { return kEndDelayMs; }
   // Folder of the game's own pictures, given the layer's; most games use the layer's.
   virtual std::string resourcePathFor(const std::string& layerPath) const { return layerPath; }
@@ -129,6 +132,9 @@ class LearningGame : public GameItem {
   // round) or of the fixed parts (destroyed with the game); null when it cannot be built.
   SceneItem* addItem(const std::string& kind, const std::string& id, const XmlNodePtr& element,
                      pf::Group* parent, bool fixed = false);
+  // A picture from the game's folder at w x h; when the file is missing, a transparent stand-in
+  // of that size takes its place (after the engine's warning), so the round still plays.
+  pf::ObjectPtr picture(pf::Group* parent, const std::string& file, double w, double h) const;
   // An element's `left` and `top`, or `x` and `y` (0 when absent or not a number).
   static pf::Point placeOf(const XmlNode& element, const char* xName = "left", const char* yName = "top");
   // The `position` children of an element, as points.
@@ -143,6 +149,7 @@ class LearningGame : public GameItem {
     std::optional<double> liftScale = 1.0;  // none: the lift leaves the scale (a mirrored piece stays so)
     bool liftUpright = false;               // the lift also turns the piece back to rotation 0
     std::function<void()> onBegin = nullptr;  // when the piece is picked up, before the lift
+    std::function<void()> onLift;  // after a lift was let through
   };
   void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
   void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);

@@ -4,8 +4,12 @@
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
+#include "core/booksystem/scenegames/findthedifferences.h"
 #include "core/booksystem/scenegames/mazewitharrows.h"
 #include "core/booksystem/scenegames/mazewithgravity.h"
+#include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
+#include "core/booksystem/scenegames/placeincoordinates.h"
+#include "core/booksystem/scenegames/sameobjectsincontainers.h"
 #include "core/booksystem/scenegames/series.h"
 #include "core/booksystem/scenegames/shortestpath.h"
 #include "core/booksystem/scenegames/silouettes.h"
@@ -25,6 +29,10 @@ void registerLearningGames() {
   modules.add(prefix + "fillthegaps", [] { return std::make_unique<FillTheGaps>(); });
   modules.add(prefix + "matchsymmetricobjects", [] { return std::make_unique<MatchSymmetricObjects>(); });
   modules.add(prefix + "silouettes", [] { return std::make_unique<Silouettes>(); });
+  modules.add(prefix + "placeincoordinates", [] { return std::make_unique<PlaceInCoordinates>(); });
+  modules.add(prefix + "sameobjectsincontainers", [] { return std::make_unique<SameObjectsInContainers>(); });
+  modules.add(prefix + "findthedifferences", [] { return std::make_unique<FindTheDifferences>(); });
+  modules.add(prefix + "onebyonesquarepuzzle", [] { return std::make_unique<OneByOneSquarePuzzle>(); });
 }
 
 }  // namespace nolu
