@@ -39,7 +39,7 @@ void MazeWithArrows::buildFixedParts() {
     pf::GroupPtr g = item->pDisplayGroup;
     g->name = id;
     arrowGroups[d] = g;
-    scope.addEventListener(g, "touch", [this, d, weak = std::weak_ptr<pf::Group>(g)](pf::Event& e) {
+    scope.addEventListener(g, "touch", [this, d = d, weak = std::weak_ptr<pf::Group>(g)](pf::Event& e) {
       auto button = weak.lock();
       return button ? tryToMoveCharacter(e, d, button) : true;
     });
