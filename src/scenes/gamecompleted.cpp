@@ -111,18 +111,7 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
     firstCompletion_ = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
     if (firstCompletion_) {
       if (medal_) {
-        const auto& d = pf::engine().display();
-        const pf::Point centre = view->contentToLocal(d.contentWidth / 2, d.contentHeight / 2);
-        medal_->x = centre.x;
-        medal_->y = centre.y;
-        medal_->xScale = medal_->yScale = 20;
-        medal_->alpha = 0;
-        pf::TweenSpec land;
-        land.set("x", rest.x).set("y", rest.y).set("xScale", 1).set("yScale", 1).set("alpha", 1);
-        land.time = kMedalFlightMs;
-        land.delay = kMedalDelayMs;
-        land.easing = "easeInCubic";
-        land.onComplete = [this] { onMedalOK(); };
+        pf::TweenSpec land = screens::medalLanding(*medal_, *view, rest, kMedalDelayMs, kMedalFlightMs, [this] { onMedalOK(); });
         medalTween_ = scope.transitionTo(medal_, std::move(land));
       }
       // Behind the medal, waiting for it to land; a missing or broken file gives no stars.

@@ -50,20 +50,9 @@ void GamePopup::show(pf::SceneEvent& e) {
   firstCompletion_ = gProgressManager && !gProgressManager->isGameCompleted(user, book, scene);
   if (firstCompletion_) {
     if (medal_) {
-      const auto& d = pf::engine().display();
-      const pf::Point centre = view->contentToLocal(d.contentWidth / 2, d.contentHeight / 2);
-      medal_->x = centre.x;
-      medal_->y = centre.y;
-      medal_->xScale = medal_->yScale = 20;
-      medal_->alpha = 0;
-      pf::TweenSpec land;
-      land.set(pf::prop::x, rest.x).set(pf::prop::y, rest.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-      land.time = kMedalFlightMs;
-      land.delay = kMedalDelayMs;
-      land.easing = "easeInCubic";
-      land.onComplete = [this] {
+      pf::TweenSpec land = screens::medalLanding(*medal_, *view, rest, kMedalDelayMs, kMedalFlightMs, [this] {
         if (stars_ && !stars_->isDestroyed()) stars_->start();
-      };
+      });
       scope.transitionTo(medal_, std::move(land));
     }
     if (auto stars = pf::loadEmitter(view.get(), kStars)) {

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/navigation.h"
+#include "platform/names.h"
 #include "scenes/screenkit.h"
 
 namespace nolu::screens {
@@ -72,6 +73,24 @@ void leaveGame(const GameExit& exit) {
     return;
   }
   goTo(exit.target, exit.fadeMs, exit.params);
+}
+
+pf::TweenSpec medalLanding(pf::DisplayObject& medal, pf::Group& view, pf::Point rest, double delayMs,
+                           double timeMs, std::function<void()> landed) {
+  const auto& d = pf::engine().display();
+  const pf::Point centre = view.contentToLocal(d.contentWidth / 2, d.contentHeight / 2);
+  medal.x = centre.x;
+  medal.y = centre.y;
+  medal.xScale = medal.yScale = 20;
+  medal.alpha = 0;
+  pf::TweenSpec land;
+  land.set(pf::prop::x, rest.x).set(pf::prop::y, rest.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
+  land.set(pf::prop::alpha, 1);
+  land.time = timeMs;
+  land.delay = delayMs;
+  land.easing = "easeInCubic";
+  land.onComplete = std::move(landed);
+  return land;
 }
 
 }  // namespace nolu::screens

@@ -13,6 +13,11 @@ struct BackTo;
 
 namespace screens {
 
+// Moves a medal to the screen's centre, 20 times its size and unseen, and gives the tween that
+// lands it on rest (in view's coordinates) after delayMs; landed runs when it is there.
+pf::TweenSpec medalLanding(pf::DisplayObject& medal, pf::Group& view, pf::Point rest, double delayMs,
+                           double timeMs, std::function<void()> landed);
+
 // A black rectangle over the whole screen at that opacity (0 still counts), at the bottom of
 // parent. It takes every touch and tap, so nothing under the popup can be touched; onTap, when
 // given, runs on a tap.

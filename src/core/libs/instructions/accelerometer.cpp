@@ -5,8 +5,6 @@
 
 namespace nolu::instructions {
 
-namespace {
-
 // Corner offsets of each wobble step: 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right.
 const std::vector<std::map<std::string, double>>& wobbleSteps() {
   static const std::vector<std::map<std::string, double>> steps = {
@@ -21,8 +19,6 @@ const std::vector<std::map<std::string, double>>& wobbleSteps() {
   };
   return steps;
 }
-
-}  // namespace
 
 Accelerometer::Accelerometer(const AccelerometerOptions& o) : pAnimationType(o.animationtype) {
   const pf::Point c = contentCentre();

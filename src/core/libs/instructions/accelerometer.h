@@ -1,13 +1,19 @@
 #pragma once
 // The tilt icon: a device picture that rocks from side to side ("ROTATION") or wobbles its
 // corners, looping for as long as it lives.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/libs/instructions/hint.h"
 
 namespace nolu::instructions {
+
+// Corner offsets of each step of the tilt icon's wobble (1 top-left, 2 bottom-left,
+// 3 bottom-right, 4 top-right), shared by every tilt hint.
+const std::vector<std::map<std::string, double>>& wobbleSteps();
 
 struct AccelerometerOptions {
   std::string animationtype;   // "ROTATION", or anything else for the corner wobble

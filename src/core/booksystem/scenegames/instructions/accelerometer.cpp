@@ -4,29 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/libs/instructions/accelerometer.h"
 #include "platform/engine.h"
 
 namespace nolu::scenegames {
-
-namespace {
-
-// Corner offsets of each step (1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right): the top,
-// left and right corners move by 30 units and back, as the gesture hints' tilt icon does.
-const std::vector<std::map<std::string, double>>& steps() {
-  static const std::vector<std::map<std::string, double>> s = {
-      {{"x1", 30}, {"y1", 30}, {"x4", -30}, {"y4", 30}},
-      {{"x1", 0}, {"y1", 0}, {"x4", 0}, {"y4", 0}},
-      {{"x1", -30}, {"y1", 0}, {"x4", 30}, {"y4", 0}},
-      {{"x1", 0}, {"y1", 0}, {"x4", 0}, {"y4", 0}},
-      {{"x1", 30}, {"y1", 30}, {"x2", 30}, {"y2", -30}, {"x4", 0}},
-      {{"x1", 0}, {"y1", 0}, {"x2", 0}, {"y2", 0}, {"x4", 0}},
-      {{"x3", -30}, {"y3", -30}, {"x4", -30}, {"y4", 30}},
-      {{"x3", 0}, {"y3", 0}, {"x4", 0}, {"y4", 0}},
-  };
-  return s;
-}
-
-}  // namespace
 
 MazeTiltHint::MazeTiltHint(std::optional<double> x, std::optional<double> y) {
   const auto& d = pf::engine().display();
@@ -48,7 +29,7 @@ void MazeTiltHint::animationStep(int k) {
   if (!icon || icon->isDestroyed()) return;
   step = k;
   pf::TweenSpec t;
-  t.props = steps()[static_cast<std::size_t>(k - 1)];
+  t.props = instructions::wobbleSteps()[static_cast<std::size_t>(k - 1)];
   t.time = kStepMs;
   t.easing = "outCubic";
   t.onComplete = [this, k] { animationStep(k % kSteps + 1); };
