@@ -15,7 +15,9 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
+#include "platform/opener.h"
 #include "platform/scriptrunner.h"
+#include "scenes/lib/parentalgatescript.h"
 
 #if defined(__has_feature)
 #define NOLU_CLANG_ASAN __has_feature(address_sanitizer)
@@ -80,8 +82,10 @@ int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__) || NOLU_CLANG_ASAN
   keepGlDriverLoaded();
 #endif
+  pf::recordOpenedLinks();  // "expect-opened" checks them; nothing leaves a headless run
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
+  nolu::registerParentalGateScriptCommands();
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
   nolu::registerSceneGameScriptCommands();

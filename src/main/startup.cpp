@@ -21,8 +21,10 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/opener.h"
 #include "platform/random.h"
 #include "scenes/devicenavigation.h"
+#include "scenes/parentsarea.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
 #include "util/appsounds.h"
@@ -50,6 +52,12 @@ const char* kAppLinks[][3] = {
     {"amazonunderground", "amzn://apps/android?p=com.nolu.books", "amzn://apps/android?s=Nolu"},
 };
 const char* kIOSAppId = "0000000000";
+// The maker's web site and support mail, shown in the parents' area.
+const char* kMakerWebURL = "https://www.quillbrook.example";
+const char* kSupportMail = "support@quillbrook.example";
+// The app's page where the desktop build is rated: a variant without a store of its own
+// ("OEM") has its page on the maker's site.
+const char* kDesktopStorePage = "https://www.quillbrook.example/apps/nolu-and-tovik";
 // Mixed into every content record's digest; records written with it must keep matching.
 const char* kLibraryDigestKey = "nolu-library-key-2016";
 
@@ -207,6 +215,9 @@ void startApp(const pf::LaunchOptions& options) {
     }
   }
   if (flags.platform == "apple") gIOSAppId = kIOSAppId;
+  gParentsAreaSettings = {kMakerWebURL, kSupportMail, gAppLink.empty() ? kDesktopStorePage : gAppLink};
+  // Links leave the app through the system's opener (the runner records them instead).
+  gOpenLink = [](const std::string& url) { pf::openURL(url); };
   // 16.
   pf::SceneOptions first;
   first.effect = "fade";
@@ -238,6 +249,7 @@ void stopApp() {
     pf::engine().scenes().clear();
   }
   setAppSoundPlayer(nullptr);
+  gOpenLink = nullptr;
   gSoundHandlers = SoundHandlers{};  // ids of this engine's audio
   pf::setPrintEnabled(true);
   gBookManager = nullptr;

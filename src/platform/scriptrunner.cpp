@@ -11,6 +11,8 @@
 #include "platform/alert.h"
 #include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/opener.h"
+#include "platform/text.h"
 #include "platform/textfield.h"
 
 namespace pf {
@@ -164,6 +166,37 @@ ScriptStatus cmdDragItem(ScriptCommand& c) {
   Point p;
   if (!itemCentre(c, c.args[0], p)) return ScriptStatus::Fail;
   dragAlong(p.x, p.y, x, y, ms);
+  return ScriptStatus::Continue;
+}
+
+// The first text drawn in the object's tree, depth first; null when it draws none.
+const Text* firstText(const DisplayObject& obj) {
+  if (auto* t = dynamic_cast<const Text*>(&obj)) return t;
+  if (obj.kind() != ObjectKind::Group) return nullptr;
+  for (const auto& child : static_cast<const Group&>(obj).children())
+    if (const Text* t = firstText(*child)) return t;
+  return nullptr;
+}
+
+ScriptStatus cmdText(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("text needs one item id");
+  auto obj = findItem(c.args[0]);
+  const Text* t = obj ? firstText(*obj) : nullptr;
+  if (!t) return c.fail("no text item " + c.args[0] + " in the current screen or overlay");
+  c.out << "text: " << c.args[0] << " " << t->text() << std::endl;
+  return ScriptStatus::Continue;
+}
+
+// The links opened since the last check: URL must be among them, "none" wants none.
+ScriptStatus cmdExpectOpened(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("expect-opened needs a URL or none");
+  const std::vector<std::string> links = takeOpenedLinks();
+  std::string seen;
+  for (const auto& l : links) seen += (seen.empty() ? "" : " ") + l;
+  if (seen.empty()) seen = "none";
+  if (c.args[0] == "none") return links.empty() ? ScriptStatus::Continue : c.fail("expected no link opened, opened " + seen);
+  if (std::find(links.begin(), links.end(), c.args[0]) == links.end())
+    return c.fail("expected " + c.args[0] + " opened, opened " + seen);
   return ScriptStatus::Continue;
 }
 
@@ -343,6 +376,8 @@ const std::map<std::string, ScriptHandler>& builtins() {
       {"tap-item", cmdTapItem},
       {"drag-item", cmdDragItem},
       {"expect-file", cmdExpectFile},
+      {"expect-opened", cmdExpectOpened},
+      {"text", cmdText},
       {"quit", [](ScriptCommand&) { return ScriptStatus::Quit; }},
   };
   return m;

@@ -7,6 +7,7 @@
 #include "scenes/lib/chooselanguage.h"
 #include "scenes/licensesplash.h"
 #include "scenes/mainmenu.h"
+#include "scenes/parentsarea.h"
 #include "scenes/vrksplash.h"
 
 namespace nolu {
@@ -20,6 +21,7 @@ void registerShellScreens(pf::SceneManager& scenes) {
   registerCoverScene(scenes);
   registerLanguageReloadScene(scenes);
   registerChooseLanguageOverlay(scenes);
+  registerParentsAreaScene(scenes);
 }
 
 }  // namespace nolu

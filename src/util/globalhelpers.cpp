@@ -24,6 +24,7 @@ pf::SoundId SoundHandlers::get(std::string_view key) const {
   if (key == "crowd") return crowd;
   if (key == "maintheme") return maintheme;
   if (key == "endgame") return endgame;
+  if (key == "wrong") return wrong;
   return 0;
 }
 
@@ -37,6 +38,7 @@ void loadSoundHandlers() {
   gSoundHandlers.crowd = load("crowd.mp3");
   gSoundHandlers.maintheme = load("maintheme.mp3");
   gSoundHandlers.endgame = load("endgamemusic.mp3");
+  gSoundHandlers.wrong = load("wrong.mp3");
   setAppSoundPlayer(playSoundHandler);
 }
 

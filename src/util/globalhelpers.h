@@ -17,11 +17,12 @@ namespace nolu {
 // The app-wide sounds, loaded once at start-up from "resource/sound/" and never released.
 struct SoundHandlers {
   pf::SoundId tap = 0, snap = 0, sparkle = 0, crowd = 0, maintheme = 0, endgame = 0;
-  // By key ("tap", "snap", "sparkle", "crowd", "maintheme", "endgame"); 0 when unknown.
+  pf::SoundId wrong = 0;  // the parental gate's wrong digit
+  // By key ("tap", "snap", "sparkle", "crowd", "maintheme", "endgame", "wrong"); 0 when unknown.
   pf::SoundId get(std::string_view key) const;
 };
 extern SoundHandlers gSoundHandlers;
-// Loads the six sounds into gSoundHandlers and makes playAppSound play them (start-up).
+// Loads the seven sounds into gSoundHandlers and makes playAppSound play them (start-up).
 void loadSoundHandlers();
 // Plays an app-wide sound once on a free channel; an unknown key plays nothing.
 void playSoundHandler(const std::string& key);

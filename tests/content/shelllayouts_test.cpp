@@ -25,6 +25,13 @@ struct Layout {
   std::vector<std::string> buttons;  // of those, the elastic buttons
 };
 
+std::vector<std::string> gateIds() {
+  std::vector<std::string> ids = {"textnumbers", "closebutton"};
+  for (int i = 1; i <= 4; ++i) ids.push_back("number" + std::to_string(i));
+  for (int i = 1; i <= 9; ++i) ids.push_back("button" + std::to_string(i));
+  return ids;
+}
+
 std::vector<Layout> layouts() {
   std::vector<std::string> backgrounds, langs = {"en", "es", "pt", "it", "de", "ru"};
   for (auto& l : langs) backgrounds.push_back("background_" + l);
@@ -46,6 +53,12 @@ std::vector<Layout> layouts() {
        {"homebutton", "playbutton", "ireadbutton", "ireadbutton_sel", "readtomebutton", "readtomebutton_sel"},
        {"homebutton", "playbutton"}},
       {"resource/cover/cover.xml", "resource/cover/", true, {"readtome", "readmyself"}, {}},
+      {"resource/parentalgate/parentalgate.xml", "resource/parentalgate/", true, gateIds(), {}},
+      {"resource/parentsarea/parentsarea.xml",
+       "resource/parentsarea/",
+       false,
+       {"homebutton", "rateitbutton", "supportlink", "weblink", "legallink", "creditsbutton"},
+       {"homebutton"}},
   };
 }
 
@@ -100,6 +113,10 @@ TEST_F(ShellLayouts, PicturesTheScreensAddInCode) {
   const auto title = pf::readImageSize(kResources + "/mainmenu/title_ru.png");
   EXPECT_EQ(title.width, 516);
   EXPECT_EQ(title.height, 235);
+  const auto guide = pf::readImageSize(kResources + "/parentsarea/educationalguide.jpg");
+  EXPECT_EQ(guide.width, 733);
+  EXPECT_EQ(guide.height, 1800);
+  EXPECT_TRUE(std::filesystem::exists(kResources + "/sound/wrong.mp3"));
   const auto button = pf::readImageSize(kResources + "/common/genericvrkbutton.png");
   EXPECT_EQ(button.width, 234);
   EXPECT_EQ(button.height, 64);

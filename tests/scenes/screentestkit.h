@@ -65,7 +65,7 @@ class ShellScreenFixture : public ::testing::Test {
     }
     for (const char* p : {"mainmenu/ribbon.png", "mainmenu/puzzlesbuttonmask.png", "common/genericvrkbutton.png"})
       picture(res / p);
-    for (const char* s : {"tap", "snap", "sparkle", "crowd", "endgamemusic", "maintheme"})
+    for (const char* s : {"tap", "snap", "sparkle", "crowd", "endgamemusic", "maintheme", "wrong"})
       env.wav(std::string("resource/sound/") + s + ".mp3", s == std::string("maintheme") ? 60000 : 200);
     env.wav("resource/sound/quillbrook.mp3", 1000);
     env.audio().reserveChannels(4);  // as the sound manager does

@@ -29,6 +29,7 @@ import scenegames as sgm  # noqa: E402
 import picturegames as pg  # noqa: E402
 import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
+import parents as pa  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -358,6 +359,8 @@ sgm.register(simple)
 pg.register(simple)
 gm2.register(simple)
 fd.register(simple)
+# the parental gate and the parents' area
+pa.register(simple)
 
 
 # ---------------------------------------------------------------------------------

@@ -336,6 +336,18 @@ SOUNDS.update({
     "game2-snap": (snap, [GAMES2 + "snap.mp3"]),
     "game2-ok": (sparkle, [GAMES2 + "gameok.mp3"]),
 })
+
+
+# the parental gate's wrong digit: a soft falling two-note "uh-oh"
+def wrong(j):
+    a = j.synth(0.14, "triangle", "%.1f" % freq("E4"), effects=("fade", "h", "0.01", "0.14", "0.05"))
+    b = j.synth(0.2, "triangle", "%.1f" % freq("C4"), effects=("fade", "h", "0.01", "0.2", "0.12"))
+    return j.fx(j.concat([a, b]), "lowpass", "2500")
+
+
+SOUNDS.update({
+    "wrong": (wrong, ["sound/wrong.mp3"]),
+})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

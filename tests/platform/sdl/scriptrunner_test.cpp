@@ -3,6 +3,8 @@
 #include <csignal>
 #include <sstream>
 
+#include "platform/opener.h"
+#include "platform/text.h"
 #include "platform/textfield.h"
 #include "sdltest.h"
 
@@ -264,6 +266,52 @@ TEST_F(ItemCommandsTest, TapAndDragItemFailOnMissingOrHiddenItems) {
     EXPECT_EQ(run(bad), 1) << bad;
     EXPECT_NE(err.str().find("line 1"), std::string::npos) << bad;
   }
+}
+
+TEST_F(ItemCommandsTest, TextPrintsTheFirstTextOfTheItem) {
+  pf::TextOptions t;
+  t.text = "two, nine";
+  t.parent = holder.get();
+  pf::newText(t);
+  pf::setScriptItemLookup([&](const std::string& id) -> pf::ObjectPtr {
+    if (id == "label") return holder;  // the text sits inside the group
+    return id == "box" ? box : nullptr;
+  });
+  ASSERT_EQ(run("text label\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "text: label two, nine\n");
+  for (const char* bad : {"text box\n", "text nothing\n", "text\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+  }
+}
+
+// The links opened since the last check: the one named must be among them; none wants none.
+TEST_F(ScriptRunnerTest, ExpectOpenedChecksTheLinksOpenedSinceTheLastCheck) {
+  pf::recordOpenedLinks();
+  struct Case {
+    std::vector<std::string> opened;
+    const char* line;
+    int rc;
+  };
+  const Case cases[] = {
+      {{}, "expect-opened none\n", 0},
+      {{"https://a.example/x"}, "expect-opened https://a.example/x\n", 0},
+      {{"https://a.example/x", "mailto:s@a.example"}, "expect-opened mailto:s@a.example\n", 0},
+      {{"https://a.example/x"}, "expect-opened none\n", 1},
+      {{}, "expect-opened https://a.example/x\n", 1},
+      {{"https://a.example/y"}, "expect-opened https://a.example/x\n", 1},
+      {{}, "expect-opened\n", 1},
+  };
+  for (const auto& c : cases) {
+    pf::takeOpenedLinks();
+    for (const auto& url : c.opened) EXPECT_TRUE(pf::openURL(url));
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line << err.str();
+  }
+  // A check forgets what it saw.
+  pf::openURL("https://a.example/x");
+  EXPECT_EQ(run("expect-opened https://a.example/x\nexpect-opened none\n"), 0) << err.str();
+  pf::setLinkOpener(nullptr);
 }
 
 TEST_F(ScriptRunnerTest, ExpectFileLooksInDocumentsAndTemporary) {
