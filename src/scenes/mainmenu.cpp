@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "scenes/lib/moreappsbutton.h"
 #include "scenes/screenkit.h"
 #include "scenes/shellrules.h"
 #include "util/analytics.h"
@@ -53,6 +54,9 @@ void freezeAnchor(pf::Group& g) {
 
 }  // namespace
 
+MainMenuScene::MainMenuScene() = default;
+MainMenuScene::~MainMenuScene() = default;
+
 pf::Value MainMenuScene::bookIdFor(int number) {
   if (number == 1) return pf::Value(std::string("1b"));
   return pf::Value(static_cast<double>(number));
@@ -79,7 +83,8 @@ void MainMenuScene::create(pf::SceneEvent&) {
     tovikFinalX_ = tovik->pDisplayGroup->x;
     tovik->pDisplayGroup->x += kTovikShift;
   }
-  // No more-apps button: this build has no marketing host and no ads.
+  // None on "OEM" or with ads off.
+  pMoreAppsButton = MoreAppsButton::create(*layers().front()->pDisplayGroup);
 }
 
 void MainMenuScene::addTitle() {
@@ -193,6 +198,8 @@ void MainMenuScene::hide(pf::SceneEvent& e) {
 
 // The slides, the floating and the buttons' spring-back stop as the menu is left.
 void MainMenuScene::leave() {
+  if (pMoreAppsButton) pMoreAppsButton->destroy();
+  pMoreAppsButton.reset();
   scope.clear();
   floaters_.clear();
   for (auto& layer : layers())

@@ -2,12 +2,15 @@
 // "scenes.mainmenu": the home screen. Its buttons lead to the activity books, the tale's cover,
 // the paint, jigsaw and memory games, the board games and the language choice; two characters
 // slide in and then float; the theme plays.
+#include <memory>
 #include <vector>
 
 #include "core/booksystem/layoutscreen.h"
 #include "platform/value.h"
 
 namespace nolu {
+
+class MoreAppsButton;
 
 class MainMenuScene : public LayoutScreen {
  public:
@@ -25,6 +28,8 @@ class MainMenuScene : public LayoutScreen {
     double xSpeed = 0, ySpeed = 0;  // degrees a frame, 3 to 5
   };
 
+  MainMenuScene();
+  ~MainMenuScene() override;
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
   void hide(pf::SceneEvent& e) override;
@@ -37,6 +42,9 @@ class MainMenuScene : public LayoutScreen {
 
   const std::vector<Floater>& floaters() const { return floaters_; }
   pf::GroupPtr ribbon() const { return ribbon_; }
+
+  // The more-apps button of this visit; none on "OEM" or with ads off.
+  std::unique_ptr<MoreAppsButton> pMoreAppsButton;
 
  private:
   void addTitle();

@@ -363,6 +363,39 @@ fd.register(simple)
 pa.register(simple)
 
 
+# marketing: the more-apps button's frame and the marketing popups ------------------
+def _moreapps_frame(s, w=169, h=175):
+    """A sunny frame around a square window; the app's icon shows through from behind."""
+    shadow = '<path d="%s %s" fill-rule="evenodd" fill="%s"/>' % (
+        _rrect_d(8, 18, w - 16, w - 16, 40), _rrect_d(25, 25, 119, 119, 28), dark(SUN, 0.35))
+    face = '<path d="%s %s" fill-rule="evenodd" fill="%s" stroke="%s" stroke-width="5.5" stroke-linejoin="round"/>' % (
+        _rrect_d(8, 8, w - 16, w - 16, 40), _rrect_d(25, 25, 119, 119, 28), SUN, INK)
+    shine = fill(ellipse(w * 0.34, 16, 34, 5), "#FFFFFF", 0.45)
+    return shadow + face + shine
+
+
+def _rrect_d(x, y, w, h, r):
+    return ("M%s %s H%s A%s %s 0 0 1 %s %s V%s A%s %s 0 0 1 %s %s H%s A%s %s 0 0 1 %s %s V%s A%s %s 0 0 1 %s %s Z"
+            % (f(x + r), f(y), f(x + w - r), f(r), f(r), f(x + w), f(y + r), f(y + h - r), f(r), f(r), f(x + w - r),
+               f(y + h), f(x + r), f(r), f(r), f(x), f(y + h - r), f(y + r), f(r), f(r), f(x + r), f(y)))
+
+
+def _moreapp_tile(s, w=444, h=146):
+    """One app of the more-apps list: a paper card with a pale well at the left for the icon."""
+    out = [fill(rrect(6, 14, w - 12, h - 18, 34), dark(PAPER, 0.3))]
+    out.append(s.shaded(rrect(6, 6, w - 12, h - 18, 34), PAPER, (w / 2, h / 2, w / 2 - 6, h / 2 - 12), lw=5))
+    out.append(fill(rrect(14, 10, 128, 122, 28), light(SKY, 0.45)))
+    return "".join(out)
+
+
+simple("moreapps-frame", 169, 175, ["common/moreappsframe.png"], lambda s: s.add(_moreapps_frame(s)))
+simple("moreapps-mask", 119, 119, ["common/moreappsmask.png"], lambda s: s.add(sh.mask(119, 119, r=25)))
+simple("marketing-panel", 1040, 720, ["marketingpopups/background.png"], lambda s: s.add(mn.panel(s, 1040, 720)))
+simple("marketing-close", 110, 110, ["marketingpopups/close.png"], lambda s: s.add(th.button(s, "close", 110)))
+simple("marketing-tile", 444, 146, ["marketingpopups/moreappbg.png"], lambda s: s.add(_moreapp_tile(s)))
+simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add(sh.mask(952, 598, r=40)))
+
+
 # ---------------------------------------------------------------------------------
 def render(key, root):
     w, h, draw, outputs, extra = CATALOG[key]

@@ -25,6 +25,7 @@ void registerBookScene(pf::SceneManager& scenes);
 void registerShellScreens(pf::SceneManager& scenes);
 void registerSceneGames(pf::SceneManager& scenes);
 void registerMenuScreens(pf::SceneManager& scenes);
+void registerMarketingPopups(pf::SceneManager& scenes);
 
 void registerModules() {
   static bool done = false;
@@ -60,6 +61,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerShellScreens(scenes);
   registerSceneGames(scenes);
   registerMenuScreens(scenes);
+  registerMarketingPopups(scenes);
 }
 
 }  // namespace nolu
