@@ -196,6 +196,13 @@ void MainMenuScene::hide(pf::SceneEvent& e) {
   if (e.phase == pf::phase::will) leave();
 }
 
+// A menu removed without being left (the app stops) still takes its button with it.
+void MainMenuScene::destroy(pf::SceneEvent& e) {
+  if (pMoreAppsButton) pMoreAppsButton->destroy();
+  pMoreAppsButton.reset();
+  LayoutScreen::destroy(e);
+}
+
 // The slides, the floating and the buttons' spring-back stop as the menu is left.
 void MainMenuScene::leave() {
   if (pMoreAppsButton) pMoreAppsButton->destroy();

@@ -33,6 +33,7 @@ class MainMenuScene : public LayoutScreen {
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
   void hide(pf::SceneEvent& e) override;
+  void destroy(pf::SceneEvent& e) override;
 
   // Opens an activity book: 1 is the text book id "1b", any other number passes unchanged.
   static void startReadingBook(int number);

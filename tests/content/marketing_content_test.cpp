@@ -44,8 +44,11 @@ TEST_F(MarketingContent, ThePopupLayoutHasItsPanelAndABigCloseButton) {
   auto* close = dynamic_cast<ElasticButton*>(layer.getItemById("closebutton"));
   ASSERT_TRUE(close && close->pMainImage);
   EXPECT_GE(close->pMainImage->width(), 110);
-  // The banner and the list lie on the panel.
-  const pf::Bounds panel = layer.getItemById("background")->pDisplayGroup->contentBounds();
+  // The banner and the list lie on the panel (in the layer's own units: the layer is moved to
+  // centre the stage on the screen).
+  pf::Bounds panel = layer.getItemById("background")->pDisplayGroup->contentBounds();
+  const pf::Point origin = layer.pDisplayGroup->localToContent(0, 0);
+  panel.xMin -= origin.x, panel.xMax -= origin.x, panel.yMin -= origin.y, panel.yMax -= origin.y;
   EXPECT_LE(panel.xMin, BannerPopup::kX - BannerPopup::kWidth / 2);
   EXPECT_GE(panel.xMax, BannerPopup::kX + BannerPopup::kWidth / 2);
   EXPECT_LE(panel.yMin, BannerPopup::kY - BannerPopup::kHeight / 2);

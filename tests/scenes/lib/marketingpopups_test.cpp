@@ -157,6 +157,17 @@ TEST_F(Marketing, TheButtonGrowsInWithItsFirstIconCyclesAndOpensThePopup) {
   EXPECT_EQ(server.count("/i1.png") + server.count("/i2.png"), asked);
 }
 
+TEST_F(Marketing, AMenuRemovedWithoutBeingLeftTakesItsButtonAlong) {
+  server.serve("/maker/moreapps/moreappsbutton.xml", "<moreapps><app id=\"a\" imagesrc=\"" + server.url("/i1.png") + "\"/></moreapps>");
+  open("scenes.mainmenu", 300);
+  auto* menu = dynamic_cast<MainMenuScene*>(sm().currentScene());
+  ASSERT_TRUE(menu && menu->pMoreAppsButton);
+  std::weak_ptr<pf::Group> group = menu->pMoreAppsButton->pDisplayGroup;
+  sm().clear();  // as the app stops: the menu is destroyed where it stands
+  EXPECT_TRUE(group.expired() || group.lock()->isDestroyed());
+  EXPECT_EQ(pf::engine().http().pending(), 0u);
+}
+
 TEST_F(Marketing, APerPlatformButtonIsEmptyWhenDormant) {
   gMarketingSettings.platform = "OEM";
   auto b = MoreAppsButton::createPerPlatform();
