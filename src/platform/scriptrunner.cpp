@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/alert.h"
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/opener.h"
 #include "platform/text.h"
+#include "platform/http.h"
 #include "platform/textfield.h"
 
 namespace pf {
@@ -58,6 +61,22 @@ ScriptStatus cmdWait(ScriptCommand& c) {
   if (!c.number(0, ms)) return ScriptStatus::Fail;
   if (ms < 0) return c.fail("wait needs a time of 0 or more");
   advanceClock(ms);
+  return ScriptStatus::Continue;
+}
+
+// Transfers take real time while the script's clock is virtual: frames run one at a time, with
+// a pause of real time between them, until every request has been answered and handed out.
+ScriptStatus cmdWaitNetwork(ScriptCommand& c) {
+  double seconds = 20;
+  if (!c.args.empty() && !c.number(0, seconds)) return ScriptStatus::Fail;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  while (engine().http().pending() > 0) {
+    if (stopRequested()) return ScriptStatus::Continue;
+    if (std::chrono::steady_clock::now() > until)
+      return c.fail("wait-network: " + std::to_string(engine().http().pending()) + " requests still on their way");
+    engine().advance(kFrameMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   return ScriptStatus::Continue;
 }
 
@@ -355,6 +374,7 @@ ScriptStatus cmdType(ScriptCommand& c) {
 const std::map<std::string, ScriptHandler>& builtins() {
   static const std::map<std::string, ScriptHandler> m = {
       {"wait", cmdWait},
+      {"wait-network", cmdWaitNetwork},
       {"tap", cmdTap},
       {"touch", cmdTouch},
       {"drag", cmdDrag},

@@ -3,6 +3,7 @@
 #include "scenes/bookcover.h"
 #include "scenes/buildinitems.h"
 #include "scenes/cover.h"
+#include "scenes/downloadoverlay.h"
 #include "scenes/languagereload.h"
 #include "scenes/lib/chooselanguage.h"
 #include "scenes/licensesplash.h"
@@ -22,6 +23,7 @@ void registerShellScreens(pf::SceneManager& scenes) {
   registerLanguageReloadScene(scenes);
   registerChooseLanguageOverlay(scenes);
   registerParentsAreaScene(scenes);
+  registerDownloadOverlay(scenes);
 }
 
 }  // namespace nolu

@@ -3,7 +3,7 @@
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
-             [--events NAME,NAME,...]
+             [--events NAME,NAME,...] [--serve-pack ID=DIR ...]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -17,14 +17,25 @@ temporary). With --events the runner logs the game events (--log-events) and
 each script's run fails unless those events appear in its output in that
 order (others may come between). On failure the folder is kept for a look at
 the shots.
+
+With --serve-pack an HTTPS server on a free loopback port serves the folder DIR
+(relative to the resource folder, or absolute) zipped as /ID.zip, with a
+certificate made for the run that the runner is told to trust (--ca-file);
+every other path answers 404. "@SERVER@" in the scripts stands for the server's
+address ("https://127.0.0.1:PORT").
 """
 import argparse
 import fnmatch
+import functools
+import http.server
 import os
 import shutil
+import ssl
 import subprocess
 import sys
 import tempfile
+import threading
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_shot import distinct_colours  # noqa: E402
@@ -56,6 +67,59 @@ def missing_output(expected, output):
     return None
 
 
+def make_certificate(folder):
+    """A self-signed certificate for the loopback address; (cert, key) paths."""
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-days", "2", "-subj", "/CN=localhost",
+                    "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+                    "-keyout", key, "-out", cert], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+def zip_folder(folder, target):
+    """The folder's files at the top of a zip archive, in a stable order."""
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as z:
+        for root, dirs, files in os.walk(folder):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(root, name)
+                z.write(path, os.path.relpath(path, folder))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_pack_server(work, resources, packs):
+    """Serves the packs over HTTPS on a free loopback port; (server, base address, CA file)."""
+    www = os.path.join(work, "www")
+    os.makedirs(www)
+    for pack in packs:
+        pack_id, folder = pack.split("=", 1)
+        zip_folder(os.path.join(resources, folder), os.path.join(www, pack_id + ".zip"))
+    cert, key = make_certificate(work)
+    handler = functools.partial(QuietHandler, directory=www)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "https://127.0.0.1:%d" % server.server_address[1], cert
+
+
+def with_server(script, work, address):
+    """The script with @SERVER@ replaced, written into the work folder."""
+    text = open(script, encoding="utf-8").read()
+    if "@SERVER@" not in text:
+        return os.path.abspath(script)
+    out = os.path.join(work, "served-" + os.path.basename(script))
+    with open(out, "w", encoding="utf-8") as fh:
+        fh.write(text.replace("@SERVER@", address))
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runner", required=True)
@@ -65,6 +129,7 @@ def main():
     ap.add_argument("--size", default="1334x750")
     ap.add_argument("--colours", type=int, default=256)
     ap.add_argument("--events", default="")
+    ap.add_argument("--serve-pack", action="append", default=[])
     a = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="nolu-e2e-")
@@ -72,11 +137,16 @@ def main():
     os.makedirs(os.path.join(work, "documents"))
     os.makedirs(os.path.join(work, "temporary"))
     wanted = [e for e in a.events.split(",") if e]
+    server, address, ca_file = None, "", None
+    if a.serve_pack:
+        server, address, ca_file = start_pack_server(work, a.resources, a.serve_pack)
     failed = []
     for n, script in enumerate(a.script, 1):
         cmd = [a.runner, "--resources", a.resources, "--documents", os.path.join(work, "documents"),
                "--temporary", os.path.join(work, "temporary"), "--size", a.size, "--locale", "en_GB",
-               "--debug", "--script", os.path.abspath(script)]
+               "--debug", "--script", with_server(script, work, address) if server else os.path.abspath(script)]
+        if ca_file:
+            cmd += ["--ca-file", ca_file]
         if wanted:
             cmd.append("--log-events")
         print(" ".join(cmd), flush=True)
@@ -122,6 +192,9 @@ def main():
                 failed.append("after %s: %s does not exist" % (os.path.basename(script), name))
             elif text not in body:
                 failed.append("after %s: %s does not hold %r:\n%s" % (os.path.basename(script), name, text, body))
+    if server:
+        server.shutdown()
+        server.server_close()
     if failed:
         print("\n".join(failed))
         print("shots kept in", work)

@@ -30,6 +30,7 @@ import picturegames as pg  # noqa: E402
 import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
 import parents as pa  # noqa: E402
+import download as dl  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -394,6 +395,9 @@ simple("marketing-panel", 1040, 720, ["marketingpopups/background.png"], lambda 
 simple("marketing-close", 110, 110, ["marketingpopups/close.png"], lambda s: s.add(th.button(s, "close", 110)))
 simple("marketing-tile", 444, 146, ["marketingpopups/moreappbg.png"], lambda s: s.add(_moreapp_tile(s)))
 simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add(sh.mask(952, 598, r=40)))
+
+# the download overlay
+dl.register(simple)
 
 
 # ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/engine.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/sdl/sdlaudio.h"
 #include "platform/sdl/text.h"
@@ -62,7 +63,7 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
          " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
-         " [--platform NAME] [--debug] [--editing] [--script FILE] [--log-events]";
+         " [--platform NAME] [--debug] [--editing] [--script FILE] [--log-events] [--ca-file FILE]";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
@@ -115,6 +116,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       if (!take(o.platform)) return std::nullopt;
     } else if (a == "--script") {
       if (!take(o.script)) return std::nullopt;
+    } else if (a == "--ca-file") {
+      if (!take(o.caFile)) return std::nullopt;
     } else if (a == "--size") {
       if (!take(v)) return std::nullopt;
       if (!parseSize(v, o.width, o.height)) {
@@ -318,6 +321,11 @@ bool AppHost::init() {
   eo.documentsDir = opts_.documents;
   eo.temporaryDir = opts_.temporary;
   resetEngine(eo);
+  if (!opts_.caFile.empty()) {
+    HttpSettings hs;
+    hs.caFile = opts_.caFile;
+    engine().setHttp(makeCurlHttp(hs));
+  }
   if (headless_) {
     // A run of the runner is repeatable: the date is fixed (2026-01-01 00:00 UTC).
     auto clock = std::make_unique<FixedWallClock>();

@@ -24,6 +24,7 @@ struct LaunchOptions {
   bool editing = false;
   std::string script;     // the runner's script file
   bool logEvents = false; // the runner prints every game event as it is raised
+  std::string caFile;     // extra certificate authorities the network trusts (test servers)
 };
 
 // Parses the command line over the defaults. nullopt, with a message in `error`, for an unknown
