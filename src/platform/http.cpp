@@ -129,6 +129,7 @@ class CurlHttp final : public Http {
     std::size_t received = 0;
     bool tooLarge = false;
     std::int64_t lastNow = -1, lastTotal = -1;
+    void* handle = nullptr;  // the transfer's curl handle while it runs
   };
   struct Notice {
     RequestId id = 0;
@@ -228,6 +229,10 @@ class CurlHttp final : public Http {
       n.id = job.id;
       n.isProgress = true;
       n.notice.phase = DownloadNotice::Phase::Progress;
+      // The status as far as it is known: an error page's bytes are not the file's progress.
+      long status = 0;
+      if (job.handle) curl_easy_getinfo(static_cast<CURL*>(job.handle), CURLINFO_RESPONSE_CODE, &status);
+      n.notice.status = static_cast<int>(status);
       n.notice.bytesTransferred = now;
       n.notice.bytesEstimated = total;
       n.notice.url = job.url;
@@ -278,7 +283,9 @@ class CurlHttp final : public Http {
       curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlHttp::onProgress);
       curl_easy_setopt(c, CURLOPT_XFERINFODATA, &ctx);
       if (!settings_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
+      job.handle = c;
       rc = curl_easy_perform(c);
+      job.handle = nullptr;
       curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
       curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     }

@@ -26,7 +26,7 @@ struct DownloadNotice {
   enum class Phase { Began, Progress, Ended };
   Phase phase = Phase::Began;
   bool isError = false;  // set on the end notice of a failed transfer
-  int status = 0;
+  int status = 0;  // on progress notices as soon as the answer's head has come; 0 before
   std::int64_t bytesTransferred = 0;
   std::int64_t bytesEstimated = 0;  // 0 or less when the size is unknown
   std::string error;

@@ -217,9 +217,11 @@ void Library::onDownloadNotice(const std::string& id, const pf::DownloadNotice& 
     }
     return;
   }
-  if (ended && n.status != 200) {
-    raise({{"type", "download-error"}, {"id", id}, {"itemPath", n.url},
-           {"errorString", "[Library Module] Server error " + std::to_string(n.status)}});
+  // A known status other than 200 fails the download; only its end notice says so.
+  if (ended ? n.status != 200 : n.status != 0 && n.status != 200) {
+    if (ended)
+      raise({{"type", "download-error"}, {"id", id}, {"itemPath", n.url},
+             {"errorString", "[Library Module] Server error " + std::to_string(n.status)}});
     return;
   }
   if (n.phase == Phase::Began) {

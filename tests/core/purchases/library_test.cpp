@@ -201,10 +201,11 @@ TEST_F(LibraryDownloadTest, ASecondRequestWhileTheFirstIsOnItsWayIsIgnored) {
 TEST_F(LibraryDownloadTest, FailuresRaiseOneErrorAndChangeNothing) {
   struct Case {
     std::string path, error;
+    bool progress;  // whether the bytes that came are the pack's
   } cases[] = {
-      {"/cut/200000", "[Library Module] Cannot connect to server"},
-      {"/404", "[Library Module] Server error 404"},
-      {"/pack.zip?plain", "[Library Module] Cannot connect to server"},  // made http below
+      {"/cut/200000", "[Library Module] Cannot connect to server", true},
+      {"/404", "[Library Module] Server error 404", false},  // an error page is no progress
+      {"/pack.zip?plain", "[Library Module] Cannot connect to server", false},  // made http below
   };
   for (auto& c : cases) {
     Events ev;
@@ -217,6 +218,7 @@ TEST_F(LibraryDownloadTest, FailuresRaiseOneErrorAndChangeNothing) {
     int errors = 0;
     for (auto& type : ev.types()) errors += type == "download-error";
     EXPECT_EQ(errors, 1) << c.path;
+    if (!c.progress) EXPECT_FALSE(ev.has("download-progress")) << c.path;
     EXPECT_EQ(ev.last("download-error")->at("errorString").asString(), c.error) << c.path;
     EXPECT_EQ(docs(id + ".lib"), record) << c.path;
     EXPECT_FALSE(packFolder(id)) << c.path;
