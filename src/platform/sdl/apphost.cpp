@@ -293,6 +293,9 @@ AppHost::AppHost(LaunchOptions opts, bool headless) : opts_(std::move(opts)), he
 AppHost::~AppHost() {
   // The engine's objects go before the renderer that holds their textures.
   if (hasEngine()) engine().setAudio(nullptr);
+  // The network's worker threads end here, not after the exit handlers have torn down the TLS
+  // library (it would no longer free what each thread held).
+  if (hasEngine()) engine().setHttp(nullptr);
   renderer_.reset();
   closeFonts();
   if (sdlStarted_) {
