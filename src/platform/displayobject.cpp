@@ -161,6 +161,14 @@ Point DisplayObject::contentToLocal(double cx, double cy) const {
 
 bool DisplayObject::hitTestLocal(double lx, double ly) const { return localBounds().contains(lx, ly); }
 
+bool Mask::letsThrough(double lx, double ly) const {
+  if (!coverage) return true;
+  if (coverage->width <= 0 || coverage->height <= 0 || xScale == 0 || yScale == 0) return false;
+  // The picture lies centred on (x, y) at its pixel size times its scale, as it is drawn.
+  const double px = (lx - x) / xScale + coverage->width / 2.0, py = (ly - y) / yScale + coverage->height / 2.0;
+  return coverage->covers(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+}
+
 bool DisplayObject::getProperty(const std::string& p, double& out) const {
   if (p == pf::prop::x) out = x;
   else if (p == pf::prop::y) out = y;

@@ -22,10 +22,24 @@ enum class ObjectKind { Group, Image, Rect, RoundedRect, Circle, Line, Polygon, 
 
 // A mask: a picture whose light parts keep and dark parts hide, with its own placement
 // (relative to the masked object's origin).
+// Which pixels of a mask picture count as its white area, row by row.
+struct MaskCoverage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> white;
+  bool covers(int px, int py) const {
+    return px >= 0 && py >= 0 && px < width && py < height && white[static_cast<std::size_t>(py * width + px)] != 0;
+  }
+};
+
 struct Mask {
   std::string file;
   BaseDir dir = BaseDir::Resource;
   double x = 0, y = 0, xScale = 1, yScale = 1;
+  // When given, the masked object takes touches only over the mask's white area.
+  std::shared_ptr<const MaskCoverage> coverage;
+  // Whether a point of the masked object's own space lies on the white area (true without a
+  // coverage: the mask then only shapes what is drawn).
+  bool letsThrough(double lx, double ly) const;
 };
 
 class Group;

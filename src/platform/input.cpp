@@ -63,7 +63,7 @@ bool collectHits(const ObjectPtr& o, const Affine& parentM, double x, double y, 
     return any;
   }
   const Point l = m.inverse().apply(x, y);
-  if (o->hitTestLocal(l.x, l.y)) {
+  if (o->hitTestLocal(l.x, l.y) && (!o->mask || o->mask->letsThrough(l.x, l.y))) {
     out.push_back(o);
     return true;
   }
@@ -113,6 +113,13 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
   }
 
   if (ending) {
+    // Whoever follows a finger learns of its lift even when it ends over nothing.
+    Event lifted;
+    lifted.name = "touchLifted";
+    lifted.phase = phase;
+    lifted.x = x, lifted.y = y;
+    lifted.id = id;
+    dispatchRuntimeEvent(lifted);
     // A focus left behind would steal the next finger with this id.
     impl_->focus.erase(id);
     impl_->press.erase(id);

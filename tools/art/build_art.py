@@ -23,6 +23,7 @@ import shell as sh  # noqa: E402
 import skeletons as sk  # noqa: E402
 import menus as mn  # noqa: E402
 import games as gm  # noqa: E402
+import games2b as gm2b  # noqa: E402
 import taleui as tu  # noqa: E402
 import mazegames as mz  # noqa: E402
 import scenegames as sgm  # noqa: E402
@@ -362,6 +363,9 @@ gm2.register(simple)
 fd.register(simple)
 # the parental gate and the parents' area
 pa.register(simple)
+# the second activity book's scenes 4 to 8
+gm2b.register(simple)
+gm2b.register_shapes(entry)
 
 
 # marketing: the more-apps button's frame and the marketing popups ------------------

@@ -334,7 +334,8 @@ GAMES2 = "nolu002/games/sound/"
 SOUNDS.update({
     "game2-completed": (jingle, [GAMES2 + "completed.mp3"]),
     "game2-snap": (snap, [GAMES2 + "snap.mp3"]),
-    "game2-ok": (sparkle, [GAMES2 + "gameok.mp3"]),
+    "game2-ok": (sparkle, [GAMES2 + "gameok.mp3", GAMES2 + "progressok.mp3"]),
+    "game2-wrong": (pop, [GAMES2 + "wrong.mp3"]),
 })
 
 

@@ -46,6 +46,26 @@ bool centreOf(pf::ScriptCommand& c, const std::string& name, pf::Point& p) {
   return true;
 }
 
+// Shown but maybe faded out for a moment (a blinking point).
+pf::ObjectPtr findVisible(const pf::ObjectPtr& root, const std::string& name) {
+  if (!root || !root->isVisible || root->isDestroyed()) return nullptr;
+  if (root->name == name) return root;
+  if (auto* g = dynamic_cast<pf::Group*>(root.get()))
+    for (const auto& c : g->children())
+      if (auto hit = findVisible(c, name)) return hit;
+  return nullptr;
+}
+
+pf::ObjectPtr findVisible(const std::string& name) {
+  auto* s = pf::engine().scenes().currentScene();
+  return s ? findVisible(s->view, name) : nullptr;
+}
+
+pf::Point middle(const pf::DisplayObject& o) {
+  const pf::Bounds b = o.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
 // A finger from one point to another over ms, a move each frame.
 void drag(pf::Point from, pf::Point to, double ms) {
   auto& e = pf::engine();
@@ -140,6 +160,49 @@ void registerGameScriptCommands() {
     const pf::Point at = obj->parent()->localToContent(x, y);
     const pf::Point centre = obj->parent()->localToContent(obj->x, obj->y);
     drag(from, {from.x + at.x - centre.x, from.y + at.y - centre.y}, ms);
+    return pf::ScriptStatus::Continue;
+  });
+  // For games that lay their targets out at random: every target still shown under the name
+  // (a game renames a target once it is taken) gets the piece, a few frames apart.
+  pf::addScriptCommand("drag-while-shown", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 3) return c.fail("drag-while-shown needs ID TARGET MS");
+    double ms;
+    if (!c.number(2, ms)) return pf::ScriptStatus::Fail;
+    for (int i = 0; i < 100 && findShown(c.args[1]); ++i) {
+      pf::Point from, to;
+      if (!centreOf(c, c.args[0], from) || !centreOf(c, c.args[1], to)) return pf::ScriptStatus::Fail;
+      drag(from, to, ms);
+      pf::engine().advance(300);
+    }
+    if (findShown(c.args[1])) return c.fail(c.args[1] + " is still shown after 100 drags");
+    return pf::ScriptStatus::Continue;
+  });
+  // Traces a shape the way a child does: the finger goes down on each path's first point and
+  // glides from point to point, each shown in turn, until the path is done.
+  pf::addScriptCommand("trace", [](pf::ScriptCommand& c) {
+    if (c.args.size() != 3) return c.fail("trace needs START POINT MS-PER-POINT");
+    double ms;
+    if (!c.number(2, ms)) return pf::ScriptStatus::Fail;
+    auto& e = pf::engine();
+    const double frame = 1000.0 / 30;
+    int strokes = 0;
+    for (auto start = findVisible(c.args[0]); start && strokes < 20; start = findVisible(c.args[0]), ++strokes) {
+      pf::Point at = middle(*start);
+      e.injectTouch("began", at.x, at.y);
+      for (int points = 0; points < 200; ++points) {
+        auto next = findVisible(c.args[1]);
+        if (!next) break;
+        const pf::Point to = middle(*next);
+        const int steps = std::max(2, static_cast<int>(std::hypot(to.x - at.x, to.y - at.y) / 5));
+        for (int i = 1; i <= steps; ++i) {
+          if (i % 4 == 0) e.advance(std::max(frame, ms / steps * 4));
+          e.injectTouch("moved", at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps);
+        }
+        at = to;
+      }
+      e.injectTouch("ended", at.x, at.y);
+      e.advance(frame);
+    }
     return pf::ScriptStatus::Continue;
   });
   pf::addScriptCommand("drag-by", [](pf::ScriptCommand& c) {

@@ -102,10 +102,12 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
   pDisplayGroup->insert(pGameGroup);
 
   // The invisible working area fixes the game's box while pieces stay inside it.
-  const Area areaBox = area();
-  auto areaRect = pf::newRect(pGameGroup.get(), areaBox.x, areaBox.y, areaBox.width, areaBox.height);
-  areaRect->isVisible = false;
-  areaRect->name = "gamearea";
+  if (hasArea()) {
+    const Area areaBox = area();
+    auto areaRect = pf::newRect(pGameGroup.get(), areaBox.x, areaBox.y, areaBox.width, areaBox.height);
+    areaRect->isVisible = false;
+    areaRect->name = "gamearea";
+  }
 
   if (xml) {
     if (auto sounds = xml->child("sound")) {
@@ -301,10 +303,13 @@ void LearningGame::roundWon() {
   if (pGameFinished || !pDisplayGroup) return;
   pGameFinished = true;
   playSound("completed");
-  if (pIteration < pIterations) {
+  const bool last = pIteration >= pIterations;
+  if (!last || announcesLastRound()) {
     if (!raise("gameIterationOK")) return;
     // A listener may have started a new game meanwhile: that one's rounds go on alone.
     if (!pGameFinished) return;
+  }
+  if (!last) {
     pTimer = scope.performWithDelay(endDelayMs(), [this] {
       pTimer = 0;
       nextIteration();

@@ -30,6 +30,12 @@ bool withinRadius(pf::Point drop, pf::Point target, double radius);
 std::optional<std::size_t> nearestTarget(const std::vector<pf::Point>& targets, pf::Point drop, double radius,
                                          const std::function<bool(std::size_t)>& accepts = nullptr);
 
+// An element's text, empty when it has none.
+inline std::string textOf(const XmlNode& element) {
+  const std::string_view* v = element.value();
+  return v ? std::string(*v) : std::string();
+}
+
 }  // namespace games
 
 class LearningGame : public GameItem {
@@ -66,7 +72,7 @@ class LearningGame : public GameItem {
   // every level; otherwise those of the level, in document order or, where the game honours
   // `random`, shuffled. Puzzles the game cannot play are left out; a level with none falls
   // back on the first playable puzzle, with a diagnostic.
-  std::vector<XmlNodePtr> choosePuzzles(int level) const;
+  virtual std::vector<XmlNodePtr> choosePuzzles(int level) const;
 
   // Fields every game keeps (names as the rest of the app reads them).
   std::string pResourcePath;               // folder of the game's pictures and styles
@@ -97,11 +103,14 @@ class LearningGame : public GameItem {
   };
   virtual Area area() const { return {kAreaWidth / 2 + 0.5, kAreaHeight / 2, kAreaWidth, kAreaHeight}; }
   static constexpr Area stageArea() { return {kStageWidth / 2, kStageHeight / 2, kStageWidth, kStageHeight}; }
-  // From a won round to the next round or the game's end.
   // A game without levels starts at once and plays every puzzle, whatever its `level`.
   virtual bool hasLevels() const { return true; }
   // How long a won round waits before the next round or the game's end.
   virtual double endDelayMs() const { return kEndDelayMs; }
+  // Whether the working area is laid at all; without it the game's box is that of its content.
+  virtual bool hasArea() const { return true; }
+  // Whether the last round is announced with "gameIterationOK" too, before "gameCompleted".
+  virtual bool announcesLastRound() const { return false; }
   // Folder of the game's own pictures, given the layer's; most games use the layer's.
   virtual std::string resourcePathFor(const std::string& layerPath) const { return layerPath; }
   // The game's fixed parts, drawn once after the sounds are loaded.

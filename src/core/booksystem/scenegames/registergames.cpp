@@ -13,6 +13,11 @@
 #include "core/booksystem/scenegames/series.h"
 #include "core/booksystem/scenegames/shortestpath.h"
 #include "core/booksystem/scenegames/silouettes.h"
+#include "core/booksystem/scenegames/simetrycolordots.h"
+#include "core/booksystem/scenegames/sortimagebynumbers.h"
+#include "core/booksystem/scenegames/substractionwithimages.h"
+#include "core/booksystem/scenegames/tapmovingobjects.h"
+#include "core/booksystem/scenegames/traceshapes.h"
 
 namespace nolu {
 
@@ -33,6 +38,11 @@ void registerLearningGames() {
   modules.add(prefix + "sameobjectsincontainers", [] { return std::make_unique<SameObjectsInContainers>(); });
   modules.add(prefix + "findthedifferences", [] { return std::make_unique<FindTheDifferences>(); });
   modules.add(prefix + "onebyonesquarepuzzle", [] { return std::make_unique<OneByOneSquarePuzzle>(); });
+  modules.add(prefix + "simetrycolordots", [] { return std::make_unique<SimetryColorDots>(); });
+  modules.add(prefix + "substractionwithimages", [] { return std::make_unique<SubstractionWithImages>(); });
+  modules.add(prefix + "tapmovingobjects", [] { return std::make_unique<TapMovingObjects>(); });
+  modules.add(prefix + "sortimagebynumbers", [] { return std::make_unique<SortImageByNumbers>(); });
+  modules.add(prefix + "traceshapes", [] { return std::make_unique<TraceShapes>(); });
 }
 
 }  // namespace nolu

@@ -1,0 +1,236 @@
+#include "core/booksystem/scenegames/sortimagebynumbers.h"
+
+#include "core/booksystem/booknumber.h"
+#include "platform/names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/engine.h"
+#include "platform/imagesize.h"
+#include "platform/particleloader.h"
+#include "util/globalhelpers.h"
+#include "util/tablehelper.h"
+
+namespace nolu {
+
+SortImageByNumbers::SortImageByNumbers() : LearningGame("sortimagebynumbers") {}
+
+double SortImageByNumbers::slotX(int k, int n) { return kPictureW / n * (k - 1) - kPictureW / 2; }
+
+void SortImageByNumbers::shift(std::vector<int>& slots, int strip, int target) {
+  const int c = slots[static_cast<std::size_t>(strip)];
+  for (auto& s : slots) {
+    if (target < c && s >= target && s <= c - 1) ++s;
+    else if (target > c && s >= c + 1 && s <= target) --s;
+  }
+  slots[static_cast<std::size_t>(strip)] = target;
+}
+
+std::vector<XmlNodePtr> SortImageByNumbers::choosePuzzles(int level) const {
+  std::vector<XmlNodePtr> chosen;
+  if (!pItemXML) return chosen;
+  auto puzzles = pItemXML->child("puzzles");
+  const std::vector<XmlNodePtr> all = puzzles ? puzzles->childList("puzzle") : std::vector<XmlNodePtr>{};
+  // Always by level, a lone puzzle too.
+  for (const auto& p : all)
+    if (numberAttr(*p, "level", std::numeric_limits<double>::quiet_NaN()) == level) chosen.push_back(p);
+  if (chosen.empty()) {
+    if (!all.empty()) {
+      diagnostic("no puzzle at level " + std::to_string(level) + ": playing the first one");
+      chosen.push_back(all.front());
+    }
+    return chosen;
+  }
+  if (numberAttr(*pItemXML, "random", 0) == 1) chosen = TableHelper::unsortTable(chosen);
+  return chosen;
+}
+
+void SortImageByNumbers::buildFixedParts() {
+  if (!pItemXML) return;
+  textStyle_ = pItemXML->child("textstyle");
+  if (auto bgs = pItemXML->child("backgrounds")) {
+    maskFile_ = bgs->attrOr("mask");
+    std::vector<std::string> files;
+    for (const auto& b : bgs->childList("background")) files.push_back(games::textOf(*b));
+    pBackgrounds = TableHelper::unsortTable(files);
+  }
+  if (pBackgrounds.empty()) diagnostic("no background pictures");
+  backgroundCursor = 0;
+}
+
+void SortImageByNumbers::clearRound() {
+  for (auto& s : pPuzzlePieces) scope.cancelTimer(s.celebration);
+  for (auto id : tweens_) scope.cancelTween(id);
+  tweens_.clear();
+  pPuzzlePieces.clear();
+  pSquares.clear();
+  labels.clear();
+}
+
+void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
+  labels = TableHelper::explode(",", games::textOf(puzzle)).value_or(std::vector<std::string>{""});
+  const int n = static_cast<int>(labels.size());
+  std::string picture;
+  if (!pBackgrounds.empty()) {
+    backgroundCursor = backgroundCursor % pBackgrounds.size() + 1;
+    picture = pBackgrounds[backgroundCursor - 1];
+  }
+  const std::vector<int> start = TableHelper::unsortedTable(n);
+  for (int k = 1; k <= n; ++k) pSquares.push_back(slotX(k, n));
+  const double w = kPictureW / n;
+  // Faint marks of the slots' middles under the strips: what the end-to-end runs drop onto.
+  for (int k = 1; k <= n; ++k) {
+    auto mark = pf::newRect(roundGroup.get(), pSquares[static_cast<std::size_t>(k - 1)] + w / 2, 0, 4, 4);
+    mark->alpha = 0.01;
+    mark->name = "slot" + std::to_string(k);
+  }
+  // The mask covers the whole picture: squeezed to one slice, it frames that slice.
+  const std::string maskPath = pResourcePath + maskFile_;
+  const pf::ImageSize ms = pf::readImageSize(pf::engine().storage().pathFor(maskPath, pBasePath));
+  for (int i = 1; i <= n; ++i) {
+    Strip s;
+    s.id = i;
+    s.currentSquare = start[static_cast<std::size_t>(i - 1)];
+    s.group = pf::newGroup(roundGroup.get());
+    s.group->name = "stripgroup" + std::to_string(i);
+    auto slice = pf::newGroup(s.group.get());
+    // Only the slice shows and takes touches, not the rest of the picture under the mask.
+    slice->clip = pf::Bounds{0, -kPictureH / 2, w, kPictureH / 2, false};
+    auto pic = pf::newImage(slice.get(), pResourcePath + picture, pBasePath, kPictureW, kPictureH);
+    pic->x = kPictureW / 2 - (i - 1) * w;
+    if (!maskFile_.empty() && ms.width > 0 && ms.height > 0) {
+      auto m = std::make_shared<pf::Mask>();
+      m->file = maskPath;
+      m->dir = pBasePath;
+      m->x = w / 2;
+      m->y = 0;
+      m->xScale = w / ms.width;
+      m->yScale = kPictureH / ms.height;
+      slice->mask = m;
+    }
+    if (textStyle_) {
+      if (auto* t = dynamic_cast<SimpleTextItem*>(addItem("simpletext", "label" + std::to_string(i), textStyle_, s.group.get()))) {
+        t->changeText(labels[static_cast<std::size_t>(i - 1)]);
+        t->pDisplayGroup->x = w / 2 + numberAttr(*textStyle_, "left", 0);
+        t->pDisplayGroup->y = numberAttr(*textStyle_, "top", 0);
+        if (const std::string_view* colour = textStyle_->attr("fontcolor")) {
+          const Rgb c = hex2rgb(colour);
+          t->setTextColor(c.r, c.g, c.b);
+        }
+        if (numberAttr(*textStyle_, "visible", 1) == 0) t->pDisplayGroup->isVisible = false;
+        s.label = t;
+      }
+    }
+    // The slice's own box, by which a strip is found and held.
+    s.hit = pf::newRect(s.group.get(), w / 2, 0, w, kPictureH);
+    s.hit->alpha = 0.01;
+    s.hit->name = "strip" + std::to_string(i);
+    s.group->x = pSquares[static_cast<std::size_t>(s.currentSquare - 1)];
+    s.group->y = 0;
+    pPuzzlePieces.push_back(s);
+  }
+  for (std::size_t i = 0; i < pPuzzlePieces.size(); ++i) {
+    auto group = pPuzzlePieces[i].group;
+    auto offset = std::make_shared<double>(0);
+    scope.addEventListener(group, "touch", [this, i, offset](pf::Event& e) {
+      if (i >= pPuzzlePieces.size()) return true;
+      auto& g = pPuzzlePieces[i].group;
+      auto& eng = pf::engine();
+      const pf::Point f = roundGroup->contentToLocal(e.x, e.y);
+      if (e.phase == pf::phase::began) {
+        if (pGameFinished) return true;
+        eng.setFocus(g, e.id);
+        *offset = f.x - g->x;
+        roundGroup->toFront(g.get());
+        pf::TweenSpec lift;
+        lift.set("alpha", 0.6).set("xScale", 1.1).set("yScale", 1.1);
+        lift.time = kMoveMs;
+        lift.easing = "outCubic";
+        tweens_.push_back(scope.transitionTo(g, std::move(lift)));
+        return true;
+      }
+      if (eng.focus(e.id) != g.get()) return true;
+      if (e.phase == pf::phase::moved) {
+        if (!pGameFinished) g->x = f.x - *offset;
+      } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
+        eng.setFocus(nullptr, e.id);
+        if (!pGameFinished) onDrop(i);
+      }
+      return true;
+    });
+  }
+}
+
+void SortImageByNumbers::onDrop(std::size_t i) {
+  Strip& s = pPuzzlePieces[i];
+  std::vector<double> xs = pSquares;
+  std::size_t t = 0;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < xs.size(); ++k)
+    if (std::abs(xs[k] - s.group->x) < best) {
+      best = std::abs(xs[k] - s.group->x);
+      t = k;
+    }
+  std::vector<int> slots;
+  for (const auto& p : pPuzzlePieces) slots.push_back(p.currentSquare);
+  shift(slots, static_cast<int>(i), static_cast<int>(t + 1));
+  for (std::size_t k = 0; k < pPuzzlePieces.size(); ++k) {
+    Strip& p = pPuzzlePieces[k];
+    const bool moved = p.currentSquare != slots[k];
+    p.currentSquare = slots[k];
+    if (k == i || !moved) continue;
+    pf::TweenSpec move;
+    move.set("x", pSquares[static_cast<std::size_t>(p.currentSquare - 1)]);
+    move.time = kMoveMs;
+    move.easing = "outCubic";
+    tweens_.push_back(scope.transitionTo(p.group, std::move(move)));
+  }
+  pf::TweenSpec home;
+  home.set("x", pSquares[t]).set("y", 0).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+  home.time = kMoveMs;
+  home.easing = "outCubic";
+  tweens_.push_back(scope.transitionTo(s.group, std::move(home)));
+  roundGroup->toFront(s.group.get());
+  playSound("snap");
+  const bool solved = std::all_of(pPuzzlePieces.begin(), pPuzzlePieces.end(),
+                                  [](const Strip& p) { return p.currentSquare == p.id; });
+  if (!solved) return;
+  celebrate();
+  roundWon();
+}
+
+void SortImageByNumbers::celebrate() {
+  for (std::size_t k = 0; k < pPuzzlePieces.size(); ++k) {
+    pPuzzlePieces[k].celebration = scope.performWithDelay(150.0 * static_cast<double>(k + 1), [this, k] {
+      if (k >= pPuzzlePieces.size()) return;
+      Strip& s = pPuzzlePieces[k];
+      s.celebration = 0;
+      double x = kPictureW / pPuzzlePieces.size() / 2, y = 0;
+      if (s.label && s.label->pDisplayGroup) {
+        auto lg = s.label->pDisplayGroup;
+        s.label->setTextColor(0x2f / 255.0, 0x8f / 255.0, 0);
+        lg->xScale = lg->yScale = 0.6;
+        pf::TweenSpec pop;
+        pop.set("xScale", 1).set("yScale", 1);
+        pop.time = 1000;
+        pop.easing = "outElastic";
+        tweens_.push_back(scope.transitionTo(lg, std::move(pop)));
+        if (lg->isVisible) {
+          x = lg->x;
+          y = lg->y;
+        }
+      }
+      starPoints.push_back({s.group->x + x, y});
+      if (auto stars = pf::loadEmitter(s.group.get(), kStarsFile)) {
+        stars->x = x;
+        stars->y = y;
+      }
+      if (s.label && s.label->pDisplayGroup) s.group->toFront(s.label->pDisplayGroup.get());
+    });
+  }
+}
+
+}  // namespace nolu
