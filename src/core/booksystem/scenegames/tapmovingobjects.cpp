@@ -63,6 +63,18 @@ bool TapMovingObjects::passedEnd(double x, double y, double dx, double dy, doubl
   return (dx > 0 && x > endX) || (dx < 0 && x < endX) || (dy > 0 && y > endY) || (dy < 0 && y < endY);
 }
 
+bool TapMovingObjects::madePastEnd(const Kind& k) {
+  if (k.gravity) return false;
+  // The values spread() can give: lo alone, or lo + 1 to hi.
+  const auto range = [](double lo, double hi) { return lo < hi ? std::pair{lo + 1, hi} : std::pair{lo, lo}; };
+  const auto axis = [&](double p1, double p2, double sLo, double sHi, double end) {
+    const auto [pMin, pMax] = range(p1, p2);
+    const auto [sMin, sMax] = range(sLo, sHi);
+    return (sMax > 0 && pMax > end) || (sMin < 0 && pMin < end);
+  };
+  return axis(k.x1, k.x2, k.minX, k.maxX, k.endX) || axis(k.y1, k.y2, k.minY, k.maxY, k.endY);
+}
+
 void TapMovingObjects::buildFixedParts() {
   if (!pItemXML) return;
   if (auto bar = pItemXML->child("progressbar")) {
@@ -86,7 +98,12 @@ void TapMovingObjects::buildFixedParts() {
   }
   setScore("-/-");
   if (auto objects = pItemXML->child("objects"))
-    for (const auto& item : objects->childList("item")) pXMLObjects.push_back(readKind(item));
+    for (const auto& item : objects->childList("item")) {
+      pXMLObjects.push_back(readKind(item));
+      if (madePastEnd(pXMLObjects.back()))
+        diagnostic("the object " + games::textOf(*item) +
+                   " can be made past an end line it heads for and leave unseen: check its creationbox, speed and endcoordinates");
+    }
   if (pXMLObjects.empty()) diagnostic("no moving objects");
   scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onEnterFrame();

@@ -28,6 +28,9 @@ class TapMovingObjects : public LearningGame {
   static double spread(double lo, double hi);
   // Whether an object moving by (dx, dy) at (x, y) has passed its end lines.
   static bool passedEnd(double x, double y, double dx, double dy, double endX, double endY);
+  // Whether some objects of a kind that moves in lines would be made already past an end line
+  // they head for, and so leave before they are ever seen.
+  static bool madePastEnd(const Kind& k);
 
   struct Moving {
     pf::ObjectPtr picture;

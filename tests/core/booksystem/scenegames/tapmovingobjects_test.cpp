@@ -2,6 +2,7 @@
 
 #include "core/booksystem/scenegames/gametestkit.h"
 #include "core/booksystem/scenegames/tapmovingobjects.h"
+#include "support/xml.h"
 
 using namespace nolu;
 using gametest::GameFixture;
@@ -20,6 +21,30 @@ TEST(TapRules, EndLines) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(TapMovingObjects::passedEnd(c.x, c.y, c.dx, c.dy, 500, 400), c.passed) << c.x << "," << c.y;
+}
+
+// A kind made past an end line it heads for would leave before it is ever seen.
+TEST(TapRules, KindsMadePastTheirEndLine) {
+  struct Case {
+    const char* box;
+    const char* end;
+    const char* speed;
+    bool gravity;
+    bool past;
+  };
+  const std::vector<Case> cases = {
+      {"-60,300,-60,780", "1400,0", "3,6,0,0", false, false},     // crosses to the right
+      {"1400,290,1400,480", "-60,0", "-7,-4,-1,1", false, true},  // may drift down, already below y 0
+      {"1400,290,1400,480", "-60,1000", "-7,-4,-1,1", false, false},
+      {"100,200,100,200", "50,0", "5,5,0,0", false, true},      // moves right from past x 50
+      {"100,200,100,200", "50,0", "-5,-5,0,0", false, false},   // moves left towards x 50
+      {"200,1040,1130,1040", "0,0", "-1,1,0,0", true, false},   // thrown: no end lines
+  };
+  for (const auto& c : cases) {
+    auto node = nolu::testing::xml(std::string("<item creationbox='") + c.box + "' endcoordinates='" + c.end + "' speed='" +
+                                  c.speed + "'" + (c.gravity ? " gravity='400,400'" : "") + ">a.png</item>");
+    EXPECT_EQ(TapMovingObjects::madePastEnd(TapMovingObjects::readKind(node)), c.past) << c.box << " " << c.end << " " << c.speed;
+  }
 }
 
 class TapTest : public GameFixture {
