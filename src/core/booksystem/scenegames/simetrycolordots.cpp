@@ -73,18 +73,17 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
   // Each grid keeps its content centred on its own position.
   const double cx = (columns - 1) * offset / 2, cy = (rows - 1) * offset / 2;
   const double ww = numberAttr(*whiteXML_, "width", 50), wh = numberAttr(*whiteXML_, "height", 50);
-  const std::string whiteFile = pResourcePath + games::textOf(*whiteXML_);
+  const std::string whiteFile = games::textOf(*whiteXML_);
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= columns; ++c) {
       const int k = pf::random().integer(1, static_cast<int>(colours_.size()));
       const XmlNode& dot = *colours_[static_cast<std::size_t>(k - 1)];
-      auto model = pf::newImage(pLeftGroup.get(), pResourcePath + games::textOf(dot), pBasePath,
-                                numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
+      auto model = picture(pLeftGroup.get(), games::textOf(dot), numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
       model->name = "modeldot";
       model->x = (c - 1) * offset - cx;
       model->y = (r - 1) * offset - cy;
       pDots.push_back(model);
-      auto cell = pf::newImage(pRightGroup.get(), whiteFile, pBasePath, ww, wh);
+      auto cell = picture(pRightGroup.get(), whiteFile, ww, wh);
       cell->name = cellName(k);
       cell->x = -(c - 1) * offset + cx;
       cell->y = (r - 1) * offset - cy;
@@ -102,8 +101,7 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
 
   for (std::size_t i = 0; i < colours_.size(); ++i) {
     const XmlNode& dot = *colours_[i];
-    auto pal = pf::newImage(roundGroup.get(), pResourcePath + games::textOf(dot), pBasePath,
-                            numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
+    auto pal = picture(roundGroup.get(), games::textOf(dot), numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
     pal->name = "palettedot" + std::to_string(i + 1);
     const pf::Point at = placeOf(dot);
     pal->x = at.x;
@@ -133,8 +131,7 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
   auto copy = std::make_shared<Copy>();
   copy->colour = colour;
   copy->origin = {pal->x, pal->y};
-  copy->picture = pf::newImage(roundGroup.get(), pResourcePath + games::textOf(dot), pBasePath,
-                               numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
+  copy->picture = picture(roundGroup.get(), games::textOf(dot), numberAttr(dot, "width", 50), numberAttr(dot, "height", 50));
   copy->picture->name = "dotcopy" + std::to_string(colour);
   copy->picture->x = pal->x;
   copy->picture->y = pal->y;

@@ -73,10 +73,10 @@ void SortImageByNumbers::clearRound() {
 void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
   labels = TableHelper::explode(",", games::textOf(puzzle)).value_or(std::vector<std::string>{""});
   const int n = static_cast<int>(labels.size());
-  std::string picture;
+  std::string backgroundFile;
   if (!pBackgrounds.empty()) {
     backgroundCursor = backgroundCursor % pBackgrounds.size() + 1;
-    picture = pBackgrounds[backgroundCursor - 1];
+    backgroundFile = pBackgrounds[backgroundCursor - 1];
   }
   const std::vector<int> start = TableHelper::unsortedTable(n);
   for (int k = 1; k <= n; ++k) pSquares.push_back(slotX(k, n));
@@ -99,7 +99,7 @@ void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
     auto slice = pf::newGroup(s.group.get());
     // Only the slice shows and takes touches, not the rest of the picture under the mask.
     slice->clip = pf::Bounds{0, -kPictureH / 2, w, kPictureH / 2, false};
-    auto pic = pf::newImage(slice.get(), pResourcePath + picture, pBasePath, kPictureW, kPictureH);
+    auto pic = picture(slice.get(), backgroundFile, kPictureW, kPictureH);
     pic->x = kPictureW / 2 - (i - 1) * w;
     if (!maskFile_.empty() && ms.width > 0 && ms.height > 0) {
       auto m = std::make_shared<pf::Mask>();

@@ -80,8 +80,7 @@ void TapMovingObjects::buildFixedParts() {
   if (auto bar = pItemXML->child("progressbar")) {
     barStart = numberAttr(*bar, "startx", 0);
     barEnd = numberAttr(*bar, "endx", 0);
-    pProgressBar = pf::newImage(pGameGroup.get(), pResourcePath + games::textOf(*bar), pBasePath,
-                                numberAttr(*bar, "width", 100), numberAttr(*bar, "height", 20));
+    pProgressBar = picture(pGameGroup.get(), games::textOf(*bar), numberAttr(*bar, "width", 100), numberAttr(*bar, "height", 20));
     pProgressBar->name = "progressbar";
     pProgressBar->x = barStart;
     pProgressBar->y = numberAttr(*bar, "starty", 0);
@@ -171,7 +170,7 @@ void TapMovingObjects::giveNextPiece() {
   const Kind& k = pXMLObjects[static_cast<std::size_t>(pf::random().integer(1, static_cast<int>(pXMLObjects.size())) - 1)];
   const double scale = numberAttr(*puzzle_, "scalefactor", 1), speed = numberAttr(*puzzle_, "speedfactor", 1);
   auto m = std::make_shared<Moving>();
-  m->picture = pf::newImage(roundGroup.get(), pResourcePath + games::textOf(*k.xml), pBasePath, k.width, k.height);
+  m->picture = picture(roundGroup.get(), games::textOf(*k.xml), k.width, k.height);
   m->picture->name = "movingobject";
   m->picture->xScale = scale * k.xScale;
   m->picture->yScale = scale;

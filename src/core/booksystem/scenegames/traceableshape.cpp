@@ -4,8 +4,8 @@
 #include "platform/names.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -82,11 +82,19 @@ TraceableShape::TraceableShape(const XmlNodePtr& shape, const std::string& shape
       ok = false;
     }
   }
-  const std::string outline = folder + "placeholders/" + pId + ".png";
-  if (!std::filesystem::exists(pf::engine().storage().pathFor(outline, dir)))
-    pf::print("[traceableshape] " + pId + ": no outline picture " + outline);
-  else
-    pf::newImage(pDisplayGroup.get(), outline, dir, w, h)->name = "traceoutline";
+  // A picture that cannot be read leaves a transparent stand-in, so that nothing is missing
+  // from the structure, and a shape that never starts.
+  std::set<std::string> unreadable;
+  const auto pictureOr = [&](const std::string& file, double pw, double ph) -> pf::ObjectPtr {
+    if (auto img = pf::newImage(pDisplayGroup.get(), file, dir, pw, ph)) return img;
+    if (unreadable.insert(file).second)
+      pf::print("[traceableshape] " + pId + ": the picture " + file + " cannot be read: the shape cannot start");
+    ok = false;
+    auto standIn = pf::newRect(pDisplayGroup.get(), 0, 0, pw, ph);
+    standIn->fill = pf::Color{1, 1, 1, 0};
+    return standIn;
+  };
+  pictureOr(folder + "placeholders/" + pId + ".png", w, h)->name = "traceoutline";
 
   const XmlNodePtr progress = referencePoints ? referencePoints->child("progresspoint") : nullptr;
   const XmlNodePtr end = referencePoints ? referencePoints->child("endpoint") : nullptr;
@@ -95,7 +103,7 @@ TraceableShape::TraceableShape(const XmlNodePtr& shape, const std::string& shape
     std::vector<pf::ObjectPtr> pictures;
     for (std::size_t k = 0; k < path.size(); ++k) {
       const bool last = k + 1 == path.size();
-      auto p = pf::newImage(pDisplayGroup.get(), resourcePath + textOf(last ? end : progress), dir, pw, ph);
+      auto p = pictureOr(resourcePath + textOf(last ? end : progress), pw, ph);
       p->x = path[k].x;
       p->y = path[k].y;
       p->isVisible = false;
@@ -145,8 +153,9 @@ void TraceableShape::init() {
     return true;
   });
   // A finger lifted outside the box ends the stroke as well.
-  scope.addRuntimeListener("touchLifted", [this](pf::Event&) {
-    if (pTracing) wrongTrace(kLifted);
+  scope.addRuntimeListener("touchLifted", [this](pf::Event& e) {
+    // Only the finger that draws: another one lifted elsewhere leaves the stroke alone.
+    if (pTracing && e.id == strokeFinger_) wrongTrace(kLifted);
     return false;
   });
 }
@@ -228,6 +237,7 @@ bool TraceableShape::onTouchPoint(pf::Event& e) {
   if (e.phase == pf::phase::began) {
     if (pCurrentPoint != 1) return false;
     pTracing = true;
+    strokeFinger_ = e.id;
     pKidPaths.push_back({pDisplayGroup->contentToLocal(e.x, e.y)});
     pKidLines.emplace_back();
     if (!raise("startpath")) return false;

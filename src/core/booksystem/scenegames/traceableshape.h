@@ -70,6 +70,7 @@ class TraceableShape {
   pf::Scope scope;
   bool ready_ = false;
   pf::ListenerId pointListener_ = 0;
+  int strokeFinger_ = 0;  // the touch id that began the stroke
   pf::TweenId blink_ = 0;
 };
 

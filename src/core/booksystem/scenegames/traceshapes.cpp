@@ -116,6 +116,8 @@ void TraceShapes::createResult(const XmlNode& shape) {
   const std::string file = pResourcePath + pItemXML->attrOr("shapespath") + "placeholders/" + shape.attrOr("id") + ".png";
   const pf::BaseDir dir = gBookManager ? gBookManager->pBasePath : pBasePath;
   auto pic = pf::newImage(pDisplayGroup.get(), file, dir, numberAttr(shape, "width", 100), numberAttr(shape, "height", 100));
+  // Without its picture the row has a gap there (the engine has said which file is missing).
+  if (!pic) return;
   pic->name = "resultshape";
   pic->xScale = pic->yScale = scale;
   pic->x = numberAttr(p, "resultleft", 0) + numberAttr(p, "resultxoffset", 0) * k;

@@ -118,4 +118,25 @@ TEST_F(StripTest, BackgroundsComeInTheDrawnOrderAndRepeat) {
   EXPECT_EQ(g->backgroundCursor, cursor % 3 + 1);
 }
 
+// A lone background and a lone puzzle are lists of one.
+TEST_F(StripTest, LoneBackgroundAndPuzzlePlay) {
+  auto* g = game<SortImageByNumbers>("sortimagebynumbers", "iterations='2'",
+                                     std::string(gametest::kSounds) +
+                                         "<backgrounds mask='card.png'><background>bg2.png</background></backgrounds>"
+                                         "<textstyle fontsize='40'/><puzzles><puzzle level='1'>1,2,3</puzzle></puzzles>");
+  ASSERT_TRUE(g);
+  g->startGame2(1);
+  ASSERT_EQ(g->pBackgrounds, std::vector<std::string>{"bg2.png"});
+  ASSERT_EQ(g->pPuzzlePieces.size(), 3u);
+  EXPECT_NE(pictureOf(*g).find("bg2.png"), std::string::npos);
+  for (int k = 1; k <= 3 && countOf("gameIterationOK") < 1; ++k) {
+    auto it = std::find_if(g->pPuzzlePieces.begin(), g->pPuzzlePieces.end(), [k](const auto& s) { return s.id == k; });
+    dropOn(*g, static_cast<std::size_t>(it - g->pPuzzlePieces.begin()), k);
+  }
+  EXPECT_EQ(countOf("gameIterationOK"), 1);
+  advance(2600);
+  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_NE(pictureOf(*g).find("bg2.png"), std::string::npos);
+}
+
 }  // namespace

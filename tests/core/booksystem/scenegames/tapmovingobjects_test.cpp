@@ -49,13 +49,15 @@ TEST(TapRules, KindsMadePastTheirEndLine) {
 
 class TapTest : public GameFixture {
  protected:
-  TapMovingObjects* tapping(const std::string& puzzle, const std::string& kind, int iterations = 2) {
+  TapMovingObjects* tapping(const std::string& puzzle, const std::string& kind, int iterations = 2, int copies = 2) {
+    std::string kinds;
+    for (int i = 0; i < copies; ++i) kinds += kind;
     auto* g = game<TapMovingObjects>(
         "tapmovingobjects", "iterations='" + std::to_string(iterations) + "'",
         std::string(gametest::kSounds) +
             "<progressbar width='400' height='40' startx='100' endx='700' starty='80'>slot.png</progressbar>"
             "<score left='1000' top='80' fontsize='40'/><mask>bg1.png</mask><objects>" +
-            kind + kind + "</objects><puzzles><puzzle level='1' " + puzzle + "/></puzzles>");
+            kinds + "</objects><puzzles><puzzle level='1' " + puzzle + "/></puzzles>");
     if (g) g->startGame2(1);
     return g;
   }
@@ -156,6 +158,27 @@ TEST_F(TapTest, DestroyDuringTheEndDelayLeavesNothingRunning) {
   EXPECT_TRUE(g->scope.empty());
   advance(3000);
   EXPECT_EQ(countOf("gameCompleted"), 0);
+}
+
+// A lone object kind is a list of one.
+TEST_F(TapTest, LoneObjectKindPlays) {
+  auto* g = tapping("numitemstocomplete='2' creationdelay='100' maxitemsonscreen='3'", kStill, 2, 1);
+  ASSERT_EQ(g->pXMLObjects.size(), 1u);
+  ASSERT_EQ(g->pObjects.size(), 1u);
+  tapObject(*g);
+  EXPECT_EQ(g->scoreText, "1/2");
+}
+
+// A picture that cannot be read leaves a stand-in of its size: the round still plays.
+TEST_F(TapTest, MissingObjectPictureStillPlays) {
+  auto* g = tapping("numitemstocomplete='2' creationdelay='100' maxitemsonscreen='3'",
+                    "<item width='60' height='40' creationbox='300,400,300,400' endcoordinates='2000,2000' speed='0,0,0,0'>gone.png</item>");
+  ASSERT_EQ(g->pObjects.size(), 1u);
+  const pf::Bounds b = g->pObjects[0]->picture->contentBounds();
+  EXPECT_NEAR(b.width(), 60, 1e-9);
+  EXPECT_NEAR(b.height(), 40, 1e-9);
+  tapObject(*g);
+  EXPECT_EQ(g->scoreText, "1/2");
 }
 
 }  // namespace

@@ -51,10 +51,12 @@ class TraceTest : public GameFixture {
     std::ofstream(dir.file("shapes/band.json"))
         << R"({"id":"band","mask":"maskband.png","paths":[[{"x":-80,"y":-60},{"x":-80,"y":0},{"x":-80,"y":60}],[{"x":-40,"y":60}]]})";
     std::ofstream(dir.file("shapes/broken.json")) << "{ not json";
+    std::ofstream(dir.file("shapes/nomask.json")) << R"({"mask":"gone.png","paths":[[{"x":-80,"y":-60}]]})";
+    std::ofstream(dir.file("shapes/nooutline.json")) << R"({"mask":"maskband.png","paths":[[{"x":-80,"y":-60}]]})";
   }
-  std::unique_ptr<TraceableShape> shape(const std::string& id = "band") {
+  std::unique_ptr<TraceableShape> shape(const std::string& id = "band", const std::string& point = "point.png") {
     auto s = std::make_unique<TraceableShape>(layertest::xml("<shape id='" + id + "' width='200' height='200'/>"), "shapes/",
-                                              layertest::xml("<referencepoints><progresspoint width='30' height='30'>point.png"
+                                              layertest::xml("<referencepoints><progresspoint width='30' height='30'>" + point +
                                                              "</progresspoint><endpoint>end.png</endpoint></referencepoints>"),
                                               "", pf::BaseDir::Resource);
     s->pDisplayGroup->x = 300;
@@ -129,7 +131,15 @@ TEST_F(TraceTest, FaultsAndTheRestart) {
          glide(at(-80, -40), at(-80, -99));
        }, "wrong3"},
       // Left the box and lifted outside: still ends the stroke.
-      {"lifted outside", [&](const pf::Point& p) { glide(p, at(-80, -99)); e.injectTouch("moved", 300, 150); e.injectTouch("ended", 300, 150); }, "wrong1"},
+      {"lifted outside", [&](const pf::Point& p) {
+         glide(p, at(-80, -99));
+         e.injectTouch("moved", 300, 150);
+         // Another finger lifted out there is not the one that draws.
+         e.injectTouch("began", 900, 700, 2);
+         e.injectTouch("ended", 900, 700, 2);
+         EXPECT_TRUE(traced.back() == "activatenextpoint");
+         e.injectTouch("ended", 300, 150);
+       }, "wrong1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,11 +165,24 @@ TEST_F(TraceTest, FaultsAndTheRestart) {
 }
 
 TEST_F(TraceTest, UnreadableShapeCannotStart) {
-  pf::PrintCapture log;
-  for (const char* id : {"broken", "missing"}) {
-    auto s = shape(id);
+  struct Case {
+    const char* id;
+    const char* point;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"broken", "point.png", "shapes/broken.json cannot be read"},
+      {"missing", "point.png", "shapes/missing.json cannot be read"},
+      {"nomask", "point.png", "the mask gone.png cannot be read"},
+      {"nooutline", "point.png", "placeholders/nooutline.png cannot be read"},
+      {"band", "gone.png", "the picture gone.png cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    pf::PrintCapture log;
+    auto s = shape(c.id, c.point);
     EXPECT_FALSE(s->canStart());
-    EXPECT_TRUE(log.contains("cannot be read"));
+    EXPECT_TRUE(log.contains(c.said));
     pf::engine().injectTouch("began", 300, 300);
     pf::engine().injectTouch("ended", 300, 300);
     EXPECT_TRUE(traced.empty());
