@@ -91,6 +91,14 @@ def piece(s, w, h, col):
     s.add(s.shaded(rrect(6, 6, w - 12, h - 16, 22), col, (w / 2, h / 2, w / 2 - 6, h / 2 - 10), lw=5))
 
 
+def place_with_friends(s, place, pose, nolu, tovik):
+    """A place of the tale, its layers stacked, with Nolu in a pose and a happy Tovik between the
+    middle and the near layer; nolu and tovik are (x, y, scale) on the stage."""
+    return "".join([sc.far_layer(s, place), sc.mid_layer(s, place, sc.PLACES[place]),
+                    ch.nolu(s, *nolu, ch.NOLU_POSES[pose]), ch.tovik(s, *tovik, ch.TOVIK_POSES["happy"]),
+                    sc.near_layer(s, place, sc.PLACES[place])])
+
+
 def picture(place, pose):
     """A place of the tale with Nolu and Tovik, for the addition puzzle to uncover."""
     W, H = 720, 432
@@ -99,11 +107,7 @@ def picture(place, pose):
 
     def draw(s):
         s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
-        s.add(sc.far_layer(s, place))
-        s.add(sc.mid_layer(s, place, sc.PLACES[place]))
-        s.add(ch.nolu(s, 540, 772, 1.3, ch.NOLU_POSES[pose]))
-        s.add(ch.tovik(s, 820, 770, 1.25, ch.TOVIK_POSES["happy"]))
-        s.add(sc.near_layer(s, place, sc.PLACES[place]))
+        s.add(place_with_friends(s, place, pose, (540, 772, 1.3), (820, 770, 1.25)))
         s.add('</g>')
         s.add(ink("M 4 4 H %d V %d H 4 Z" % (W - 4, H - 4), width=8))
     return draw

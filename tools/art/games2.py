@@ -196,11 +196,7 @@ def square_picture(place, pose):
     def draw(s):
         k = S / 960.0
         s.add('<g transform="scale(%s) translate(%s 0)">' % (f(k), f(-300)))
-        s.add(sc.far_layer(s, place))
-        s.add(sc.mid_layer(s, place, sc.PLACES[place]))
-        s.add(ch.nolu(s, 560, 780, 1.5, ch.NOLU_POSES[pose]))
-        s.add(ch.tovik(s, 900, 790, 1.4, ch.TOVIK_POSES["happy"]))
-        s.add(sc.near_layer(s, place, sc.PLACES[place]))
+        s.add(gm.place_with_friends(s, place, pose, (560, 780, 1.5), (900, 790, 1.4)))
         s.add('</g>')
     return draw
 

@@ -90,11 +90,7 @@ def strip_picture(place, pose):
 
     def draw(s):
         s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
-        s.add(sc.far_layer(s, place))
-        s.add(sc.mid_layer(s, place, sc.PLACES[place]))
-        s.add(ch.nolu(s, 520, 772, 1.3, ch.NOLU_POSES[pose]))
-        s.add(ch.tovik(s, 830, 770, 1.25, ch.TOVIK_POSES["happy"]))
-        s.add(sc.near_layer(s, place, sc.PLACES[place]))
+        s.add(gm.place_with_friends(s, place, pose, (520, 772, 1.3), (830, 770, 1.25)))
         s.add('</g>')
     return draw
 

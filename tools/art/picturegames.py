@@ -25,11 +25,7 @@ def gap_scene(s, place, pose):
     k = GAP_W / 1180.0
     top = 190
     out = ['<g transform="scale(%s) translate(-10 %s)">' % (f(k), f(-top))]
-    out.append(sc.far_layer(s, place))
-    out.append(sc.mid_layer(s, place, sc.PLACES[place]))
-    out.append(ch.nolu(s, 430, 772, 1.3, ch.NOLU_POSES[pose]))
-    out.append(ch.tovik(s, 900, 770, 1.25, ch.TOVIK_POSES["happy"]))
-    out.append(sc.near_layer(s, place, sc.PLACES[place]))
+    out.append(gm.place_with_friends(s, place, pose, (430, 772, 1.3), (900, 770, 1.25)))
     out.append('</g>')
     return "".join(out)
 
