@@ -114,19 +114,8 @@ void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
 
 void AdditionAndItemsCount::onDrop(std::size_t c, pf::Point drop) {
   if (c >= cards.size()) return;
-  Card& card = cards[c];
-  if (card.right && games::withinRadius(drop, answerSlot, kDropRadius)) {
-    snapTo(card.group, answerSlot);
-    showStars(drop.x, drop.y);
-    roundWon();
-    return;
-  }
-  playSound("snap");
-  auto group = card.group;
-  const pf::Point home = card.home;
-  const double scale = group->xScale;
-  if (!raise("gameKO")) return;
-  sendHome(group, home, scale);
+  const Card& card = cards[c];
+  answerDropped(card.group, card.right, drop, answerSlot, card.home, card.group->xScale);
 }
 
 }  // namespace nolu

@@ -404,6 +404,21 @@ void LearningGame::sendHome(const pf::ObjectPtr& piece, pf::Point home, double s
   scope.transitionTo(piece, std::move(t));
 }
 
+void LearningGame::answerDropped(const pf::ObjectPtr& piece, bool right, pf::Point drop, pf::Point answer,
+                                 pf::Point home, double homeScale) {
+  if (right && games::withinRadius(drop, answer, kDropRadius)) {
+    snapTo(piece, answer);
+    showStars(drop.x, drop.y);
+    roundWon();
+    return;
+  }
+  playSound("snap");
+  // A listener may end the game: the piece is held here, not in the round's state.
+  auto held = piece;
+  if (!raise("gameKO")) return;
+  sendHome(held, home, homeScale);
+}
+
 void LearningGame::destroy() {
   alive_.reset();
   scope.clear();

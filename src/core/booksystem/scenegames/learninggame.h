@@ -158,11 +158,16 @@ class LearningGame : public GameItem {
     std::optional<double> liftScale = 1.0;  // none: the lift leaves the scale (a mirrored piece stays so)
     bool liftUpright = false;               // the lift also turns the piece back to rotation 0
     std::function<void()> onBegin = nullptr;  // when the piece is picked up, before the lift
-    std::function<void()> onLift;  // after a lift was let through
+    std::function<void()> onLift = nullptr;  // after a lift was let through
   };
   void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
   void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);
   void sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale);
+  // An answer piece let go at `drop`: the right one within reach of the answer snaps onto it,
+  // with stars at the drop, and wins the round; any other plays "snap", raises "gameKO" and
+  // goes home at the given scale.
+  void answerDropped(const pf::ObjectPtr& piece, bool right, pf::Point drop, pf::Point answer, pf::Point home,
+                     double homeScale);
 
  private:
   void buildCheckButton(const XmlNodePtr& element);

@@ -131,23 +131,13 @@ void SubstractionWithImages::buildRound(const XmlNode& puzzle) {
 
 void SubstractionWithImages::onDrop(std::size_t i, pf::Point drop) {
   if (i >= pDraggableItems.size()) return;
-  Tile& tile = pDraggableItems[i];
-  if (tile.isSolution && games::withinRadius(drop, pSolutionPosition, kDropRadius)) {
-    snapTo(tile.group, pSolutionPosition);
-    showStars(drop.x, drop.y);
-    roundWon();
-    return;
-  }
-  auto group = tile.group;
-  const pf::Point home = tile.home;
+  const Tile& tile = pDraggableItems[i];
   // A tile only touched is put down again: no answer was given.
   if (drop.x == start_.x && drop.y == start_.y) {
-    sendHome(group, home, 1);
+    sendHome(tile.group, tile.home, 1);
     return;
   }
-  playSound("snap");
-  if (!raise("gameKO")) return;
-  sendHome(group, home, 1);
+  answerDropped(tile.group, tile.isSolution, drop, pSolutionPosition, tile.home, 1);
 }
 
 }  // namespace nolu
