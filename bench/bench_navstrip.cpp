@@ -1,20 +1,16 @@
 // The navigation bar's thumbnail strip scrolling over a book scene that runs its animations:
 // one frame (clock step and drawing) with the strip, 12 thumbnails in a fling, against the
 // same frame of the scene alone. Goal: ratio <= 1.1.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 
+#include "benchkit.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scrollview.h"
-#include "platform/sdl/renderer.h"
 
 namespace {
 
@@ -22,24 +18,8 @@ constexpr int kAnimated = 40;  // pictures moving, turning and fading as a busy 
 constexpr int kThumbnails = 12;
 
 pf::Renderer& renderer() {
-  static pf::Renderer* r = [] {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_Init(SDL_INIT_VIDEO);
-    pf::RendererOptions ro;
-    ro.visible = false;
-    ro.resizable = false;
-    auto made = pf::Renderer::create(ro);
-    if (!made) std::abort();
-    return made.release();
-  }();
+  static pf::Renderer* r = bench::offscreenRenderer().release();
   return *r;
-}
-
-void writePicture(const std::filesystem::path& file, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-  IMG_SavePNG(s, file.c_str());
-  SDL_FreeSurface(s);
 }
 
 // Keeps a picture tweening back and forth for as long as the run lasts.
@@ -56,24 +36,18 @@ void animate(const std::shared_ptr<pf::Image>& img, std::mt19937& rng) {
   pf::engine().transitionTo(img, std::move(t));
 }
 
-void finish(SDL_Renderer* r) {
-  std::uint32_t px;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
-}
-
 void BM_NavStripOverSceneFrameRatio(benchmark::State& state) {
   pf::Renderer& rend = renderer();
   const auto dir = std::filesystem::temp_directory_path() / "nolu-bench-navstrip";
   std::filesystem::create_directories(dir);
-  writePicture(dir / "far.png", 1332, 960, 140, 200, 240);
-  writePicture(dir / "mid.png", 1998, 960, 130, 210, 150);
-  writePicture(dir / "near.png", 2664, 960, 120, 200, 110);
-  writePicture(dir / "panel.png", 1120, 190, 255, 246, 229);
-  writePicture(dir / "button.png", 120, 120, 240, 160, 90);
-  writePicture(dir / "actor.png", 260, 280, 80, 180, 190);
-  writePicture(dir / "thumb.png", 262, 153, 240, 200, 120);
-  writePicture(dir / "bar.png", 1116, 310, 255, 246, 229);
+  nolu::testing::solidPng(dir / "far.png", 1332, 960, {140, 200, 240, 255});
+  nolu::testing::solidPng(dir / "mid.png", 1998, 960, {130, 210, 150, 255});
+  nolu::testing::solidPng(dir / "near.png", 2664, 960, {120, 200, 110, 255});
+  nolu::testing::solidPng(dir / "panel.png", 1120, 190, {255, 246, 229, 255});
+  nolu::testing::solidPng(dir / "button.png", 120, 120, {240, 160, 90, 255});
+  nolu::testing::solidPng(dir / "actor.png", 260, 280, {80, 180, 190, 255});
+  nolu::testing::solidPng(dir / "thumb.png", 262, 153, {240, 200, 120, 255});
+  nolu::testing::solidPng(dir / "bar.png", 1116, 310, {255, 246, 229, 255});
   pf::EngineOptions eo;
   eo.resourceDir = dir.string();
   pf::resetEngine(eo);
@@ -135,29 +109,23 @@ void BM_NavStripOverSceneFrameRatio(benchmark::State& state) {
     phase = (phase + 1) % 3;
   };
 
-  using clock = std::chrono::steady_clock;
-  double withS = 0, aloneS = 0;
-  for (auto _ : state) {
-    nav->isVisible = true;
-    auto t0 = clock::now();
-    keepScrolling();
-    eng.stepFrame();
-    rend.render(eng.stage());
-    finish(rend.sdl());
-    auto t1 = clock::now();
-    // The scene alone: the bar is not on the screen (its strip may still be coasting).
-    nav->isVisible = false;
-    eng.stepFrame();
-    rend.render(eng.stage());
-    finish(rend.sdl());
-    auto t2 = clock::now();
-    withS += std::chrono::duration<double>(t1 - t0).count();
-    aloneS += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["with_strip_ms"] = withS / n * 1000;
-  state.counters["scene_alone_ms"] = aloneS / n * 1000;
-  state.counters["ratio"] = aloneS > 0 ? withS / aloneS : 0;
+  bench::alternatingRatio(
+      state, "with_strip",
+      [&] {
+        nav->isVisible = true;
+        keepScrolling();
+        eng.stepFrame();
+        rend.render(eng.stage());
+        bench::finishFrame(rend.sdl());
+      },
+      // The scene alone: the bar is not on the screen (its strip may still be coasting).
+      "scene_alone",
+      [&] {
+        nav->isVisible = false;
+        eng.stepFrame();
+        rend.render(eng.stage());
+        bench::finishFrame(rend.sdl());
+      });
   pf::setPrintEnabled(true);
   pf::resetEngine();
   std::filesystem::remove_all(dir);

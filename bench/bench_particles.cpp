@@ -1,18 +1,15 @@
 // A frame of particles: 2,000 live particles of one emitter stepped and drawn, against 2,000
 // image objects of the same texture drawn by the engine (goal: ratio <= 1.2).
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "benchkit.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/random.h"
-#include "platform/sdl/renderer.h"
 
 namespace {
 
@@ -27,23 +24,10 @@ struct Scene {
 Scene& scene() {
   static Scene* s = [] {
     auto* sc = new Scene;
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_Init(SDL_INIT_VIDEO);
     const auto dir = std::filesystem::temp_directory_path() / "nolu-bench-particles";
-    std::filesystem::create_directories(dir);
-    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 255, 220, 120, 255));
-    IMG_SavePNG(px, (dir / "star.png").c_str());
-    SDL_FreeSurface(px);
-    pf::EngineOptions eo;
-    eo.resourceDir = dir.string();
-    pf::resetEngine(eo);
+    nolu::testing::solidPng(dir / "star.png", 64, 64, {255, 220, 120, 255});
+    sc->renderer = bench::offscreenRenderer(dir);
     pf::random().seed(3);
-    pf::RendererOptions ro;
-    ro.visible = false;
-    ro.resizable = false;
-    sc->renderer = pf::Renderer::create(ro);
-    if (!sc->renderer) std::abort();
     auto* stage = pf::engine().stage();
 
     // The same spread, sizes, turns and translucency for both.
@@ -83,17 +67,11 @@ Scene& scene() {
   return *s;
 }
 
-void finish(SDL_Renderer* r) {
-  std::uint32_t px;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
-}
-
 void drawImages(Scene& s) {
   s.images->isVisible = true;
   s.particles->isVisible = false;
   s.renderer->render(pf::engine().stage());
-  finish(s.renderer->sdl());
+  bench::finishFrame(s.renderer->sdl());
 }
 
 void stepAndDrawParticles(Scene& s) {
@@ -101,7 +79,7 @@ void stepAndDrawParticles(Scene& s) {
   s.particles->isVisible = true;
   s.emitter->step(pf::kFrameMs);
   s.renderer->render(pf::engine().stage());
-  finish(s.renderer->sdl());
+  bench::finishFrame(s.renderer->sdl());
 }
 
 void BM_Draw2000Images(benchmark::State& state) {
@@ -121,21 +99,8 @@ BENCHMARK(BM_StepAndDraw2000Particles)->Unit(benchmark::kMillisecond);
 // Both alternately in one run; the ratio counter is particle frame time over image frame time.
 void BM_ParticlesOverImagesRatio(benchmark::State& state) {
   Scene& s = scene();
-  using clock = std::chrono::steady_clock;
-  double particlesS = 0, imagesS = 0;
-  for (auto _ : state) {
-    auto t0 = clock::now();
-    stepAndDrawParticles(s);
-    auto t1 = clock::now();
-    drawImages(s);
-    auto t2 = clock::now();
-    particlesS += std::chrono::duration<double>(t1 - t0).count();
-    imagesS += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["particles_ms"] = particlesS / n * 1000;
-  state.counters["images_ms"] = imagesS / n * 1000;
-  state.counters["ratio"] = imagesS > 0 ? particlesS / imagesS : 0;
+  bench::alternatingRatio(
+      state, "particles", [&] { stepAndDrawParticles(s); }, "images", [&] { drawImages(s); });
 }
 BENCHMARK(BM_ParticlesOverImagesRatio)->Unit(benchmark::kMillisecond);
 

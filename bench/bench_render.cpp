@@ -4,14 +4,13 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "benchkit.h"
 #include "platform/engine.h"
-#include "platform/sdl/renderer.h"
 
 namespace {
 
@@ -28,18 +27,8 @@ struct Scene {
 Scene& scene() {
   static Scene* s = [] {
     auto* sc = new Scene;
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_Init(SDL_INIT_VIDEO);
     sc->dir = std::filesystem::temp_directory_path() / "nolu-bench-render";
-    std::filesystem::create_directories(sc->dir);
-    pf::EngineOptions eo;
-    eo.resourceDir = sc->dir.string();
-    pf::resetEngine(eo);
-    pf::RendererOptions ro;
-    ro.visible = false;
-    ro.resizable = false;
-    sc->renderer = pf::Renderer::create(ro);
-    if (!sc->renderer) std::abort();
+    sc->renderer = bench::offscreenRenderer(sc->dir);
     for (int t = 0; t < kTextures; ++t) {
       SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
       SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 60 * t, 255 - 60 * t, 128, 255));
@@ -65,16 +54,9 @@ Scene& scene() {
   return *s;
 }
 
-// Waits for the GPU so both paths pay for their drawing.
-void finish(SDL_Renderer* r) {
-  std::uint32_t px;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
-}
-
 void drawEngine(Scene& s) {
   s.renderer->render(pf::engine().stage());
-  finish(s.renderer->sdl());
+  bench::finishFrame(s.renderer->sdl());
 }
 
 void drawRaw(Scene& s) {
@@ -100,7 +82,7 @@ void drawRaw(Scene& s) {
     }
     SDL_RenderGeometry(r, s.raw[i % kTextures], v, 4, idx, 6);
   }
-  finish(r);
+  bench::finishFrame(r);  // both paths pay for their drawing
 }
 
 void BM_RenderEngine2000Images(benchmark::State& state) {
@@ -120,21 +102,7 @@ BENCHMARK(BM_RenderRawGeometry2000Quads)->Unit(benchmark::kMillisecond);
 // Both paths alternately in one run; the ratio counter is engine time over raw time (goal <= 1.3).
 void BM_RenderEngineOverRawRatio(benchmark::State& state) {
   Scene& s = scene();
-  using clock = std::chrono::steady_clock;
-  double engineS = 0, rawS = 0;
-  for (auto _ : state) {
-    auto t0 = clock::now();
-    drawEngine(s);
-    auto t1 = clock::now();
-    drawRaw(s);
-    auto t2 = clock::now();
-    engineS += std::chrono::duration<double>(t1 - t0).count();
-    rawS += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engineS / n * 1000;
-  state.counters["raw_ms"] = rawS / n * 1000;
-  state.counters["ratio"] = rawS > 0 ? engineS / rawS : 0;
+  bench::alternatingRatio(state, "engine", [&] { drawEngine(s); }, "raw", [&] { drawRaw(s); });
 }
 BENCHMARK(BM_RenderEngineOverRawRatio)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchkit.h"
 #include "main/main.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,15 +18,6 @@
 #include "platform/virtualaudio.h"
 
 namespace {
-
-std::string resourceFolder() {
-  if (const char* env = std::getenv("NOLU_RESOURCES")) return env;
-#ifdef NOLU_DEFAULT_RESOURCES
-  return NOLU_DEFAULT_RESOURCES;
-#else
-  return {};
-#endif
-}
 
 struct Shell {
   std::unique_ptr<pf::Renderer> renderer;
@@ -37,7 +29,7 @@ struct Shell {
 // Null (with the reason in the state) when there is no resource folder or no display.
 Shell* shell(benchmark::State& state) {
   static Shell* s = [] {
-    const std::string res = resourceFolder();
+    const std::string res = bench::resourceFolder();
     if (res.empty() || !std::filesystem::exists(std::filesystem::path(res) / "mainmenu" / "title_en.png"))
       return static_cast<Shell*>(nullptr);
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

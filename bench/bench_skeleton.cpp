@@ -1,7 +1,5 @@
 // Skeletal animation: 50 skeletons of 30 bones each stepped, posed and drawn in one frame
 // (goal: 2 ms headless), and the stepping alone.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "benchkit.h"
 #include "platform/engine.h"
-#include "platform/sdl/renderer.h"
 #include "platform/skeleton.h"
 #include "platform/skeletondrawable.h"
 
@@ -48,22 +46,9 @@ struct Scene {
 Scene& scene() {
   static Scene* s = [] {
     auto* sc = new Scene;
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_Init(SDL_INIT_VIDEO);
     sc->dir = std::filesystem::temp_directory_path() / "nolu-bench-skeleton";
-    std::filesystem::create_directories(sc->dir);
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 240, 200, 160, 255));
-    IMG_SavePNG(page, (sc->dir / "page.png").c_str());
-    SDL_FreeSurface(page);
-    pf::EngineOptions eo;
-    eo.resourceDir = sc->dir.string();
-    pf::resetEngine(eo);
-    pf::RendererOptions ro;
-    ro.visible = false;
-    ro.resizable = false;
-    sc->renderer = pf::Renderer::create(ro);
-    if (!sc->renderer) std::abort();
+    nolu::testing::solidPng(sc->dir / "page.png", 16, 16, {240, 200, 160, 255});
+    sc->renderer = bench::offscreenRenderer(sc->dir);
     auto atlas = pf::Atlas::parse("page page.png\nsize 16 16\nregion p\nbounds 0 0 16 16\n", "");
     auto data = pf::SkeletonData::parse(skeletonJson(), atlas.get());
     if (!data || data->bones.size() != kBones) std::abort();
@@ -93,12 +78,6 @@ void stepAll(Scene& s) {
     r.state->apply(*r.skeleton);
     r.skeleton->updateWorldTransform();
   }
-}
-
-void finish(SDL_Renderer* r) {
-  std::uint32_t px;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
 }
 
 void BM_Step50Skeletons30Bones(benchmark::State& state) {
@@ -135,7 +114,7 @@ void BM_StepAndDraw50Skeletons30Bones(benchmark::State& state) {
   for (auto _ : state) {
     stepAll(s);
     s.renderer->render(pf::engine().stage());
-    finish(s.renderer->sdl());
+    bench::finishFrame(s.renderer->sdl());
   }
   state.counters["draw_calls"] = static_cast<double>(s.renderer->drawCalls());
   state.SetItemsProcessed(state.iterations() * kSkeletons);
@@ -147,7 +126,7 @@ void BM_RenderEmptyFrame(benchmark::State& state) {
   auto empty = pf::newGroup();
   for (auto _ : state) {
     s.renderer->render(empty.get());
-    finish(s.renderer->sdl());
+    bench::finishFrame(s.renderer->sdl());
   }
 }
 BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchkit.h"
 #include "main/main.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,17 +15,8 @@
 
 namespace {
 
-std::string resourceFolder() {
-  if (const char* env = std::getenv("NOLU_RESOURCES")) return env;
-#ifdef NOLU_DEFAULT_RESOURCES
-  return NOLU_DEFAULT_RESOURCES;
-#else
-  return {};
-#endif
-}
-
 void BM_StartupToFirstFrame(benchmark::State& state) {
-  const std::string res = resourceFolder();
+  const std::string res = bench::resourceFolder();
   if (res.empty() || !std::filesystem::exists(std::filesystem::path(res) / "sound" / "tap.mp3")) {
     state.SkipWithError(("no built resource folder at '" + res +
                          "' (build the nolu_resources target, or set NOLU_RESOURCES)").c_str());

@@ -1,14 +1,34 @@
 #pragma once
-// Shared set-up of the benchmarks that build layouts: a fresh, silent engine whose resource
-// folder holds one tiny picture, "pic.png".
+// Shared set-up of the benchmarks: a fresh, silent engine whose resource folder holds one tiny
+// picture, "pic.png", for those that build layouts; an offscreen renderer and a timing of two
+// ways against each other for those that draw.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl/renderer.h"
 #include "support/png.h"
 
 namespace bench {
+
+// The app's built resource folder, for the benchmarks that start the app: NOLU_RESOURCES, else
+// the build's own; empty when neither is known.
+inline std::string resourceFolder() {
+  if (const char* env = std::getenv("NOLU_RESOURCES")) return env;
+#ifdef NOLU_DEFAULT_RESOURCES
+  return NOLU_DEFAULT_RESOURCES;
+#else
+  return {};
+#endif
+}
 
 // Returns the folder, for the benchmark to remove when it is done.
 inline std::filesystem::path resetEngineWithPicture(const std::string& folderName) {
@@ -20,6 +40,59 @@ inline std::filesystem::path resetEngineWithPicture(const std::string& folderNam
   pf::resetEngine(opts);
   pf::setPrintEnabled(false);
   return dir;
+}
+
+
+// Starts SDL's video offscreen (unless SDL_VIDEODRIVER says otherwise) and makes a hidden,
+// fixed-size renderer. A benchmark without one cannot run: it aborts.
+inline std::unique_ptr<pf::Renderer> offscreenRenderer() {
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_Init(SDL_INIT_VIDEO);
+  pf::RendererOptions ro;
+  ro.visible = false;
+  ro.resizable = false;
+  auto renderer = pf::Renderer::create(ro);
+  if (!renderer) std::abort();
+  return renderer;
+}
+
+// The same after resetting the engine onto `resourceDir`.
+inline std::unique_ptr<pf::Renderer> offscreenRenderer(const std::filesystem::path& resourceDir) {
+  std::filesystem::create_directories(resourceDir);
+  pf::EngineOptions eo;
+  eo.resourceDir = resourceDir.string();
+  pf::resetEngine(eo);
+  return offscreenRenderer();
+}
+
+// Reads one pixel back, so a frame's time includes the GPU finishing its drawing.
+inline void finishFrame(SDL_Renderer* r) {
+  std::uint32_t px;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
+}
+
+// Runs `first` and `second` alternately in one run, so both meet the same machine state, and
+// reports their mean times as counters "<firstName>_ms" and "<secondName>_ms" and "ratio",
+// first's time over second's.
+template <typename First, typename Second>
+void alternatingRatio(benchmark::State& state, const char* firstName, First first, const char* secondName,
+                      Second second) {
+  using clock = std::chrono::steady_clock;
+  double firstS = 0, secondS = 0;
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    first();
+    const auto t1 = clock::now();
+    second();
+    const auto t2 = clock::now();
+    firstS += std::chrono::duration<double>(t1 - t0).count();
+    secondS += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters[std::string(firstName) + "_ms"] = firstS / n * 1000;
+  state.counters[std::string(secondName) + "_ms"] = secondS / n * 1000;
+  state.counters["ratio"] = secondS > 0 ? firstS / secondS : 0;
 }
 
 }  // namespace bench

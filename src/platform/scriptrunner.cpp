@@ -99,26 +99,11 @@ ScriptStatus cmdTouch(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
-// A straight drag of finger 0, one move a frame, the clock running meanwhile.
-void dragAlong(double x1, double y1, double x2, double y2, double ms) {
-  Engine& en = engine();
-  en.injectTouch(pf::phase::began, x1, y1, 0);
-  // One move per frame along the straight line, the clock running meanwhile.
-  int steps = std::max(1, static_cast<int>(std::ceil(std::max(0.0, ms) / kFrameMs)));
-  double stepMs = std::max(0.0, ms) / steps;
-  for (int i = 1; i <= steps && !stopRequested(); ++i) {
-    advanceClock(stepMs);
-    double t = double(i) / steps;
-    en.injectTouch(pf::phase::moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0);
-  }
-  en.injectTouch(pf::phase::ended, x2, y2, 0);
-}
-
 ScriptStatus cmdDrag(ScriptCommand& c) {
   double x1, y1, x2, y2, ms;
   if (!c.number(0, x1) || !c.number(1, y1) || !c.number(2, x2) || !c.number(3, y2) || !c.number(4, ms))
     return ScriptStatus::Fail;
-  dragAlong(x1, y1, x2, y2, ms);
+  scriptDrag({x1, y1}, {x2, y2}, ms);
   return ScriptStatus::Continue;
 }
 
@@ -131,15 +116,10 @@ std::string unitText(double v) {
   return os.str();
 }
 
-std::shared_ptr<DisplayObject> findItem(const std::string& id) {
-  auto& lookup = itemLookup();
-  return lookup ? lookup(id) : nullptr;
-}
-
 ScriptStatus cmdWhere(ScriptCommand& c) {
   if (c.args.size() != 1) return c.fail("where needs one item id");
   const std::string& id = c.args[0];
-  auto obj = findItem(id);
+  auto obj = findScriptItem(id);
   if (!obj) {
     c.out << "where: " << id << " none" << std::endl;
     return ScriptStatus::Continue;
@@ -150,30 +130,10 @@ ScriptStatus cmdWhere(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
-// The centre of a shown item with that id; a failure message otherwise.
-bool itemCentre(ScriptCommand& c, const std::string& id, Point& centre) {
-  auto obj = findItem(id);
-  if (!obj) {
-    c.fail("no item " + id + " in the current screen or overlay");
-    return false;
-  }
-  if (!shownOnStage(*obj)) {
-    c.fail("item " + id + " is hidden");
-    return false;
-  }
-  Bounds b = obj->contentBounds();
-  if (b.empty) {
-    c.fail("item " + id + " has no extent");
-    return false;
-  }
-  centre = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  return true;
-}
-
 ScriptStatus cmdTapItem(ScriptCommand& c) {
   if (c.args.size() != 1) return c.fail("tap-item needs one item id");
   Point p;
-  if (!itemCentre(c, c.args[0], p)) return ScriptStatus::Fail;
+  if (!c.itemCentre(c.args[0], p)) return ScriptStatus::Fail;
   engine().tap(p.x, p.y);
   return ScriptStatus::Continue;
 }
@@ -183,23 +143,15 @@ ScriptStatus cmdDragItem(ScriptCommand& c) {
   double x, y, ms;
   if (!c.number(1, x) || !c.number(2, y) || !c.number(3, ms)) return ScriptStatus::Fail;
   Point p;
-  if (!itemCentre(c, c.args[0], p)) return ScriptStatus::Fail;
-  dragAlong(p.x, p.y, x, y, ms);
+  if (!c.itemCentre(c.args[0], p)) return ScriptStatus::Fail;
+  scriptDrag(p, {x, y}, ms);
   return ScriptStatus::Continue;
 }
 
 // The first text drawn in the object's tree, depth first; null when it draws none.
-const Text* firstText(const DisplayObject& obj) {
-  if (auto* t = dynamic_cast<const Text*>(&obj)) return t;
-  if (obj.kind() != ObjectKind::Group) return nullptr;
-  for (const auto& child : static_cast<const Group&>(obj).children())
-    if (const Text* t = firstText(*child)) return t;
-  return nullptr;
-}
-
 ScriptStatus cmdText(ScriptCommand& c) {
   if (c.args.size() != 1) return c.fail("text needs one item id");
-  auto obj = findItem(c.args[0]);
+  auto obj = findScriptItem(c.args[0]);
   const Text* t = obj ? firstText(*obj) : nullptr;
   if (!t) return c.fail("no text item " + c.args[0] + " in the current screen or overlay");
   c.out << "text: " << c.args[0] << " " << t->text() << std::endl;
@@ -424,6 +376,40 @@ ScriptStatus ScriptCommand::fail(const std::string& message) {
   return ScriptStatus::Fail;
 }
 
+std::shared_ptr<DisplayObject> ScriptCommand::reachableItem(const std::string& id) {
+  auto obj = findScriptItem(id);
+  if (!obj) fail("no item " + id + " in the current screen or overlay");
+  else if (!reachableOnStage(*obj)) fail("item " + id + " is hidden");
+  else return obj;
+  return nullptr;
+}
+
+bool ScriptCommand::itemCentre(const std::string& id, Point& centre) {
+  auto obj = reachableItem(id);
+  if (!obj) return false;
+  if (obj->contentBounds().empty) {
+    fail("item " + id + " has no extent");
+    return false;
+  }
+  centre = contentCentre(*obj);
+  return true;
+}
+
+void scriptDrag(Point from, Point to, double ms) {
+  Engine& en = engine();
+  ms = std::max(0.0, ms);
+  en.injectTouch(pf::phase::began, from.x, from.y, 0);
+  // A frame for each move: 300 ms is nine frames, not ten of which one passes without a frame.
+  const int steps = std::max(1, static_cast<int>(std::ceil(ms / kFrameMs - 1e-6)));
+  const double stepMs = ms / steps;
+  for (int i = 1; i <= steps && !stopRequested(); ++i) {
+    advanceClock(stepMs);
+    const double t = double(i) / steps;
+    en.injectTouch(pf::phase::moved, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0);
+  }
+  en.injectTouch(pf::phase::ended, to.x, to.y, 0);
+}
+
 void requestScriptStop(int signal) { gStopSignal.store(signal > 0 ? signal : 1, std::memory_order_relaxed); }
 void clearScriptStop() { gStopSignal.store(0, std::memory_order_relaxed); }
 
@@ -431,14 +417,38 @@ void addScriptCommand(const std::string& name, ScriptHandler handler) { extraCom
 void removeScriptCommand(const std::string& name) { extraCommands().erase(name); }
 void setScriptItemLookup(ScriptItemLookup lookup) { itemLookup() = std::move(lookup); }
 
-bool shownOnStage(const DisplayObject& obj) {
+std::shared_ptr<DisplayObject> findScriptItem(const std::string& id) {
+  auto& lookup = itemLookup();
+  return lookup ? lookup(id) : nullptr;
+}
+
+namespace {
+bool onStage(const DisplayObject& obj, bool transparentSelfTakingHits) {
   if (obj.isDestroyed()) return false;
   const DisplayObject* top = &obj;
   for (const DisplayObject* o = &obj; o; o = o->parent()) {
-    if (!o->isVisible || o->alpha <= 0) return false;
+    const bool transparentOk = transparentSelfTakingHits && o == &obj && o->isHitTestable;
+    if (!o->isVisible || (o->alpha <= 0 && !transparentOk)) return false;
     top = o;
   }
   return hasEngine() && top == engine().stage();
+}
+}  // namespace
+
+bool shownOnStage(const DisplayObject& obj) { return onStage(obj, false); }
+bool reachableOnStage(const DisplayObject& obj) { return onStage(obj, true); }
+
+const Text* firstText(const DisplayObject& obj) {
+  if (auto* t = dynamic_cast<const Text*>(&obj)) return t;
+  if (obj.kind() != ObjectKind::Group) return nullptr;
+  for (const auto& child : static_cast<const Group&>(obj).children())
+    if (const Text* t = firstText(*child)) return t;
+  return nullptr;
+}
+
+Point contentCentre(const DisplayObject& obj) {
+  const Bounds b = obj.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
 ScriptRunner::ScriptRunner() : out_(&std::cout), err_(&std::cerr) {}

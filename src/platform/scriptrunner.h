@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace pf {
 
 class DisplayObject;
+class Text;
 
 class Renderer;
 class ScriptRunner;
@@ -27,6 +30,11 @@ struct ScriptCommand {
   bool number(std::size_t i, double& v);
   // Reports a failed check or a bad line; the runner stops with exit status 1.
   ScriptStatus fail(const std::string& message);
+  // The item with that id that a finger could reach (see reachableOnStage), or null after a
+  // failure message: every command that acts on an item by id finds it here.
+  std::shared_ptr<DisplayObject> reachableItem(const std::string& id);
+  // The centre of that item's content bounds, or false after a failure message.
+  bool itemCentre(const std::string& id, Point& centre);
 };
 
 using ScriptHandler = std::function<ScriptStatus(ScriptCommand&)>;
@@ -42,14 +50,26 @@ void removeScriptCommand(const std::string& name);
 void requestScriptStop(int signal);
 void clearScriptStop();
 
-// How "where", "tap-item" and "drag-item" find an item by id: the app knows its screens and
-// overlays, the runner does not. Gives the item's display object, or null when the current
-// overlay and screen have no item with that id. Null lookup: no item is ever found.
+// How the commands that take an item id ("where", "tap-item", "drag-item", and those app code
+// adds) find it: the app knows its screens and overlays, the runner does not. Gives the item's
+// display object, or null when the current overlay and screen have no item with that id; of
+// several, one a finger could reach. Null lookup: no item is ever found.
 using ScriptItemLookup = std::function<std::shared_ptr<DisplayObject>(const std::string& id)>;
 void setScriptItemLookup(ScriptItemLookup lookup);
+std::shared_ptr<DisplayObject> findScriptItem(const std::string& id);
 // Shown on screen: the object and every group above it visible and not fully transparent, and
 // the object still in the stage's tree.
 bool shownOnStage(const DisplayObject& obj);
+// Shown, or only the object itself fully transparent while it takes hits (isHitTestable), as
+// a place to find that is tapped unseen: what a finger can reach.
+bool reachableOnStage(const DisplayObject& obj);
+Point contentCentre(const DisplayObject& obj);
+// The first text an item draws (itself, or the first found depth first in a group); null for none.
+const Text* firstText(const DisplayObject& obj);
+
+// The runner's one way of moving a finger: finger 0 down at `from`, a move a frame along the
+// straight line for `ms` with the clock running, up at `to`. A stop request cuts the moves short.
+void scriptDrag(Point from, Point to, double ms);
 
 class ScriptRunner {
  public:

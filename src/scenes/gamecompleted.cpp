@@ -115,13 +115,7 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
         medalTween_ = scope.transitionTo(medal_, std::move(land));
       }
       // Behind the medal, waiting for it to land; a missing or broken file gives no stars.
-      if (auto stars = pf::loadEmitter(view.get(), kStars)) {
-        stars->stop();
-        stars->x = rest.x;
-        stars->y = rest.y;
-        if (medal_) view->toFront(medal_.get());
-        stars_ = stars;
-      }
+      if (auto stars = screens::waitingStars(*view, kStars, rest, medal_.get())) stars_ = stars;
       praiseTimer_ = scope.performWithDelay(kMedalPraiseMs, [] { screens::playPrompt(praise("gameokmedal", 3)); });
       endGameTimer_ = scope.performWithDelay(kEndGameMs, [] { playSoundHandler("endgame"); });
       gProgressManager->completeGame(user, book, scene, 1);

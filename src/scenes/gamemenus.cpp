@@ -27,18 +27,6 @@ LayoutFile menuLayout(const std::string& file) {
           "Error: Login XML file doesn't exist"};
 }
 
-// An item's group anchors on its children's bounds; a medal added to it must not move the
-// picture, so the children keep their place and the origin stays at the picture's centre.
-void freezeAnchor(pf::Group& g) {
-  if (!g.anchorChildren) return;
-  const pf::Point off = g.childOffset();
-  g.anchorChildren = false;
-  for (auto& child : g.children()) {
-    child->x += off.x;
-    child->y += off.y;
-  }
-}
-
 }  // namespace
 
 // ---- both menus ---------------------------------------------------------------------------

@@ -55,13 +55,7 @@ void GamePopup::show(pf::SceneEvent& e) {
       });
       scope.transitionTo(medal_, std::move(land));
     }
-    if (auto stars = pf::loadEmitter(view.get(), kStars)) {
-      stars->stop();
-      stars->x = rest.x;
-      stars->y = rest.y;
-      if (medal_) view->toFront(medal_.get());
-      stars_ = stars;
-    }
+    if (auto stars = screens::waitingStars(*view, kStars, rest, medal_.get())) stars_ = stars;
     scope.performWithDelay(kMedalPraiseMs, [] {
       screens::playPrompt("gameokmedal" + std::to_string(pf::random().integer(1, 3)) + ".mp3");
     });

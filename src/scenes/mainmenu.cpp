@@ -40,18 +40,6 @@ std::shared_ptr<pf::Mask> menuMask() {
   return m;
 }
 
-// A button group anchors on its children's bounds; something added to it must not move its
-// picture, so its children keep their place and the anchor stays where it is now.
-void freezeAnchor(pf::Group& g) {
-  if (!g.anchorChildren) return;
-  const pf::Point off = g.childOffset();
-  g.anchorChildren = false;
-  for (auto& child : g.children()) {
-    child->x += off.x;
-    child->y += off.y;
-  }
-}
-
 }  // namespace
 
 MainMenuScene::MainMenuScene() = default;

@@ -3,6 +3,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/navigation.h"
 #include "platform/names.h"
+#include "platform/particleloader.h"
 #include "scenes/screenkit.h"
 
 namespace nolu::screens {
@@ -91,6 +92,16 @@ pf::TweenSpec medalLanding(pf::DisplayObject& medal, pf::Group& view, pf::Point 
   land.easing = "easeInCubic";
   land.onComplete = std::move(landed);
   return land;
+}
+
+pf::EmitterPtr waitingStars(pf::Group& view, const std::string& file, pf::Point at, pf::DisplayObject* medal) {
+  auto stars = pf::loadEmitter(&view, file);
+  if (!stars) return nullptr;
+  stars->stop();
+  stars->x = at.x;
+  stars->y = at.y;
+  if (medal) view.toFront(medal);
+  return stars;
 }
 
 }  // namespace nolu::screens

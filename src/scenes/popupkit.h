@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/particles.h"
 
 namespace nolu {
 
@@ -17,6 +18,10 @@ namespace screens {
 // lands it on rest (in view's coordinates) after delayMs; landed runs when it is there.
 pf::TweenSpec medalLanding(pf::DisplayObject& medal, pf::Group& view, pf::Point rest, double delayMs,
                            double timeMs, std::function<void()> landed);
+// The star burst of a landing medal, loaded from `file` into view at `at`, stopped until the
+// medal lands, the medal (when there is one) in front of it; null when the file is missing or
+// broken.
+pf::EmitterPtr waitingStars(pf::Group& view, const std::string& file, pf::Point at, pf::DisplayObject* medal);
 
 // A black rectangle over the whole screen at that opacity (0 still counts), at the bottom of
 // parent. It takes every touch and tap, so nothing under the popup can be touched; onTap, when

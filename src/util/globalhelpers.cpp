@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/appsounds.h"
+#include "util/booknumber.h"
 
 namespace nolu {
 
@@ -209,26 +210,29 @@ double fromDeviceTop(double v) { return v + (kStageHeight - visibleHeight()) / 2
 double fromDeviceBottom(double v) { return kStageHeight - (kStageHeight - visibleHeight()) / 2 - v; }
 
 std::shared_ptr<pf::Image> newImageFromXML(const XmlNode& node, const std::string& prefix, pf::Group* parent) {
-  auto img = pf::newImage(parent, prefix + node.valueOr(), pf::BaseDir::Resource, node.attrNumber("width"),
-                          node.attrNumber("height"));
+  using namespace booklimits;
+  auto img = pf::newImage(parent, prefix + node.valueOr(), pf::BaseDir::Resource,
+                          numberAttrIn(node, "width", 0, 0, kMaxSize), numberAttrIn(node, "height", 0, 0, kMaxSize));
   if (!img) return nullptr;
-  img->x = node.attrNumber("left");
-  img->y = node.attrNumber("top");
+  img->x = numberAttrIn(node, "left", 0, -kMaxCoordinate, kMaxCoordinate);
+  img->y = numberAttrIn(node, "top", 0, -kMaxCoordinate, kMaxCoordinate);
   // In this order, so the right edge wins over the left and the bottom over the top.
-  auto number = [&node](const char* name) -> std::optional<double> {
-    const std::string_view* attr = node.attr(name);
-    if (!attr) return std::nullopt;
-    const std::string v(*attr);  // strtod needs the terminator
-    char* end = nullptr;
-    const double d = std::strtod(v.c_str(), &end);
-    if (end == v.c_str() || !std::isfinite(d)) return std::nullopt;
-    return d;
-  };
+  auto number = [&node](const char* name) { return readNumberIn(node.attr(name), -kMaxCoordinate, kMaxCoordinate); };
   if (auto v = number("fromdeviceleft")) img->x = fromDeviceLeft(*v);
   if (auto v = number("fromdeviceright")) img->x = fromDeviceRight(*v);
   if (auto v = number("fromdevicetop")) img->y = fromDeviceTop(*v);
   if (auto v = number("fromdevicebottom")) img->y = fromDeviceBottom(*v);
   return img;
+}
+
+void freezeAnchor(pf::Group& g) {
+  if (!g.anchorChildren) return;
+  const pf::Point off = g.childOffset();
+  g.anchorChildren = false;
+  for (auto& child : g.children()) {
+    child->x += off.x;
+    child->y += off.y;
+  }
 }
 
 // ---------------------------------------------------------------- theme music

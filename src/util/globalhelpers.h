@@ -79,6 +79,11 @@ double fromDeviceBottom(double v);
 // the file cannot be read.
 std::shared_ptr<pf::Image> newImageFromXML(const XmlNode& node, const std::string& prefix, pf::Group* parent);
 
+// A group that anchors on its children's bounds stops doing so without moving anything: its
+// children keep their place on the screen and its origin stays where the anchor put it, so
+// something added later (a medal on a button) does not shift the picture.
+void freezeAnchor(pf::Group& g);
+
 // The theme and the end-game jingle of the menus, on channel 1 (shared with the ambience).
 void playMainMusic();
 void stopMainMusic();

@@ -152,15 +152,21 @@ TEST_F(HelpersEngineTest, FileExists) {
   EXPECT_TRUE(capture.contains("fileName is missing"));
 }
 
-TEST_F(HelpersEngineTest, NewImageFromXMLPlacesAndSizesTheImage) {
-  nolu::testing::solidPng(env.dir("resource") / "img" / "dot.png", 1, 1);
-  auto parent = pf::newGroup(pf::engine().stage());
+// "dot.png", 40 x 30 at (100, 200).
+XmlNodePtr dotImageNode() {
   auto node = newNode("image");
   node->setValue("dot.png");
   node->setAttr("width", "40");
   node->setAttr("height", "30");
   node->setAttr("left", "100");
   node->setAttr("top", "200");
+  return node;
+}
+
+TEST_F(HelpersEngineTest, NewImageFromXMLPlacesAndSizesTheImage) {
+  nolu::testing::solidPng(env.dir("resource") / "img" / "dot.png", 1, 1);
+  auto parent = pf::newGroup(pf::engine().stage());
+  auto node = dotImageNode();
   auto img = newImageFromXML(*node, "img/", parent.get());
   ASSERT_TRUE(img);
   EXPECT_EQ(img->parent(), parent.get());
@@ -199,6 +205,59 @@ TEST_F(HelpersEngineTest, NewImageFromXMLPlacesAndSizesTheImage) {
   pf::PrintCapture capture;
   node->setValue("missing.png");
   EXPECT_FALSE(newImageFromXML(*node, "img/", parent.get()));
+}
+
+// Whatever a book writes, the picture gets finite numbers: what is not a number leaves the
+// default (the picture's own size, the origin, the plain position), what is huge is clamped.
+TEST_F(HelpersEngineTest, NewImageFromXMLTakesOnlyBookNumbers) {
+  nolu::testing::solidPng(env.dir("resource") / "img" / "dot.png", 2, 3);
+  auto parent = pf::newGroup(pf::engine().stage());
+  struct Case {
+    const char* attr;
+    const char* value;
+    double w, h, x, y;
+  };
+  const Case cases[] = {
+      {"width", "nan", 2, 30, 100, 200},
+      {"height", "inf", 40, 3, 100, 200},
+      {"width", "-inf", 2, 30, 100, 200},
+      {"left", "nan", 40, 30, 0, 200},
+      {"top", "-inf", 40, 30, 100, 0},
+      {"left", "1e400", 40, 30, 1e6, 200},
+      {"top", "12px", 40, 30, 100, 0},
+      {"fromdevicetop", "inf", 40, 30, 100, 200},
+      {"fromdevicebottom", "nan", 40, 30, 100, 200},
+      {"fromdeviceleft", "10abc", 40, 30, 100, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.attr) + "=" + c.value);
+    auto node = dotImageNode();
+    node->setAttr(c.attr, c.value);
+    auto img = newImageFromXML(*node, "img/", parent.get());
+    ASSERT_TRUE(img);
+    EXPECT_DOUBLE_EQ(img->width(), c.w);
+    EXPECT_DOUBLE_EQ(img->height(), c.h);
+    EXPECT_DOUBLE_EQ(img->x, c.x);
+    EXPECT_DOUBLE_EQ(img->y, c.y);
+  }
+}
+
+TEST_F(HelpersEngineTest, FreezeAnchorKeepsThePictureWhereItIsWhenMoreIsAdded) {
+  auto button = pf::newGroup(pf::engine().stage());
+  button->x = 300, button->y = 200;
+  button->anchorChildren = true;
+  auto picture = pf::newRect(button.get(), 50, 20, 40, 30);
+  const pf::Bounds before = picture->contentBounds();
+  freezeAnchor(*button);
+  EXPECT_FALSE(button->anchorChildren);
+  pf::newRect(button.get(), 400, 400, 10, 10);  // a medal far off the picture
+  const pf::Bounds after = picture->contentBounds();
+  EXPECT_DOUBLE_EQ(after.xMin, before.xMin);
+  EXPECT_DOUBLE_EQ(after.yMin, before.yMin);
+  EXPECT_DOUBLE_EQ(after.xMax, before.xMax);
+  EXPECT_DOUBLE_EQ(after.yMax, before.yMax);
+  freezeAnchor(*button);  // once frozen, nothing moves again
+  EXPECT_DOUBLE_EQ(picture->contentBounds().xMin, before.xMin);
 }
 
 TEST_F(HelpersEngineTest, ThemeAndEndGameMusicOnChannelOne) {

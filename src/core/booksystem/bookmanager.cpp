@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/scenes/loadingscene.h"
@@ -207,7 +208,7 @@ std::optional<std::string> BookManager::getCurrentSceneName() const {
 
 bool BookManager::isCurrentSceneBrowsable() const {
   auto* s = getCurrentScene();
-  return s && s->XML && s->XML->attrNumber("browse", 0) == 1;
+  return s && s->XML && numberAttr(*s->XML, "browse", 0) == 1;
 }
 
 std::string BookManager::getAuthor() const { return pAuthor ? pAuthor->valueOr() : std::string(); }

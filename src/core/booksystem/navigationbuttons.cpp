@@ -2,6 +2,7 @@
 
 #include "core/ads/adsmanager.h"
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/stage.h"
@@ -116,8 +117,8 @@ NavigationButtons::NavigationButtons() {
   if (auto* bar = layer->getItemById("optionsbar"); bar && bar->pDisplayGroup && bar->pItemXML) {
     pBrowser = bar->pDisplayGroup;
     const double W = stage::visibleWidth(), H = stage::visibleHeight();
-    pBrowser->x = stage::sideBarWidth() + bar->pItemXML->attrNumber("left", 0) + (stage::kWidth - W) / 2;
-    pBrowserPositions.show = bar->pItemXML->attrNumber("top", 0) + (stage::kHeight - H) / 2;
+    pBrowser->x = stage::sideBarWidth() + numberAttrIn(*bar->pItemXML, "left", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate) + (stage::kWidth - W) / 2;
+    pBrowserPositions.show = numberAttrIn(*bar->pItemXML, "top", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate) + (stage::kHeight - H) / 2;
     pBrowserPositions.hide = pBrowserPositions.show - pBrowser->height();
     pBrowser->y = pBrowserPositions.hide;
     // The bar takes the touches that land on it: a drag there is not a page swipe.
@@ -150,7 +151,7 @@ void NavigationButtons::buildStrip(pf::Group& layerGroup) {
   const std::string folder = gBookManager->pResourcesPath;
   const pf::BaseDir base = gBookManager->pBasePath;
   for (const auto& scene : gBookManager->pScenes) {
-    if (!scene.XML || scene.XML->attrNumber("browse", 0) != 1) continue;
+    if (!scene.XML || numberAttr(*scene.XML, "browse", 0) != 1) continue;
     const std::size_t k = thumbnailScenes.size();
     thumbnailScenes.push_back(scene.id);
     auto img = pf::newImage(nullptr, folder + "covers/" + scene.id + ".jpg", base, kThumbWidth, kThumbHeight);

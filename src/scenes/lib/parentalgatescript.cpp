@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/booksystem/screenitems.h"
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
@@ -15,14 +14,6 @@ namespace nolu {
 namespace {
 
 const char* const kNumberKeys[9] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-
-const pf::Text* firstText(const pf::DisplayObject& obj) {
-  if (auto* t = dynamic_cast<const pf::Text*>(&obj)) return t;
-  if (obj.kind() != pf::ObjectKind::Group) return nullptr;
-  for (const auto& child : static_cast<const pf::Group&>(obj).children())
-    if (const pf::Text* t = firstText(*child)) return t;
-  return nullptr;
-}
 
 // The digits the question spells, in the interface language; empty when a word is no number.
 std::vector<int> digitsOf(const std::string& question) {
@@ -42,18 +33,17 @@ std::vector<int> digitsOf(const std::string& question) {
 pf::ScriptStatus answerGate(pf::ScriptCommand& c) {
   const bool wrong = c.args.size() == 1 && c.args[0] == "wrong";
   if (!c.args.empty() && !wrong) return c.fail("answer-gate needs nothing or: wrong");
-  auto question = findShownItem("textnumbers");
+  auto question = pf::findScriptItem("textnumbers");
   if (!question || !pf::shownOnStage(*question)) return c.fail("answer-gate: no parental gate is shown");
-  const pf::Text* text = firstText(*question);
+  const pf::Text* text = pf::firstText(*question);
   std::vector<int> digits = text ? digitsOf(text->text()) : std::vector<int>{};
   if (digits.size() != 4) return c.fail("answer-gate: the question is not four numbers: " + (text ? text->text() : ""));
   if (wrong) digits = {digits[0] % 9 + 1};
+  // The keys as tap-item taps them.
   for (int d : digits) {
-    const std::string id = "button" + std::to_string(d);
-    auto key = findShownItem(id);
-    if (!key || !pf::shownOnStage(*key)) return c.fail("answer-gate: no key " + id);
-    const pf::Bounds b = key->contentBounds();
-    pf::engine().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    pf::Point p;
+    if (!c.itemCentre("button" + std::to_string(d), p)) return pf::ScriptStatus::Fail;
+    pf::engine().tap(p.x, p.y);
   }
   return pf::ScriptStatus::Continue;
 }

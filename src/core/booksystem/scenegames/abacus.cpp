@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/engine.h"
 #include "util/tablehelper.h"
@@ -17,9 +18,11 @@ std::string Abacus::resourcePathFor(const std::string& layerPath) const {
 
 std::optional<Abacus::Puzzle> Abacus::readPuzzle(const XmlNode& el, std::string* why) {
   Puzzle p;
-  p.min = static_cast<int>(std::floor(el.attrNumber("min", 1)));
-  p.max = static_cast<int>(std::floor(el.attrNumber("max", kBeads)));
-  p.numrows = static_cast<int>(std::floor(el.attrNumber("numrows", 1)));
+  // Whole numbers that stay ints; the checks below bring them into the abacus's range.
+  constexpr int kLimit = 1000000;
+  p.min = wholeIn(std::floor(numberAttr(el, "min", 1)), -kLimit, kLimit);
+  p.max = wholeIn(std::floor(numberAttr(el, "max", kBeads)), -kLimit, kLimit);
+  p.numrows = wholeIn(std::floor(numberAttr(el, "numrows", 1)), -kLimit, kLimit);
   std::string said;
   // A row holds nine beads: larger targets could never be shown, negative ones neither.
   if (p.max > kBeads) {

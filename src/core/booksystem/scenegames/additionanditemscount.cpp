@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
@@ -45,7 +46,7 @@ void AdditionAndItemsCount::buildFixedParts() {
 }
 
 bool AdditionAndItemsCount::isPlayable(const XmlNode& puzzle, bool report) const {
-  const double max = puzzle.attrNumber("max", kDefaultMax);
+  const double max = numberAttr(puzzle, "max", kDefaultMax);
   std::string why;
   if (max < 2) why = "max " + TableHelper::val_to_str(max) + " leaves no sum of two numbers: puzzle left out";
   else if (positions_.empty()) why = "no statementpositions to lay cards at";
@@ -60,7 +61,8 @@ void AdditionAndItemsCount::clearRound() {
 }
 
 void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
-  const int max = static_cast<int>(std::floor(puzzle.attrNumber("max", kDefaultMax)));
+  // Dealing shuffles every count up to max: a range it gets through at once.
+  const int max = wholeIn(std::floor(numberAttr(puzzle, "max", kDefaultMax)), 0, 10000);
   auto d = deal(max, static_cast<int>(positions_.size()));
   if (!d || kinds_.empty()) return;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"
@@ -13,8 +14,11 @@ AdditionPuzzle::AdditionPuzzle() : LearningGame("additionpuzzle") {}
 
 std::optional<AdditionPuzzle::Range> AdditionPuzzle::readRange(const XmlNode& puzzle, int n, std::string* why) {
   Range r;
-  r.min = static_cast<int>(std::floor(puzzle.attrNumber("min", 2)));
-  r.max = static_cast<int>(std::floor(puzzle.attrNumber("max", r.min)));
+  // Whole numbers that stay ints, and a span that drawing the sums (a shuffle of the whole
+  // range) gets through at once.
+  constexpr int kLimit = 10000;
+  r.min = wholeIn(std::floor(numberAttr(puzzle, "min", 2)), -kLimit, kLimit);
+  r.max = wholeIn(std::floor(numberAttr(puzzle, "max", r.min)), -kLimit, kLimit);
   std::string said;
   if (r.max - r.min + 1 < n) r.max += n;
   std::optional<Range> out = r;

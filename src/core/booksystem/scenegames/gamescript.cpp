@@ -1,5 +1,6 @@
 #include "core/booksystem/scenegames/gamescript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -10,41 +11,6 @@
 namespace nolu {
 
 namespace {
-
-// Shown, or transparent but taking taps (a place to find is tapped while invisible).
-bool shown(const pf::DisplayObject& o) {
-  for (const pf::DisplayObject* p = &o; p; p = p->parent())
-    if (!p->isVisible || (p->alpha <= 0 && !(p == &o && p->isHitTestable)) || p->isDestroyed()) return false;
-  return true;
-}
-
-pf::ObjectPtr findIn(const pf::ObjectPtr& root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->name == name && shown(*root)) return root;
-  if (auto* g = dynamic_cast<pf::Group*>(root.get()))
-    for (const auto& c : g->children())
-      if (auto hit = findIn(c, name)) return hit;
-  return nullptr;
-}
-
-pf::ObjectPtr findShown(const std::string& name) {
-  auto& sm = pf::engine().scenes();
-  if (auto* o = sm.overlay())
-    if (auto hit = findIn(o->view, name)) return hit;
-  if (auto* s = sm.currentScene()) return findIn(s->view, name);
-  return nullptr;
-}
-
-bool centreOf(pf::ScriptCommand& c, const std::string& name, pf::Point& p) {
-  auto obj = findShown(name);
-  if (!obj) {
-    c.fail("nothing shown is called " + name);
-    return false;
-  }
-  const pf::Bounds b = obj->contentBounds();
-  p = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  return true;
-}
 
 // Shown but maybe faded out for a moment (a blinking point).
 pf::ObjectPtr findVisible(const pf::ObjectPtr& root, const std::string& name) {
@@ -59,24 +25,6 @@ pf::ObjectPtr findVisible(const pf::ObjectPtr& root, const std::string& name) {
 pf::ObjectPtr findVisible(const std::string& name) {
   auto* s = pf::engine().scenes().currentScene();
   return s ? findVisible(s->view, name) : nullptr;
-}
-
-pf::Point middle(const pf::DisplayObject& o) {
-  const pf::Bounds b = o.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-// A finger from one point to another over ms, a move each frame.
-void drag(pf::Point from, pf::Point to, double ms) {
-  auto& e = pf::engine();
-  const double frame = 1000.0 / 30;
-  const int steps = std::max(1, static_cast<int>(std::ceil(ms / frame)));
-  e.injectTouch("began", from.x, from.y);
-  for (int i = 1; i <= steps; ++i) {
-    e.advance(frame);
-    e.injectTouch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-  }
-  e.injectTouch("ended", to.x, to.y);
 }
 
 // A coloured button of a stand-in popup; the tap runs fn.
@@ -132,34 +80,33 @@ void registerStandInGamePopups() {
 }
 
 void registerGameScriptCommands() {
+  // The same lookup and finger as the runner's tap-item and drag-item; these name what a game
+  // needs: a piece onto its target, a piece by an offset, a piece to a place of its layout.
   pf::addScriptCommand("tap-on", [](pf::ScriptCommand& c) {
     if (c.args.size() != 1) return c.fail("tap-on needs an ID");
-    pf::Point p;
-    if (!centreOf(c, c.args[0], p)) return pf::ScriptStatus::Fail;
-    pf::engine().tap(p.x, p.y);
-    return pf::ScriptStatus::Continue;
+    return pf::ScriptRunner::builtin("tap-item")(c);
   });
   pf::addScriptCommand("drag-onto", [](pf::ScriptCommand& c) {
     if (c.args.size() != 3) return c.fail("drag-onto needs ID TARGET MS");
     double ms;
     if (!c.number(2, ms)) return pf::ScriptStatus::Fail;
     pf::Point from, to;
-    if (!centreOf(c, c.args[0], from) || !centreOf(c, c.args[1], to)) return pf::ScriptStatus::Fail;
-    drag(from, to, ms);
+    if (!c.itemCentre(c.args[0], from) || !c.itemCentre(c.args[1], to)) return pf::ScriptStatus::Fail;
+    pf::scriptDrag(from, to, ms);
     return pf::ScriptStatus::Continue;
   });
   pf::addScriptCommand("drag-to", [](pf::ScriptCommand& c) {
     if (c.args.size() != 4) return c.fail("drag-to needs ID X Y MS");
     double x, y, ms;
     if (!c.number(1, x) || !c.number(2, y) || !c.number(3, ms)) return pf::ScriptStatus::Fail;
-    auto obj = findShown(c.args[0]);
-    if (!obj || !obj->parent()) return c.fail("nothing shown is called " + c.args[0]);
     pf::Point from;
-    if (!centreOf(c, c.args[0], from)) return pf::ScriptStatus::Fail;
-    // The point is where the object's centre should land, in the layout's units of its group.
+    if (!c.itemCentre(c.args[0], from)) return pf::ScriptStatus::Fail;
+    auto obj = pf::findScriptItem(c.args[0]);
+    if (!obj->parent()) return c.fail("item " + c.args[0] + " is in no group");
+    // The point is where the object's position should land, in the layout's units of its group.
     const pf::Point at = obj->parent()->localToContent(x, y);
-    const pf::Point centre = obj->parent()->localToContent(obj->x, obj->y);
-    drag(from, {from.x + at.x - centre.x, from.y + at.y - centre.y}, ms);
+    const pf::Point now = obj->parent()->localToContent(obj->x, obj->y);
+    pf::scriptDrag(from, {from.x + at.x - now.x, from.y + at.y - now.y}, ms);
     return pf::ScriptStatus::Continue;
   });
   // For games that lay their targets out at random: every target still shown under the name
@@ -168,13 +115,17 @@ void registerGameScriptCommands() {
     if (c.args.size() != 3) return c.fail("drag-while-shown needs ID TARGET MS");
     double ms;
     if (!c.number(2, ms)) return pf::ScriptStatus::Fail;
-    for (int i = 0; i < 100 && findShown(c.args[1]); ++i) {
+    auto targetShown = [&] {
+      auto t = pf::findScriptItem(c.args[1]);
+      return t && pf::reachableOnStage(*t);
+    };
+    for (int i = 0; i < 100 && targetShown(); ++i) {
       pf::Point from, to;
-      if (!centreOf(c, c.args[0], from) || !centreOf(c, c.args[1], to)) return pf::ScriptStatus::Fail;
-      drag(from, to, ms);
+      if (!c.itemCentre(c.args[0], from) || !c.itemCentre(c.args[1], to)) return pf::ScriptStatus::Fail;
+      pf::scriptDrag(from, to, ms);
       pf::engine().advance(300);
     }
-    if (findShown(c.args[1])) return c.fail(c.args[1] + " is still shown after 100 drags");
+    if (targetShown()) return c.fail(c.args[1] + " is still shown after 100 drags");
     return pf::ScriptStatus::Continue;
   });
   // Traces a shape the way a child does: the finger goes down on each path's first point and
@@ -187,12 +138,12 @@ void registerGameScriptCommands() {
     const double frame = 1000.0 / 30;
     int strokes = 0;
     for (auto start = findVisible(c.args[0]); start && strokes < 20; start = findVisible(c.args[0]), ++strokes) {
-      pf::Point at = middle(*start);
+      pf::Point at = pf::contentCentre(*start);
       e.injectTouch("began", at.x, at.y);
       for (int points = 0; points < 200; ++points) {
         auto next = findVisible(c.args[1]);
         if (!next) break;
-        const pf::Point to = middle(*next);
+        const pf::Point to = pf::contentCentre(*next);
         const int steps = std::max(2, static_cast<int>(std::hypot(to.x - at.x, to.y - at.y) / 5));
         for (int i = 1; i <= steps; ++i) {
           if (i % 4 == 0) e.advance(std::max(frame, ms / steps * 4));
@@ -210,8 +161,8 @@ void registerGameScriptCommands() {
     double dx, dy, ms;
     if (!c.number(1, dx) || !c.number(2, dy) || !c.number(3, ms)) return pf::ScriptStatus::Fail;
     pf::Point from;
-    if (!centreOf(c, c.args[0], from)) return pf::ScriptStatus::Fail;
-    drag(from, {from.x + dx, from.y + dy}, ms);
+    if (!c.itemCentre(c.args[0], from)) return pf::ScriptStatus::Fail;
+    pf::scriptDrag(from, {from.x + dx, from.y + dy}, ms);
     return pf::ScriptStatus::Continue;
   });
 }

@@ -5,7 +5,8 @@
 //                            coordinates (the layout's numbers of a game's pieces and gaps)
 //   drag-by ID DX DY MS      drags the centre of object ID by (DX, DY) content units
 //   tap-on ID                taps the centre of object ID
-// Objects are found by display name among what is shown: the overlay first, then the screen.
+// Objects are found as tap-item and drag-item find them (the runner's item lookup: the overlay
+// first, then the screen, one a finger can reach first), and dragged by the runner's finger.
 namespace nolu {
 
 void registerGameScriptCommands();

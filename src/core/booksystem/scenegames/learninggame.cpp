@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/soundmanager.h"
@@ -76,7 +77,8 @@ void LearningGame::diagnostic(const std::string& message) const {
 }
 
 pf::Point LearningGame::placeOf(const XmlNode& el, const char* xName, const char* yName) {
-  return {el.attrNumber(xName, 0), el.attrNumber(yName, 0)};
+  using booklimits::kMaxCoordinate;
+  return {numberAttrIn(el, xName, 0, -kMaxCoordinate, kMaxCoordinate), numberAttrIn(el, yName, 0, -kMaxCoordinate, kMaxCoordinate)};
 }
 
 pf::ObjectPtr LearningGame::picture(pf::Group* parent, const std::string& file, double w, double h) const {
@@ -120,7 +122,7 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
     }
     // Fewer than one round would never end the game.
     if (xml->hasAttr("iterations"))
-      pIterations = std::max(1, static_cast<int>(xml->attrNumber("iterations", kDefaultIterations)));
+      pIterations = wholeIn(numberAttr(*xml, "iterations", kDefaultIterations), 1, 1000000);
   }
   buildFixedParts();
   pGameGroup->insert(roundGroup);
@@ -193,7 +195,7 @@ std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
     std::vector<XmlNodePtr> playable;
     for (const auto& p : all)
       if (isPlayable(*p, false)) playable.push_back(p);
-    if (honoursRandom() && pItemXML && pItemXML->attrNumber("random", 0) == 1)
+    if (honoursRandom() && pItemXML && numberAttr(*pItemXML, "random", 0) == 1)
       playable = TableHelper::unsortTable(playable);
     return playable;
   }
@@ -203,7 +205,7 @@ std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
   }
   std::vector<XmlNodePtr> chosen;
   for (const auto& p : all) {
-    const double l = p->attrNumber("level", std::numeric_limits<double>::quiet_NaN());
+    const double l = numberAttr(*p, "level", std::numeric_limits<double>::quiet_NaN());
     if (l == level && isPlayable(*p, false)) chosen.push_back(p);
   }
   if (chosen.empty()) {
@@ -215,7 +217,7 @@ std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
     if (!all.empty()) diagnostic("no puzzle can be played");
     return {};
   }
-  if (honoursRandom() && pItemXML && pItemXML->attrNumber("random", 0) == 1)
+  if (honoursRandom() && pItemXML && numberAttr(*pItemXML, "random", 0) == 1)
     chosen = TableHelper::unsortTable(chosen);
   return chosen;
 }

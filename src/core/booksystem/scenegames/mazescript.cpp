@@ -52,8 +52,8 @@ void registerMazeScriptCommands() {
     for (std::size_t i = 1; i < route.size(); ++i) {
       auto it = game->arrowGroups.find(towards(route[i - 1], route[i]));
       if (it == game->arrowGroups.end() || !it->second) return c.fail("an arrow is missing");
-      const pf::Bounds b = it->second->contentBounds();
-      pf::engine().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+      const pf::Point p = pf::contentCentre(*it->second);
+      pf::engine().tap(p.x, p.y);
       pf::engine().advance(ms);
     }
     return pf::ScriptStatus::Continue;

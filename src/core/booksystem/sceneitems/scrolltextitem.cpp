@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "util/globalhelpers.h"
@@ -36,10 +37,11 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
                                    pf::BaseDir baseDir, SceneItem* parent) {
   beginBuild(id, xml, parent);
   if (!xml) return pDisplayGroup;
+  using namespace booklimits;
 
   pf::ScrollViewOptions o;
-  o.width = xml->attrNumber("width", 0);
-  o.height = xml->attrNumber("height", 0);
+  o.width = numberAttrIn(*xml, "width", 0, 0, kMaxSize);
+  o.height = numberAttrIn(*xml, "height", 0, 0, kMaxSize);
   o.horizontalScrollDisabled = true;
   o.topPadding = o.bottomPadding = kPadding;
   o.listener = [this](pf::Event& e) { return scrollListener(e); };
@@ -57,13 +59,13 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
     pf::TextOptions t;
     t.text = paragraphText(*para);
     t.font = para->attrOr("font", "system");
-    t.fontSize = para->attrNumber("fontsize", 24);
-    t.width = para->attrNumber("width", 0);
+    t.fontSize = numberAttrIn(*para, "fontsize", 24, 1, kMaxFontSize);
+    t.width = numberAttrIn(*para, "width", 0, 0, kMaxSize);
     t.align = pf::TextAlign::Left;
     pText = pf::newText(t);
     pText->anchorX = pText->anchorY = 0;
-    pText->x = para->attrNumber("left", 0) + kPadding;
-    pText->y = para->attrNumber("top", 0);
+    pText->x = numberAttrIn(*para, "left", 0, -kMaxCoordinate, kMaxCoordinate) + kPadding;
+    pText->y = numberAttrIn(*para, "top", 0, -kMaxCoordinate, kMaxCoordinate);
     pText->fill = hex2rgb(para->attr("color")).color();
     pScrollView->insertContent(pText);
     pMovementParameters.toMove = pText->height() - o.height / 1.5;
@@ -80,8 +82,8 @@ pf::GroupPtr ScrollTextItem::build(const std::string& id, const XmlNodePtr& xml,
     pScrollBar->y = kKnobTop;
   }
   pDisplayGroup->anchorChildren = true;
-  pDisplayGroup->x = xml->attrNumber("left", 0);
-  pDisplayGroup->y = xml->attrNumber("top", 0);
+  pDisplayGroup->x = numberAttrIn(*xml, "left", 0, -kMaxCoordinate, kMaxCoordinate);
+  pDisplayGroup->y = numberAttrIn(*xml, "top", 0, -kMaxCoordinate, kMaxCoordinate);
   return pDisplayGroup;
 }
 

@@ -97,12 +97,12 @@ void BookScene::buildScene(const XmlNodePtr& sceneXML) {
     for (auto& el : layers->childList("layer")) {
       auto* layer = addLayer(el, pId.value_or(""), pTriggersManager.get(), prefix, base, pDisplayGroup.get());
       // Decided once: the switch hides the words, it never shows a layer laid out hidden.
-      if (layer && layer->pDisplayGroup && el->attrNumber("istext", 0) == 1 && !textOn)
+      if (layer && layer->pDisplayGroup && numberAttr(*el, "istext", 0) == 1 && !textOn)
         layer->pDisplayGroup->isVisible = false;
     }
   }
 
-  tiltEnabled_ = sceneXML->attrNumber("accelerometer", 0) == 1;
+  tiltEnabled_ = numberAttr(*sceneXML, "accelerometer", 0) == 1;
   padding_ = numberAttrIn(*sceneXML, "padding", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
   pDisplayGroup->x = -padding_ / 2;
   pDisplayGroup->y = -padding_ / 4;

@@ -1,35 +1,11 @@
 #include "core/booksystem/scenes/scenegamescript.h"
 
-#include "platform/names.h"
-#include <algorithm>
-#include <cmath>
-
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
 #include "core/booksystem/scenes/simplebucketsscene.h"
+#include "platform/engine.h"
 #include "platform/scriptrunner.h"
 
 namespace nolu {
-
-namespace {
-
-void drag(pf::Point from, pf::Point to, double ms) {
-  auto& e = pf::engine();
-  const double frame = 1000.0 / 30;
-  const int steps = std::max(1, static_cast<int>(std::ceil(ms / frame)));
-  e.injectTouch(pf::phase::began, from.x, from.y);
-  for (int i = 1; i <= steps; ++i) {
-    e.advance(frame);
-    e.injectTouch(pf::phase::moved, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-  }
-  e.injectTouch(pf::phase::ended, to.x, to.y);
-}
-
-pf::Point contentCentre(const pf::DisplayObject& o) {
-  const pf::Bounds b = o.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-}  // namespace
 
 void registerSceneGameScriptCommands() {
   pf::addScriptCommand("lay-piece", [](pf::ScriptCommand& c) {
@@ -41,7 +17,7 @@ void registerSceneGameScriptCommands() {
     auto& g = *piece->item->pDisplayGroup;
     const pf::Point from = g.parent()->localToContent(g.x, g.y);
     const pf::Point to = g.parent()->localToContent(piece->solutionX, piece->solutionY);
-    drag(from, to, ms);
+    pf::scriptDrag(from, to, ms);
     return pf::ScriptStatus::Continue;
   });
   pf::addScriptCommand("lay-puzzle", [](pf::ScriptCommand& c) {
@@ -56,7 +32,7 @@ void registerSceneGameScriptCommands() {
       pf::engine().advance(OneByOnePuzzleScene::kPresentMs + 50);
       const pf::Point from = g.parent()->localToContent(g.x, g.y);
       const pf::Point to = g.parent()->localToContent(piece->solutionX, piece->solutionY);
-      drag(from, to, ms);
+      pf::scriptDrag(from, to, ms);
       if (!piece->placed) return c.fail("a piece was not placed");
       if (++laid > 100) return c.fail("the puzzle does not end");
       pf::engine().advance(OneByOnePuzzleScene::kNextMs);
@@ -68,12 +44,12 @@ void registerSceneGameScriptCommands() {
     if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("fill-buckets needs MS");
     auto* scene = dynamic_cast<SimpleBucketsScene*>(pf::engine().scenes().currentScene());
     if (!scene || !scene->source() || !scene->source()->pDisplayGroup) return c.fail("no buckets game is shown");
-    const pf::Point from = contentCentre(*scene->source()->pDisplayGroup);
+    const pf::Point from = pf::contentCentre(*scene->source()->pDisplayGroup);
     for (auto& bucket : scene->buckets()) {
-      const pf::Point to = contentCentre(*bucket->item->pDisplayGroup);
+      const pf::Point to = pf::contentCentre(*bucket->item->pDisplayGroup);
       while (static_cast<int>(bucket->objects.size()) < bucket->number) {
         const std::size_t before = bucket->objects.size();
-        drag(from, to, ms);
+        pf::scriptDrag(from, to, ms);
         pf::engine().advance(SimpleBucketsScene::kGlideMs + 100);
         if (bucket->objects.size() == before) return c.fail("a bucket did not take the object");
       }

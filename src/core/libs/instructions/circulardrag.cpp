@@ -33,44 +33,16 @@ CircularDrag::CircularDrag(const CircularDragOptions& o)
 CircularDrag::~CircularDrag() { destroy(); }
 
 void CircularDrag::swing() {
-  auto& eng = pf::engine();
-  pf::TweenSpec fade;
-  fade.set("alpha", 1);
-  fade.time = kFadeMs;
-  eng.transitionTo(pDisplayGroup, std::move(fade));
+  fadeTo(pDisplayGroup, 1);
   // The icon turns back as the group turns, so it keeps its look on the screen.
-  pf::TweenSpec own;
-  own.set("rotation", iconTurn_ - pMaxAngle);
-  own.time = pDuration + kFadeMs;
-  own.delay = kFadeMs;
-  own.easing = "inOutQuad";
-  eng.transitionTo(pIcon, std::move(own));
-  pf::TweenSpec turn;
-  turn.set("rotation", pMaxAngle);
-  turn.time = pDuration + kFadeMs;
-  turn.delay = kFadeMs;
-  turn.easing = "inOutQuad";
-  turn.onComplete = [this] { back(); };
-  eng.transitionTo(pDisplayGroup, std::move(turn));
+  glide(pIcon, {{pf::prop::rotation, iconTurn_ - pMaxAngle}}, pDuration, 0, "inOutQuad", nullptr);
+  glide(pDisplayGroup, {{pf::prop::rotation, pMaxAngle}}, pDuration, 0, "inOutQuad", [this] { back(); });
 }
 
 void CircularDrag::back() {
-  auto& eng = pf::engine();
-  pf::TweenSpec fade;
-  fade.set("alpha", 0);
-  fade.time = kFadeMs;
-  eng.transitionTo(pDisplayGroup, std::move(fade));
-  pf::TweenSpec own;
-  own.set("rotation", iconTurn_);
-  own.time = pDuration + kFadeMs;
-  own.delay = kFadeMs;
-  eng.transitionTo(pIcon, std::move(own));
-  pf::TweenSpec turn;
-  turn.set("rotation", 0);
-  turn.time = pDuration + kFadeMs;
-  turn.delay = kFadeMs;
-  turn.onComplete = [this] { swing(); };
-  eng.transitionTo(pDisplayGroup, std::move(turn));
+  fadeTo(pDisplayGroup, 0);
+  glide(pIcon, {{pf::prop::rotation, iconTurn_}}, pDuration, 0, "", nullptr);
+  glide(pDisplayGroup, {{pf::prop::rotation, 0}}, pDuration, 0, "", [this] { swing(); });
 }
 
 void CircularDrag::startAnimation() {
@@ -88,14 +60,7 @@ void CircularDrag::startAnimation() {
 
 void CircularDrag::hide() {
   if (!pIcon || pIcon->isDestroyed()) return;
-  auto& eng = pf::engine();
-  eng.cancelTweens(pDisplayGroup.get());
-  eng.cancelTweens(pIcon.get());
-  pf::TweenSpec fade;
-  fade.set("alpha", 0);
-  fade.time = kHideMs;
-  fade.onComplete = [this] { pDisplayGroup->isVisible = false; };
-  eng.transitionTo(pDisplayGroup, std::move(fade));
+  fadeOutAndHide(pDisplayGroup, {pDisplayGroup.get(), pIcon.get()});
 }
 
 void CircularDrag::destroy() {

@@ -37,35 +37,16 @@ Cut::Cut(const CutOptions& o) : pDuration(o.duration) {
 Cut::~Cut() { destroy(); }
 
 void Cut::stroke(double d) {
-  auto& eng = pf::engine();
   pEndPoints.emplace();
-  pf::TweenSpec fade;
-  fade.set("alpha", 1);
-  fade.time = kFadeMs;
-  fade.delay = d;
-  eng.transitionTo(pDisplayGroup, std::move(fade));
-  pf::TweenSpec glide;
-  glide.set("x", pTo.x).set("y", pTo.y);
-  glide.time = pDuration + kFadeMs;
-  glide.delay = kFadeMs + d;
-  glide.easing = "inOutQuad";
-  glide.onComplete = [this] { back(); };
-  eng.transitionTo(pFinger, std::move(glide));
+  fadeTo(pDisplayGroup, 1, d);
+  glide(pFinger, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, d, "inOutQuad", [this] { back(); });
 }
 
+// The way back is unseen (the group fades out) and goes at an even pace.
 void Cut::back() {
-  auto& eng = pf::engine();
   pEndPoints.reset();
-  pf::TweenSpec fade;
-  fade.set("alpha", 0);
-  fade.time = kFadeMs;
-  eng.transitionTo(pDisplayGroup, std::move(fade));
-  pf::TweenSpec glide;
-  glide.set("x", pFrom.x).set("y", pFrom.y);
-  glide.time = pDuration + kFadeMs;
-  glide.delay = kFadeMs;
-  glide.onComplete = [this] { stroke(0); };
-  eng.transitionTo(pFinger, std::move(glide));
+  fadeTo(pDisplayGroup, 0);
+  glide(pFinger, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "", [this] { stroke(0); });
 }
 
 void Cut::onFrame() {
@@ -103,15 +84,8 @@ void Cut::startAnimation(double delayMs) {
 
 void Cut::hide() {
   if (!pFinger || pFinger->isDestroyed()) return;
-  auto& eng = pf::engine();
-  eng.cancelTweens(pDisplayGroup.get());
-  eng.cancelTweens(pFinger.get());
   pEndPoints.reset();
-  pf::TweenSpec fade;
-  fade.set("alpha", 0);
-  fade.time = kHideMs;
-  fade.onComplete = [this] { pDisplayGroup->isVisible = false; };
-  eng.transitionTo(pDisplayGroup, std::move(fade));
+  fadeOutAndHide(pDisplayGroup, {pDisplayGroup.get(), pFinger.get()});
 }
 
 void Cut::destroy() {

@@ -30,37 +30,15 @@ Drag::~Drag() { destroy(); }
 
 // The loop is a chain of tweens on the icon: they die with it, so no step outlives the hint.
 void Drag::toTarget() {
-  auto& eng = pf::engine();
   pIcon->x = pFrom.x;
   pIcon->y = pFrom.y;
-  pf::TweenSpec fade;
-  fade.set("alpha", 1);
-  fade.time = kFadeMs;
-  eng.transitionTo(pIcon, std::move(fade));
-  pf::TweenSpec glide;
-  glide.set("x", pTo.x).set("y", pTo.y);
-  glide.time = pDuration + kFadeMs;
-  glide.delay = kFadeMs;
-  glide.easing = "inOutQuad";
-  glide.onComplete = [this] { backToStart(); };
-  eng.transitionTo(pIcon, std::move(glide));
+  fadeTo(pIcon, 1);
+  glide(pIcon, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, 0, "inOutQuad", [this] { backToStart(); });
 }
 
 void Drag::backToStart() {
-  auto& eng = pf::engine();
-  if (!pBackVisible) {
-    pf::TweenSpec fade;
-    fade.set("alpha", 0);
-    fade.time = kFadeMs;
-    eng.transitionTo(pIcon, std::move(fade));
-  }
-  pf::TweenSpec glide;
-  glide.set("x", pFrom.x).set("y", pFrom.y);
-  glide.time = pDuration + kFadeMs;
-  glide.delay = kFadeMs;
-  glide.easing = "inOutQuad";
-  glide.onComplete = [this] { toTarget(); };
-  eng.transitionTo(pIcon, std::move(glide));
+  if (!pBackVisible) fadeTo(pIcon, 0);
+  glide(pIcon, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "inOutQuad", [this] { toTarget(); });
 }
 
 void Drag::startAnimation() {
@@ -78,13 +56,7 @@ void Drag::changePositions(std::optional<pf::Point> from, std::optional<pf::Poin
 
 void Drag::hide() {
   if (!pIcon || pIcon->isDestroyed()) return;
-  auto& eng = pf::engine();
-  eng.cancelTweens(pIcon.get());
-  pf::TweenSpec fade;
-  fade.set("alpha", 0);
-  fade.time = kHideMs;
-  fade.onComplete = [this] { pIcon->isVisible = false; };
-  eng.transitionTo(pIcon, std::move(fade));
+  fadeOutAndHide(pIcon, {pIcon.get()});
 }
 
 void Drag::destroy() {

@@ -1,10 +1,14 @@
 #pragma once
 // What the gesture hints share: their folder, points with coordinates that may be missing, and
-// the centre of the content area that stands in for them.
+// the centre of the content area that stands in for them; the steps of their loops.
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace nolu::instructions {
 
@@ -33,6 +37,42 @@ inline pf::GroupPtr inertGroup(pf::Group* parent) {
   auto g = pf::newGroup(parent);
   g->isVisible = false;
   return g;
+}
+
+// A fade of the hint to `alpha` over kFadeMs, after `delayMs`.
+inline void fadeTo(const pf::ObjectPtr& obj, double alpha, double delayMs = 0) {
+  pf::TweenSpec fade;
+  fade.set(pf::prop::alpha, alpha);
+  fade.time = kFadeMs;
+  fade.delay = delayMs;
+  pf::engine().transitionTo(obj, std::move(fade));
+}
+
+// One leg of a gesture loop: `props` reached over duration + kFadeMs once a fade's pause (and
+// `delayMs`) has passed, then `next`. The tween dies with the object, so no leg outlives it.
+inline void glide(const pf::ObjectPtr& obj, const std::map<std::string, double>& props, double duration,
+                  double delayMs, const char* easing, std::function<void()> next) {
+  pf::TweenSpec g;
+  g.props = props;
+  g.time = duration + kFadeMs;
+  g.delay = kFadeMs + delayMs;
+  g.easing = easing;
+  g.onComplete = std::move(next);
+  pf::engine().transitionTo(obj, std::move(g));
+}
+
+// Stops the loop's tweens on `moving` and fades `shown` out over kHideMs, hidden at the end.
+inline void fadeOutAndHide(const pf::ObjectPtr& shown, std::initializer_list<pf::DisplayObject*> moving) {
+  auto& eng = pf::engine();
+  for (auto* o : moving) eng.cancelTweens(o);
+  pf::TweenSpec fade;
+  fade.set(pf::prop::alpha, 0);
+  fade.time = kHideMs;
+  std::weak_ptr<pf::DisplayObject> weak = shown;
+  fade.onComplete = [weak] {
+    if (auto o = weak.lock()) o->isVisible = false;
+  };
+  eng.transitionTo(shown, std::move(fade));
 }
 
 }  // namespace nolu::instructions

@@ -72,6 +72,8 @@ TEST(AbacusRules, ReadingPuzzles) {
       {"<puzzle min='6' max='2' numrows='2'/>", std::nullopt, "left out"},
       {"<puzzle min='10' max='12' numrows='2'/>", std::nullopt, "left out"},
       {"<puzzle min='1' max='3' numrows='0'/>", std::nullopt, "gives no row"},
+      // Not numbers: the defaults; past any int: clamped, not cast.
+      {"<puzzle min='nan' max='inf' numrows='1e12'/>", std::array{1, 9, 1000000}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);

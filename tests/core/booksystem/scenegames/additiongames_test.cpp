@@ -169,6 +169,7 @@ TEST(AdditionPuzzleRules, RangesAndSums) {
       {"<puzzle min='1' max='9'/>", 3, std::nullopt},
       {"<puzzle min='9' max='2'/>", 3, std::nullopt},  // still too short after raising max
       {"<puzzle min='2' max='9'/>", 0, std::nullopt},
+      {"<puzzle min='nan' max='1e300'/>", 4, std::pair{2, 10000}},  // the default; clamped, not cast
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);

@@ -1,4 +1,4 @@
-#include "core/booksystem/booknumber.h"
+#include "util/booknumber.h"
 
 #include <algorithm>
 #include <charconv>
