@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "platform/engine.h"
@@ -498,24 +500,55 @@ Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
 void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& files) {
   const std::size_t n = files.size();
   if (n == 0) return;
+  // Decoding is most of a cold frame's own time: worker threads decode while this thread, the
+  // only one making GL calls, uploads each picture as soon as it is ready, in drawing order
+  // (failures are reported in that order too, as if loaded one by one).
   std::vector<DecodedPicture> decoded(n);
+  std::vector<char> ready(n, 0);
+  std::mutex mu;
+  std::condition_variable readyCv;
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < n;) decoded[i] = decodePicture(files[i].first, files[i].second);
+  auto decodeOne = [&](std::size_t i) {
+    DecodedPicture d = decodePicture(files[i].first, files[i].second);
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      decoded[i] = std::move(d);
+      ready[i] = 1;
+    }
+    readyCv.notify_all();
   };
-  // Decoding is most of a cold frame's own time; the GL calls stay on this thread.
-  const std::size_t helpers = std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+  const std::size_t helpers = n < 2 ? 0 : std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<std::thread> threads;
   threads.reserve(helpers);
-  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
-  // Uploaded (and failures reported) in drawing order, as if loaded one by one.
+  for (std::size_t t = 0; t < helpers; ++t)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) decodeOne(i);
+    });
   for (std::size_t i = 0; i < n; ++i) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        if (ready[i]) break;
+      }
+      // Nothing to upload yet: decode one still waiting, or wait for the one needed next.
+      if (const std::size_t j = next.fetch_add(1); j < n) {
+        decodeOne(j);
+        continue;
+      }
+      std::unique_lock<std::mutex> lock(mu);
+      readyCv.wait(lock, [&] { return ready[i] != 0; });
+      break;
+    }
+    DecodedPicture d;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      d = std::move(decoded[i]);
+    }
     const std::string key = (files[i].second ? "mask\n" : "") + files[i].first;
-    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, decoded[i]));
-    else if (decoded[i].surface) SDL_FreeSurface(decoded[i].surface);
+    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d));
+    else if (d.surface) SDL_FreeSurface(d.surface);
   }
+  for (auto& t : threads) t.join();
 }
 
 Renderer::Tex* Renderer::fileTexture(Slot& slot, const std::string& path, bool asMask) {
