@@ -523,6 +523,7 @@ void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& fil
   for (std::size_t t = 0; t < helpers; ++t)
     threads.emplace_back([&] {
       for (std::size_t i; (i = next.fetch_add(1)) < n;) decodeOne(i);
+      SDL_TLSCleanup();  // the error text SDL keeps per thread would outlive this one
     });
   for (std::size_t i = 0; i < n; ++i) {
     for (;;) {
