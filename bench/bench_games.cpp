@@ -1,7 +1,8 @@
 // A game scene's first frame: the abacus scene of the activity book built from its book file
 // (background, game item with its frame, five rows of nine beads and their numbers, back
 // button), its hardest round laid out, and the first frame drawn with every picture loaded
-// anew. Goal: at most 20 ms.
+// anew. Goal: at most 20 ms. Beside it, for the breakdown: the building alone, and the frame with
+// the pictures already loaded (what is left is the rasteriser's share).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -27,8 +28,10 @@ nolu::XmlNodePtr findScene(const nolu::XmlNodePtr& book, const std::string& id) 
   return nullptr;
 }
 
-// draw: whether each iteration also draws the first frame (otherwise building alone).
-void abacusScene(benchmark::State& state, bool draw) {
+enum class Frame { None, ColdPictures, CachedPictures };
+
+void abacusScene(benchmark::State& state, Frame frame) {
+  const bool draw = frame != Frame::None;
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_Init(SDL_INIT_VIDEO);
   pf::EngineOptions eo;
@@ -73,7 +76,7 @@ void abacusScene(benchmark::State& state, bool draw) {
     layers.clear();
     tm.destroy();
     pf::engine().stepFrame();
-    renderer->sweep();  // the next frame loads every picture again
+    if (frame == Frame::ColdPictures) renderer->sweep();  // the next frame loads every picture again
     state.ResumeTiming();
   }
   state.counters["beads"] = static_cast<double>(beads);
@@ -82,10 +85,12 @@ void abacusScene(benchmark::State& state, bool draw) {
   pf::resetEngine();
 }
 
-void BM_AbacusSceneFirstFrame(benchmark::State& state) { abacusScene(state, true); }
-void BM_AbacusSceneBuild(benchmark::State& state) { abacusScene(state, false); }
+void BM_AbacusSceneFirstFrame(benchmark::State& state) { abacusScene(state, Frame::ColdPictures); }
+void BM_AbacusSceneBuild(benchmark::State& state) { abacusScene(state, Frame::None); }
+void BM_AbacusSceneFrameCachedPictures(benchmark::State& state) { abacusScene(state, Frame::CachedPictures); }
 
 }  // namespace
 
 BENCHMARK(BM_AbacusSceneFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbacusSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbacusSceneFrameCachedPictures)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #pragma once
 // The display tree: groups own their children; every object has a transform, an anchor,
 // colours, a blend mode, an optional mask and per-object event listeners.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,8 +47,11 @@ class Group;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(ObjectKind kind) : kind_(kind) {}
+  explicit DisplayObject(ObjectKind kind) : kind_(kind) { made_.fetch_add(1, std::memory_order_relaxed); }
   virtual ~DisplayObject();
+  // How many objects have been made so far: the renderer looks for new pictures to load only
+  // when this has moved since its last frame.
+  static std::uint64_t made() { return made_.load(std::memory_order_relaxed); }
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -113,6 +117,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   void destroyTree();
+  static inline std::atomic<std::uint64_t> made_{0};
   ObjectKind kind_;
   Group* parent_ = nullptr;
   bool destroyed_ = false;

@@ -3,9 +3,15 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -13,6 +19,15 @@
 #include "platform/sdl/text.h"
 
 namespace pf {
+
+// A picture file decoded and premultiplied, ready to upload; safe on any thread (every call has
+// its own decoder state and SDL keeps its error text per thread).
+struct DecodedPicture {
+  SDL_Surface* surface = nullptr;
+  bool opaque = false;
+  std::string error;
+};
+
 namespace {
 
 Renderer* g_current = nullptr;
@@ -64,28 +79,55 @@ SDL_Color premul(const Color& c, double alpha) {
   return SDL_Color{byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
 }
 
-// ABGR8888 surface premultiplied in place; for masks, luminance times alpha becomes coverage.
-SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask) {
+// One channel times alpha over 255, rounded to nearest, for two channels in the 16-bit lanes of
+// `v` (0x00BB00RR): the same numbers as (c * a + 127) / 255 without a division.
+inline std::uint32_t scaleLanes(std::uint32_t v, std::uint32_t a) {
+  v = v * a + 0x00800080u;
+  return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+bool premultiplyInPlace(SDL_Surface* s, bool asMask) {
+  SDL_LockSurface(s);
+  const bool opaque = premultiplyPixels(static_cast<std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, asMask);
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// An ABGR8888 copy of a surface, premultiplied (the source is left as it is).
+SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask, bool* opaque = nullptr) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ABGR8888, 0);
   if (!s) return nullptr;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x, p += 4) {
-      unsigned a = p[3];
-      if (asMask) {
-        unsigned lum = (299u * p[0] + 587u * p[1] + 114u * p[2]) / 1000u;
-        unsigned v = lum * a / 255u;
-        p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
-      } else if (a != 255) {  // opaque pixels, most of every picture, stay as they are
-        p[0] = static_cast<std::uint8_t>((p[0] * a + 127) / 255);
-        p[1] = static_cast<std::uint8_t>((p[1] * a + 127) / 255);
-        p[2] = static_cast<std::uint8_t>((p[2] * a + 127) / 255);
-      }
-    }
-  }
-  SDL_UnlockSurface(s);
+  const bool allOpaque = premultiplyInPlace(s, asMask);
+  if (opaque) *opaque = allOpaque;
   return s;
+}
+
+DecodedPicture decodePicture(const std::string& path, bool asMask) {
+  DecodedPicture d;
+  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (!raw) {
+    d.error = path.empty() ? "no file name" : IMG_GetError();
+    return d;
+  }
+  const SDL_PixelFormat* f = raw->format;
+  // A picture without alpha (a photo) needs no premultiplying once widened to four channels.
+  const bool noAlpha = !asMask && !SDL_ISPIXELFORMAT_ALPHA(f->format) && !SDL_ISPIXELFORMAT_INDEXED(f->format) &&
+                       !SDL_HasColorKey(raw);
+  if (f->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(raw)) {
+    // Decoded straight into the upload format: premultiplied where it lies, no second copy.
+    d.opaque = premultiplyInPlace(raw, asMask);
+    d.surface = raw;
+    return d;
+  }
+  if (noAlpha) {
+    d.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    d.opaque = d.surface != nullptr;
+  } else {
+    d.surface = toPremultiplied(raw, asMask, &d.opaque);
+  }
+  if (!d.surface) d.error = SDL_GetError();
+  SDL_FreeSurface(raw);
+  return d;
 }
 
 std::string resolve(const std::string& file, BaseDir dir) {
@@ -191,6 +233,38 @@ std::vector<Point> circleOutline(double cx, double cy, double r, int n) {
 
 }  // namespace
 
+bool premultiplyPixels(std::uint8_t* pixels, int w, int h, int pitch, bool asMask) {
+  std::uint32_t allAlpha = 0xFFu;
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (asMask) {
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* p = row + 4 * x;
+        unsigned lum = (299u * p[0] + 587u * p[1] + 114u * p[2]) / 1000u;
+        unsigned v = lum * p[3] / 255u;
+        p[0] = p[1] = p[2] = p[3] = static_cast<std::uint8_t>(v);
+        allAlpha &= v;
+      }
+      continue;
+    }
+    // Branch-free, a word a pixel, so the compiler can vectorise it: a full-screen picture goes
+    // through here on every cold load. Bytes R, G, B, A: alpha is the top byte of the
+    // little-endian word.
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = row + 4 * x;
+      std::uint32_t v;
+      std::memcpy(&v, p, 4);
+      if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+      const std::uint32_t a = v >> 24;
+      allAlpha &= a;
+      v = (a << 24) | (scaleLanes((v >> 8) & 0xFFu, a) << 8) | scaleLanes(v & 0x00FF00FFu, a);
+      if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+      std::memcpy(p, &v, 4);
+    }
+  }
+  return allAlpha == 0xFFu;
+}
+
 PixelBuffer::Px PixelBuffer::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {};
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -271,7 +345,7 @@ void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode) {
 }
 
 void Renderer::flush() {
-  if (!verts_.empty()) {
+  if (!verts_.empty() && !lookingAhead_) {
     if (batchTex_)
       SDL_SetTextureBlendMode(batchTex_, batchMode_);
     else
@@ -409,17 +483,73 @@ Renderer::Tex* Renderer::adopt(SDL_Surface* s) {
   return &scratch;
 }
 
-Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
-  SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
-  if (!raw) {
-    print("Error: cannot read image", path, IMG_GetError());
-    return adopt(nullptr);
-  }
-  SDL_Surface* s = toPremultiplied(raw, asMask);
-  SDL_FreeSurface(raw);
-  Tex* t = adopt(s);
-  if (s) SDL_FreeSurface(s);
+Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
+  if (!d.surface) print("Error: cannot read image", path, d.error);
+  Tex* t = adopt(d.surface);
+  t->opaque = t->tex && d.opaque;
+  if (d.surface) SDL_FreeSurface(d.surface);
+  d.surface = nullptr;
   return t;
+}
+
+Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
+  DecodedPicture d = decodePicture(path, asMask);
+  return upload(path, d);
+}
+
+void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& files) {
+  const std::size_t n = files.size();
+  if (n == 0) return;
+  // Decoding is most of a cold frame's own time: worker threads decode while this thread, the
+  // only one making GL calls, uploads each picture as soon as it is ready, in drawing order
+  // (failures are reported in that order too, as if loaded one by one).
+  std::vector<DecodedPicture> decoded(n);
+  std::vector<char> ready(n, 0);
+  std::mutex mu;
+  std::condition_variable readyCv;
+  std::atomic<std::size_t> next{0};
+  auto decodeOne = [&](std::size_t i) {
+    DecodedPicture d = decodePicture(files[i].first, files[i].second);
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      decoded[i] = std::move(d);
+      ready[i] = 1;
+    }
+    readyCv.notify_all();
+  };
+  const std::size_t helpers = n < 2 ? 0 : std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t t = 0; t < helpers; ++t)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) decodeOne(i);
+      SDL_TLSCleanup();  // the error text SDL keeps per thread would outlive this one
+    });
+  for (std::size_t i = 0; i < n; ++i) {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        if (ready[i]) break;
+      }
+      // Nothing to upload yet: decode one still waiting, or wait for the one needed next.
+      if (const std::size_t j = next.fetch_add(1); j < n) {
+        decodeOne(j);
+        continue;
+      }
+      std::unique_lock<std::mutex> lock(mu);
+      readyCv.wait(lock, [&] { return ready[i] != 0; });
+      break;
+    }
+    DecodedPicture d;
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      d = std::move(decoded[i]);
+    }
+    const std::string key = (files[i].second ? "mask\n" : "") + files[i].first;
+    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d));
+    else if (d.surface) SDL_FreeSurface(d.surface);
+  }
+  for (auto& t : threads) t.join();
 }
 
 Renderer::Tex* Renderer::fileTexture(Slot& slot, const std::string& path, bool asMask) {
@@ -428,7 +558,14 @@ Renderer::Tex* Renderer::fileTexture(Slot& slot, const std::string& path, bool a
     return slot.tex;
   std::string key = (asMask ? "mask\n" : "") + path;
   auto it = textures_.find(key);
-  if (it == textures_.end()) it = textures_.emplace(key, *loadFile(path, asMask)).first;
+  if (it == textures_.end()) {
+    if (lookingAhead_) {
+      // Noted for loading together before the frame is drawn.
+      if (wantedKeys_.insert(key).second) wanted_.emplace_back(path, asMask);
+      return nullptr;
+    }
+    it = textures_.emplace(key, *loadFile(path, asMask)).first;
+  }
   bindTex(slot, &it->second, key);
   return slot.tex;
 }
@@ -516,7 +653,7 @@ Renderer::Target& Renderer::target(std::size_t index, int w, int h) {
 
 void Renderer::setTarget(SDL_Texture* t) {
   flush();
-  SDL_SetRenderTarget(renderer_, t);
+  if (!lookingAhead_) SDL_SetRenderTarget(renderer_, t);
   currentTarget_ = t;
   // Every target shares the screen's pixel space here, so a clip in force carries over.
   applyClip();
@@ -560,9 +697,29 @@ void Renderer::render(Group* stage) {
   SDL_RenderClear(renderer_);
   Viewport vp = viewport();
   pixelScale_ = vp.scale;
-  if (stage) drawObject(stage, vp.affine() * parentsTransform(stage), 1);
+  if (stage) {
+    const Affine m = vp.affine() * parentsTransform(stage);
+    lookAhead(stage, m, false);
+    drawObject(stage, m, 1);
+  }
   flush();
   if (frames_ % 30 == 0) sweep();
+}
+
+void Renderer::lookAhead(DisplayObject* root, const Affine& m, bool always) {
+  // Only objects made since the last frame can bring new pictures in one go; a changed picture
+  // of an old object is loaded when drawn.
+  const std::uint64_t made = DisplayObject::made();
+  if (!always && made == objectsSeen_) return;
+  if (!always) objectsSeen_ = made;
+  lookingAhead_ = true;
+  drawObject(root, m, 1);
+  flush();
+  lookingAhead_ = false;
+  std::vector<std::pair<std::string, bool>> files;
+  files.swap(wanted_);
+  wantedKeys_.clear();
+  loadPictures(files);
 }
 
 void Renderer::present() {
@@ -587,7 +744,9 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   pixelScale_ = vp.scale;
-  drawObject(root, vp.affine() * parentsTransform(root), 1);
+  const Affine m = vp.affine() * parentsTransform(root);
+  lookAhead(root, m, true);  // a capture is one frame: its pictures load together
+  drawObject(root, m, 1);
   PixelBuffer px = readTarget(w, h);
   clipping_ = prevClipping;
   setTarget(prev);
@@ -727,7 +886,9 @@ bool Renderer::outsideClip(const DisplayObject& o, const Affine& parentM) const 
          px.yMin - margin > clip_.y + clip_.h;
 }
 
-void Renderer::applyClip() { SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr); }
+void Renderer::applyClip() {
+  if (!lookingAhead_) SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr);
+}
 
 void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha) {
   const Mask& mk = *o->mask;
@@ -796,13 +957,16 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
 
 void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode blend) {
   Slot& slot = binding(img).main;
+  if (lookingAhead_ && img->pixels) return;
   Tex* t = img->pixels ? pixelTexture(slot, img) : fileTexture(slot, img->path, false);
-  if (!t || !t->tex) return;
+  if (!t || !t->tex || lookingAhead_) return;
   double w = img->width(), h = img->height();
   if (w == 0 && h == 0) w = t->w, h = t->h;
   double x0 = -img->anchorX * w, y0 = -img->anchorY * h;
   SDL_Color c = premul(img->fill, alpha);
-  SDL_BlendMode mode = sdlBlend(blend);
+  // An opaque picture at full strength covers what is under it exactly as the blend would, and
+  // unblended it costs the rasteriser no read of the target.
+  SDL_BlendMode mode = t->opaque && blend == BlendMode::Normal && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(blend);
   bool distorted = false;
   for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
   if (!distorted) {
@@ -836,7 +1000,7 @@ void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode bl
   ImageSheetPtr sheet = s->currentSheet();
   if (!sheet) return;
   Tex* t = fileTexture(binding(s).main, sheet->path, false);
-  if (!t || !t->tex || t->w <= 0 || t->h <= 0) return;
+  if (!t || !t->tex || t->w <= 0 || t->h <= 0 || lookingAhead_) return;
   SheetFrame f = s->currentSheetFrame();
   if (f.width <= 0 || f.height <= 0) return;
   double w = s->width(), h = s->height();
@@ -860,7 +1024,7 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
     SDL_Texture* tex = nullptr;
     if (!batch.texture.empty()) {
       Tex* t = fileTexture(b.more[i], batch.texture, false);
-      if (!t || !t->tex) continue;
+      if (!t || !t->tex || lookingAhead_) continue;
       tex = t->tex;
     }
     const std::size_t n = std::min(batch.xy.size() / 2, batch.colors.size());
@@ -887,7 +1051,7 @@ void Renderer::drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, Bl
   const auto& ps = e->particles();
   if (ps.empty() || e->texturePath().empty()) return;
   Tex* t = fileTexture(binding(e).main, e->texturePath(), false);
-  if (!t || !t->tex) return;
+  if (!t || !t->tex || lookingAhead_) return;
   // One batch for the whole emitter: four vertices and two triangles a particle.
   use(t->tex, sdlBlend(blend));
   verts_.reserve(verts_.size() + ps.size() * 4);
@@ -911,7 +1075,7 @@ void Renderer::drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, Bl
 }
 
 void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend) {
-  if (t->text().empty()) return;
+  if (t->text().empty() || lookingAhead_) return;
   // Glyphs at the pixel size they land on, in quarter-octave steps so a scale tween reuses them.
   double s = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
   s = std::clamp(s, 0.05, 16.0);
@@ -932,6 +1096,7 @@ void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend)
 }
 
 void Renderer::drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
+  if (lookingAhead_) return;
   SDL_BlendMode mode = sdlBlend(blend);
   SDL_Color fc = premul(o->fill, alpha), sc = premul(o->stroke, alpha);
   bool fill = fc.a > 0, stroke = o->strokeWidth > 0 && sc.a > 0;

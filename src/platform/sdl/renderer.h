@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -17,6 +19,7 @@
 namespace pf {
 
 class ParticleEmitter;
+struct DecodedPicture;
 
 // Straight-alpha RGBA pixels, rows top to bottom.
 struct PixelBuffer {
@@ -29,6 +32,11 @@ struct PixelBuffer {
   };
   Px at(int x, int y) const;
 };
+
+// Premultiplies straight-alpha RGBA pixels (bytes R, G, B, A) in place: each colour becomes
+// (c * a + 127) / 255. For a mask, luminance times alpha becomes all four channels (coverage).
+// Returns whether every pixel has full alpha.
+bool premultiplyPixels(std::uint8_t* rgba, int width, int height, int pitch, bool asMask);
 
 // Where content units land on an output: pixel = content * scale + offset.
 struct Viewport {
@@ -87,6 +95,7 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     int uses = 0;
+    bool opaque = false;  // every pixel has full alpha: drawn over without blending when it may be
   };
   struct Slot {
     Tex* tex = nullptr;
@@ -122,6 +131,11 @@ class Renderer {
   Tex* textTexture(Slot& slot, Text* t, double scale);
   void bindTex(Slot& slot, Tex* t, const std::string& key);
   Tex* loadFile(const std::string& path, bool asMask);
+  Tex* upload(const std::string& path, DecodedPicture& d);
+  // Before a frame that may show new objects (or always): walks the tree as drawing would,
+  // without drawing, and loads the picture files it lacks together, decoded on several threads.
+  void lookAhead(DisplayObject* root, const Affine& m, bool always);
+  void loadPictures(const std::vector<std::pair<std::string, bool>>& files);
   Tex* adopt(SDL_Surface* premultipliedAbgr);
 
   // Batching.
@@ -152,6 +166,10 @@ class Renderer {
   bool outsideClip(const DisplayObject& o, const Affine& parentM) const;
   double pixelScale_ = 1;  // pixels per content unit of the drawing in progress
   std::unordered_map<std::string, Tex> textures_;
+  bool lookingAhead_ = false;
+  std::vector<std::pair<std::string, bool>> wanted_;  // files (and whether as masks) looked ahead to
+  std::unordered_set<std::string> wantedKeys_;
+  std::uint64_t objectsSeen_ = ~std::uint64_t{0};  // DisplayObject::made() at the last look ahead
   std::unordered_map<const DisplayObject*, Binding> bindings_;
   std::vector<Target> targets_;
   std::size_t maskDepth_ = 0;

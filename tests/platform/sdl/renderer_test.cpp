@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/text.h"
 #include "sdltest.h"
@@ -395,5 +397,109 @@ TEST_F(RendererTest, MissingPictureIsSkippedWithOneDiagnostic) {
   draw(root.get());
   EXPECT_EQ(cap.lines().size(), 1u);
 }
+
+// Every colour and alpha pair: the premultiplied value is (c * a + 127) / 255 in each channel, and
+// the answer to "all opaque" holds.
+TEST(PremultiplyPixelsTest, EveryChannelAndAlphaRoundsAsTheDivision) {
+  std::vector<std::uint8_t> px;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c)
+      px.insert(px.end(), {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c ^ 0x5A), std::uint8_t(a)});
+  const std::vector<std::uint8_t> straight = px;
+  EXPECT_FALSE(pf::premultiplyPixels(px.data(), 256, 256, 256 * 4, false));
+  int wrong = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    const unsigned a = straight[i + 3];
+    for (int k = 0; k < 3; ++k) wrong += px[i + k] != (straight[i + k] * a + 127) / 255;
+    wrong += px[i + 3] != a;
+  }
+  EXPECT_EQ(wrong, 0);
+  std::vector<std::uint8_t> opaque = {10, 20, 30, 255, 200, 100, 0, 255};
+  EXPECT_TRUE(pf::premultiplyPixels(opaque.data(), 2, 1, 8, false));
+  EXPECT_EQ(opaque, (std::vector<std::uint8_t>{10, 20, 30, 255, 200, 100, 0, 255}));
+}
+
+TEST(PremultiplyPixelsTest, MaskCoverageIsLuminanceTimesAlphaAndPaddingIsLeftAlone) {
+  // Two rows of one pixel each, a pitch of 8: the padding bytes stay.
+  std::vector<std::uint8_t> px = {255, 255, 255, 128, 9, 9, 9, 9, 0, 255, 0, 255, 9, 9, 9, 9};
+  pf::premultiplyPixels(px.data(), 1, 2, 8, true);
+  const unsigned green = 587u * 255 / 1000;
+  EXPECT_EQ(px, (std::vector<std::uint8_t>{128, 128, 128, 128, 9, 9, 9, 9, std::uint8_t(green), std::uint8_t(green),
+                                           std::uint8_t(green), std::uint8_t(green), 9, 9, 9, 9}));
+}
+
+// A new frame with many new pictures loads them together: each shows its own colour, a missing
+// one is said once by name, and pictures nothing shows (hidden, clipped away) are not loaded.
+TEST_F(RendererTest, PicturesOfAFrameLoadTogetherAndOnlyWhatShows) {
+  struct Pic {
+    const char* file;
+    Rgba colour;
+  };
+  const Pic pics[] = {{"p0.png", {255, 0, 0, 255}},   {"p1.png", {0, 255, 0, 255}},    {"p2.png", {0, 0, 255, 255}},
+                      {"p3.png", {255, 255, 0, 255}}, {"p4.png", {0, 255, 255, 128}}, {"p5.png", {255, 0, 255, 255}}};
+  for (const auto& p : pics) nolu::testing::solidPng(dir.file(p.file), 8, 8, p.colour);
+  nolu::testing::solidPng(dir.file("hidden.png"), 8, 8, {1, 2, 3, 255});
+  auto& r = pftest::renderer();
+  r.sweep();
+  const std::size_t before = r.textureCount();
+  for (int i = 0; i < 6; ++i) {
+    auto img = pf::newImage(root.get(), pics[i].file, pf::BaseDir::Resource, 8, 8);
+    ASSERT_TRUE(img);
+    img->x = 4 + 10 * i;
+    img->y = 4;
+  }
+  auto gone = std::make_shared<pf::Image>();
+  gone->path = dir.file("gone.png");
+  gone->setSize(8, 8);
+  root->insert(gone);
+  auto hidden = pf::newImage(root.get(), "hidden.png", pf::BaseDir::Resource, 8, 8);
+  ASSERT_TRUE(hidden);
+  hidden->isVisible = false;
+  auto clipped = pf::newGroup(root.get());
+  clipped->clip = pf::Bounds{0, 0, 10, 10, false};
+  auto outside = pf::newImage(clipped.get(), "hidden.png", pf::BaseDir::Resource, 8, 8);
+  ASSERT_TRUE(outside);
+  outside->x = outside->y = 40;
+  pf::PrintCapture cap;
+  auto px = draw(root.get());
+  for (int i = 0; i < 6; ++i) {
+    const Rgba& c = pics[i].colour;
+    near(px.at(4 + 10 * i, 4), c.r, c.g, c.b, c.a);
+  }
+  EXPECT_EQ(r.textureCount(), before + 6 + 1);  // the six and the failed one's empty entry
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_NE(cap.lines()[0].find("gone.png"), std::string::npos);
+}
+
+struct OpaqueCase {
+  pf::BlendMode mode;
+  double alpha;
+  int expected;  // red of a (200, 0, 0) opaque picture over a grey 100 background
+};
+
+class OpaquePictureTest : public RendererTest, public ::testing::WithParamInterface<OpaqueCase> {};
+
+// An opaque picture replaces what is under it only when drawn normally at full strength.
+TEST_P(OpaquePictureTest, CoversOrBlendsAsItsModeSays) {
+  const auto& c = GetParam();
+  nolu::testing::solidPng(dir.file("opaque.png"), 8, 8, {200, 0, 0, 255});
+  auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+  bg->fill = {100 / 255.0, 100 / 255.0, 100 / 255.0, 1};
+  auto img = pf::newImage(root.get(), "opaque.png", pf::BaseDir::Resource, 32, 32);
+  ASSERT_TRUE(img);
+  img->x = img->y = 32;
+  img->alpha = c.alpha;
+  img->blendMode = c.mode;
+  auto px = draw(root.get());
+  EXPECT_NEAR(px.at(32, 32).r, c.expected, 2);
+  EXPECT_NEAR(px.at(4, 4).r, 100, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OpaquePictureTest,
+                         ::testing::Values(OpaqueCase{pf::BlendMode::Normal, 1, 200},
+                                           OpaqueCase{pf::BlendMode::Normal, 0.5, 150},
+                                           OpaqueCase{pf::BlendMode::Add, 1, 255},
+                                           OpaqueCase{pf::BlendMode::Multiply, 1, 78},
+                                           OpaqueCase{pf::BlendMode::Screen, 1, 222}));
 
 }  // namespace
