@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/opener.h"
+
 namespace nolu {
 
 bool isPlainName(const std::string& name) {
@@ -12,14 +14,10 @@ bool isPlainName(const std::string& name) {
 }
 
 bool isOpenableLink(const std::string& url) {
-  static const char* kSchemes[] = {"https://", "http://", "market://", "itms-apps://", "itms://", "amzn://"};
+  if (!pf::isSystemLink(url)) return false;
   std::string lower;
-  for (unsigned char c : url.substr(0, 16)) lower += static_cast<char>(std::tolower(c));
-  for (const char* s : kSchemes) {
-    const std::string scheme(s);
-    if (lower.rfind(scheme, 0) == 0 && url.size() > scheme.size()) return true;
-  }
-  return false;
+  for (unsigned char c : url.substr(0, 7)) lower += static_cast<char>(std::tolower(c));
+  return lower != "mailto:";  // remote lists link to web and store pages only
 }
 
 }  // namespace nolu

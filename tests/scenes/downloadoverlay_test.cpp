@@ -18,6 +18,7 @@
 #include "platform/alert.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/layoutcopy.h"
 #include "support/loopback.h"
 #include "support/png.h"
 #include "support/tempfolders.h"
@@ -70,17 +71,8 @@ class DownloadOverlayTest : public ::testing::Test {
     pf::setPrintEnabled(false);
     registerModules();
     // The overlay's own layout, with a plain picture for every file it names.
-    const fs::path from = fs::path(NOLU_SOURCE_DIR) / "resource/popups/downloadoverlay.xml";
-    const fs::path to = env.dir("resource") / "popups/downloadoverlay.xml";
-    fs::create_directories(to.parent_path());
-    fs::copy_file(from, to);
-    std::ifstream in(from);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
-    static const std::regex file("<file>([^<]+)</file>");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), file); it != std::sregex_iterator(); ++it)
-      testing::solidPng(to.parent_path() / (*it)[1].str(), 40, 20);
+    testing::copyLayout("popups/downloadoverlay.xml", env.dir("resource"),
+                        [](const fs::path& p) { testing::solidPng(p, 40, 20); });
 
     auto http = std::make_shared<ScriptedHttp>();
     scripted = http.get();

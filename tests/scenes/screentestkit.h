@@ -23,6 +23,7 @@
 #include "platform/sdl/sdltest.h"
 #include "../core/booksystem/soundtestkit.h"
 #include "util/globalhelpers.h"
+#include "support/layoutcopy.h"
 
 namespace nolu::testing {
 
@@ -45,19 +46,7 @@ class ShellScreenFixture : public ::testing::Test {
   void SetUp() override {
     pf::setPrintEnabled(false);
     const std::filesystem::path res = env.dir("resource");
-    for (const char* layout : kLayouts) {
-      const auto from = std::filesystem::path(NOLU_SOURCE_DIR) / "resource" / layout;
-      const auto to = res / layout;
-      std::filesystem::create_directories(to.parent_path());
-      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-      std::ifstream in(from);
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string body = text.str();
-      static const std::regex file("<file>([^<]+)</file>");
-      for (auto it = std::sregex_iterator(body.begin(), body.end(), file); it != std::sregex_iterator(); ++it)
-        picture(to.parent_path() / (*it)[1].str());
-    }
+    for (const char* layout : kLayouts) testing::copyLayout(layout, res, picture);
     for (const char* lang : {"en", "es", "pt", "it", "de", "ru"}) {
       picture(res / "mainmenu" / (std::string("title_") + lang + ".png"));
       for (const char* prompt : {"apptitle", "titlebook1", "pintacreacolorea", "puzzles", "memory"})

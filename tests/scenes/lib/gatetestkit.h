@@ -26,19 +26,7 @@ class GateFixture : public ShellScreenFixture {
     pf::setRandom(nullptr);
     ShellScreenFixture::TearDown();
   }
-  void copyLayout(const std::string& layout) {
-    const auto from = std::filesystem::path(NOLU_SOURCE_DIR) / "resource" / layout;
-    const auto to = env.dir("resource") / layout;
-    std::filesystem::create_directories(to.parent_path());
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    std::ifstream in(from);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string body = text.str();
-    static const std::regex file("<file>([^<]+)</file>");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), file); it != std::sregex_iterator(); ++it)
-      picture(to.parent_path() / (*it)[1].str());
-  }
+  void copyLayout(const std::string& layout) { testing::copyLayout(layout, env.dir("resource"), picture); }
   // The next digits the gate draws.
   static void nextDigits(std::vector<double> digits) { pf::setRandom(std::make_unique<pf::ScriptedRandom>(std::move(digits))); }
   // A tap on the middle of one of the gate's items (a key "button" + digit, "closebutton").
