@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace pf {
 namespace {
@@ -242,10 +244,15 @@ std::optional<double> soundDurationMs(std::string_view bytes) {
 }
 
 std::optional<double> soundFileDurationMs(const std::string& path) {
+  // A folder opens as a stream on Linux and then throws on the first read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return soundDurationMs(data);
+  std::ostringstream data;
+  data << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return soundDurationMs(data.str());
 }
 
 }  // namespace pf

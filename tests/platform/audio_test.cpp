@@ -163,6 +163,9 @@ TEST(SoundFile, NotASoundGivesNothing) {
     EXPECT_FALSE(soundDurationMs(bytes)) << bytes.size();
   }
   EXPECT_FALSE(soundFileDurationMs("/nonexistent/sound.wav"));
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("sound.wav"));  // a book may name a folder
+  EXPECT_FALSE(soundFileDurationMs(dir.file("sound.wav")));
 }
 
 // ---- the channel model on the virtual mixer ----
