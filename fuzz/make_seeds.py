@@ -29,9 +29,13 @@ MAX_LEN = 8192
 
 
 def reset(name):
+    # Inputs that once found a fault ("found-*") stay as seeds; the rest is made again.
     d = os.path.join(CORPUS, name)
-    shutil.rmtree(d, ignore_errors=True)
-    os.makedirs(d)
+    os.makedirs(d, exist_ok=True)
+    for f in os.listdir(d):
+        if not f.startswith("found-"):
+            p = os.path.join(d, f)
+            shutil.rmtree(p) if os.path.isdir(p) else os.remove(p)
     return d
 
 
