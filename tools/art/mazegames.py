@@ -88,15 +88,7 @@ def square(s, w, h, col, dashed=False):
 def tilt_icon(s):
     # the gesture hints' tilt icon, drawn at twice its size
     s.add('<g transform="scale(%s %s)">' % (f(453 / 226.0), f(337 / 168.0)))
-    s.add(s.shaded(rrect(38, 30, 150, 108, 20), NIGHT, (113, 84, 75, 54)))
-    s.add(fill(rrect(52, 42, 122, 84, 10), SKY))
-    s.add(fill(rrect(52, 104, 122, 22, 6), GRASS))
-    s.add(s.shaded(circle(98, 92, 13), SUN, (98, 92, 13, 13)))
-    for sx in (-1, 1):
-        cx = 113 + sx * 96
-        s.add(stroke("M%s 56 Q%s 84 %s 112" % (f(cx - 8 * sx), f(cx + 6 * sx), f(cx - 8 * sx)), PAPER, 7, lw=3))
-        s.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
-              % (poly_d([(cx - 8 * sx - 9, 104), (cx - 8 * sx + 9, 104), (cx - 8 * sx, 120)]), PAPER, INK))
+    th.tilted_device(s)
     s.add('</g>')
 
 

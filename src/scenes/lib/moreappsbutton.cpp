@@ -74,30 +74,7 @@ void MoreAppsButton::showIcon(const std::string& file) {
 
 bool MoreAppsButton::onButtonTouch(const pf::Event& e) {
   if (!pDisplayGroup || !pFrame) return false;
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(pFrame, e.id);
-    eng.cancelTweens(pDisplayGroup.get());
-    scope_.cancelTimer(pTimer2);
-    pTimer2 = 0;
-    pDisplayGroup->xScale = kPressXScale;
-    pDisplayGroup->yScale = kPressYScale;
-    return true;
-  }
-  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == pFrame.get()) {
-    eng.setFocus(nullptr, e.id);
-    playAppSound("tap");
-    pf::TweenSpec spring;
-    spring.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
-    spring.time = kSpringMs;
-    spring.easing = "easeOutElastic";
-    scope_.transitionTo(pDisplayGroup, std::move(spring));
-    pTimer2 = scope_.performWithDelay(kTapDelayMs, [this] {
-      pTimer2 = 0;
-      animationEnd();
-    });
-    return true;
-  }
+  elasticPress(e, pFrame, pDisplayGroup, scope_, pTimer2, kTapDelayMs, [this] { animationEnd(); });
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/libs/crossselling/moreapps.h"
 #include "platform/displayobject.h"
 #include "platform/event.h"
@@ -21,7 +22,9 @@ class MoreAppsButton {
   static constexpr double kIconY = -3;  // the frame's window sits above its drop shadow
   static constexpr double kMargin = 80;  // from the visible left and bottom edges
   static constexpr double kHiddenScale = 0.0001, kGrowMs = 1000;
-  static constexpr double kPressXScale = 0.8, kPressYScale = 0.7, kSpringMs = 1000, kTapDelayMs = 200;
+  // Pressed and sprung back as every elastic button; the tap action comes sooner.
+  static constexpr double kPressXScale = ElasticButton::kPressXScale, kPressYScale = ElasticButton::kPressYScale;
+  static constexpr double kTapDelayMs = 200;
   static constexpr const char* kSharedPopup = "core.libs.crossselling.moreappspopup";
   static constexpr const char* kPerPlatformPopup = "scenes.lib.moreappspopup";
 

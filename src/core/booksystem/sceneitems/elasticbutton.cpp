@@ -48,35 +48,41 @@ void ElasticButton::setCallback(std::function<void()> callback) { pCallback = st
 
 bool ElasticButton::onButtonTouch(const pf::Event& e) {
   if (!pDisplayGroup || !pMainImage) return false;
+  if (elasticPress(e, pMainImage, pDisplayGroup, scope, pTimer, kCallbackDelayMs, [this] { animationEnd(); }))
+    return true;
+  return e.phase == pf::phase::moved;
+}
+
+bool elasticPress(const pf::Event& e, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::Scope& scope,
+                  pf::TimerId& timer, double delayMs, std::function<void()> then) {
   auto& eng = pf::engine();
   if (e.phase == pf::phase::began) {
-    eng.setFocus(pMainImage, e.id);
-    eng.cancelTweens(pDisplayGroup.get());
-    scope.cancelTimer(pTimer);
-    pTimer = 0;
-    pDisplayGroup->xScale = kPressXScale;
-    pDisplayGroup->yScale = kPressYScale;
+    eng.setFocus(target, e.id);
+    eng.cancelTweens(group.get());
+    scope.cancelTimer(timer);
+    timer = 0;
+    group->xScale = ElasticButton::kPressXScale;
+    group->yScale = ElasticButton::kPressYScale;
     return true;
   }
-  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == pMainImage.get()) {
+  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == target.get()) {
     eng.setFocus(nullptr, e.id);
     playAppSound("tap");
     pf::TweenSpec spring;
     spring.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
-    spring.time = kSpringMs;
+    spring.time = ElasticButton::kSpringMs;
     spring.easing = "easeOutElastic";
-    scope.transitionTo(pDisplayGroup, std::move(spring));
-    // Held by the button and owned by its group: a destroyed button never calls back.
-    pTimer = scope.performWithDelay(
-        kCallbackDelayMs,
-        [this](const pf::TimerEvent&) {
-          pTimer = 0;
-          animationEnd();
+    scope.transitionTo(group, std::move(spring));
+    timer = scope.performWithDelay(
+        delayMs,
+        [&timer, then = std::move(then)](const pf::TimerEvent&) {
+          timer = 0;
+          then();
         },
-        1, pDisplayGroup.get());
+        1, group.get());
     return true;
   }
-  return e.phase == pf::phase::moved;
+  return false;
 }
 
 void ElasticButton::animationEnd() {

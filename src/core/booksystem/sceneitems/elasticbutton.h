@@ -37,6 +37,13 @@ class ElasticButton : public SceneItem {
   bool forwardToGroup(pf::Event& e);
 };
 
+// The press of every elastic button: a touch squashes `group` and keeps the finger on `target`;
+// its release plays "tap", springs the group back and runs `then` `delayMs` later (the timer is
+// kept in `timer` and owned by the group, so a destroyed button never calls back). True for a
+// press or a release of this button.
+bool elasticPress(const pf::Event& e, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::Scope& scope,
+                  pf::TimerId& timer, double delayMs, std::function<void()> then);
+
 void registerElasticButton();
 
 }  // namespace nolu
