@@ -127,7 +127,13 @@ void Scope::removeEventListener(ListenerId id) {
   if (obj) obj->removeEventListener(id);
 }
 
+const std::shared_ptr<char>& Scope::guardToken() {
+  if (!guard_) guard_ = std::make_shared<char>(0);
+  return guard_;
+}
+
 void Scope::clear() {
+  guard_.reset();
   // Taken out first: cancelling runs no callbacks, but an owner may start anew right after.
   auto timers = std::move(timers_);
   auto tweens = std::move(tweens_);
@@ -148,6 +154,8 @@ void Scope::clear() {
     if (auto o = l.obj.lock()) o->removeEventListener(l.id);
 }
 
-std::size_t Scope::size() const { return timers_.size() + tweens_.size() + runtime_.size() + objects_.size(); }
+std::size_t Scope::size() const {
+  return timers_.size() + tweens_.size() + runtime_.size() + objects_.size() + (guard_ ? 1 : 0);
+}
 
 }  // namespace pf

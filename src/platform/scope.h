@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -45,9 +46,21 @@ class Scope {
   void removeEventListener(ListenerId id);
   void removeRuntimeListener(ListenerId id);
 
-  // Cancels everything still held. The scope stays usable.
+  // A callback for hands the scope does not hold (an overlay, a sound's end, a network or ads
+  // answer): it runs fn while the scope lives and does nothing once the scope is cleared or
+  // gone. Guards made after a clear() live again until the next one.
+  template <class F>
+  auto guard(F fn) {
+    std::weak_ptr<char> token = guardToken();
+    return [token, fn = std::move(fn)](auto&&... args) {
+      if (!token.expired()) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
+
+  // Cancels everything still held and kills every guard made so far. The scope stays usable.
   void clear();
-  // Things held (fired timers and finished tweens may still count until the next start).
+  // Things held (fired timers and finished tweens may still count until the next start; live
+  // guards count as one).
   std::size_t size() const;
   bool empty() const { return size() == 0; }
 
@@ -62,6 +75,7 @@ class Scope {
   Engine& bind();  // the current engine; held things of a replaced engine are forgotten
   void prune();
   void forgetEngineBound();
+  const std::shared_ptr<char>& guardToken();
 
   Engine* engine_ = nullptr;
   // The engine's stage lives exactly as long as the engine: an expired or destroyed stage
@@ -72,6 +86,7 @@ class Scope {
   std::vector<ListenerId> runtime_;
   std::vector<ObjectListener> objects_;
   std::size_t pruneAt_ = 16;
+  std::shared_ptr<char> guard_;  // expires every guard handed out when reset
 };
 
 }  // namespace pf

@@ -25,7 +25,15 @@ void dispatch(pf::DisplayObject& obj, const char* name) {
   obj.dispatchEvent(e);
 }
 
+// Guarded callbacks handed to someone outside the scope (an overlay, a sound's end), kept here
+// past the scope's life as such a holder would keep them.
+std::vector<std::function<void()>>& handedOut() {
+  static std::vector<std::function<void()>> held;
+  return held;
+}
+
 std::vector<Kind> kinds() {
+  handedOut().clear();
   auto advance = [](pf::DisplayObject&) { pf::engine().advance(200); };
   return {
       {"timer", [](pf::Scope& s, pf::DisplayObject&, std::function<void()> cb) { s.performWithDelay(100, cb); },
@@ -72,6 +80,12 @@ std::vector<Kind> kinds() {
          pf::Event e;
          e.name = "poke";
          pf::engine().dispatchRuntimeEvent(e);
+       }},
+      {"guarded callback",
+       [](pf::Scope& s, pf::DisplayObject&, std::function<void()> cb) { handedOut().push_back(s.guard(cb)); },
+       [](pf::DisplayObject&) {
+         auto held = handedOut();  // a callback may hand out more
+         for (auto& fn : held) fn();
        }},
   };
 }
