@@ -197,14 +197,13 @@ void NavigationButtons::restartAutoHide(double ms) {
 }
 
 void NavigationButtons::show() {
-  if (destroyed_ || !pBrowser) return;
+  if (!pBrowser) return;
   slide(pBrowserPositions.show, pScrollViewPositions.show, kShowMs, "outCubic");
   restartAutoHide(kAutoHideMs);
   pState = "SHOW";
 }
 
 void NavigationButtons::hide() {
-  if (destroyed_) return;
   scope_.cancelTimer(pTimer);
   pTimer = 0;
   if (pBrowser) slide(pBrowserPositions.hide, pScrollViewPositions.hide, kHideMs, "inCubic");
@@ -234,8 +233,6 @@ void NavigationButtons::onActivityButton() {
 }
 
 void NavigationButtons::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope_.clear();
   pTimer = 0;
   pBackButton = nullptr;

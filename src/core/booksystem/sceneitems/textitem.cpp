@@ -179,7 +179,7 @@ void TextItem::turnTo(int n) {
 }
 
 void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;  // destroyed: no page to leave
   const int n = pCurrentPage + 1;
   if (n > static_cast<int>(pPages.size())) {
     if (host) host->changePage(kTurnVelocity, true);
@@ -189,7 +189,7 @@ void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
 }
 
 void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;
   const int n = pCurrentPage - 1;
   if (n < 1 || pPages.empty()) {
     if (host) host->changePage(-kTurnVelocity, true);
@@ -199,7 +199,7 @@ void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host
 }
 
 void TextItem::reset() {
-  if (destroyed_ || pPages.empty()) return;
+  if (pPages.empty()) return;
   pCurrentPage = 1;
   for (auto& p : pPages) {
     cancelFade(p);
@@ -212,8 +212,6 @@ void TextItem::reset() {
 }
 
 void TextItem::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope.clear();
   for (auto& p : pPages) {
     cancelFade(p);

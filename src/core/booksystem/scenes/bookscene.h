@@ -72,7 +72,6 @@ class BookScene : public LayoutScreen, public HostScene {
   double padding_ = 0, xOffset_ = 0, pYOffset = 0;
 
   pf::ListenerId swipeListener_ = 0, frameListener_ = 0, tiltListener_ = 0;  // held by scope
-  bool tornDown_ = false;
   std::string analyticsName_;
 };
 
