@@ -43,11 +43,11 @@ MoreAppsButton::MoreAppsButton(MoreAppsVariant variant) : variant_(variant) {
 MoreAppsButton::~MoreAppsButton() { destroy(); }
 
 void MoreAppsButton::build() {
-  pFrame = pf::newImage(pDisplayGroup.get(), kFrame, pf::BaseDir::Resource, kFrameWidth, kFrameHeight);
+  frame = pf::newImage(pDisplayGroup.get(), kFrame, pf::BaseDir::Resource, kFrameWidth, kFrameHeight);
   pDisplayGroup->isVisible = false;
   pDisplayGroup->xScale = pDisplayGroup->yScale = kHiddenScale;
-  if (!pFrame) return;  // reported by newImage; a button without its frame takes no touches
-  scope_.addEventListener(pFrame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
+  if (!frame) return;  // reported by newImage; a button without its frame takes no touches
+  scope_.addEventListener(frame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
 }
 
 void MoreAppsButton::showIcon(const std::string& file) {
@@ -73,8 +73,8 @@ void MoreAppsButton::showIcon(const std::string& file) {
 }
 
 bool MoreAppsButton::onButtonTouch(const pf::Event& e) {
-  if (!pDisplayGroup || !pFrame) return false;
-  elasticPress(e, pFrame, pDisplayGroup, scope_, pTimer2, kTapDelayMs, [this] { animationEnd(); });
+  if (!pDisplayGroup || !frame) return false;
+  elasticPress(e, frame, pDisplayGroup, scope_, pTimer2, kTapDelayMs, [this] { animationEnd(); });
   return true;
 }
 
@@ -97,7 +97,7 @@ void MoreAppsButton::destroy() {
   scope_.clear();
   pTimer2 = 0;
   pIcon.reset();
-  pFrame.reset();
+  frame.reset();
   if (pDisplayGroup) {
     if (!pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
     pDisplayGroup.reset();

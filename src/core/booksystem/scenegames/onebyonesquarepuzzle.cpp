@@ -52,7 +52,7 @@ void OneByOneSquarePuzzle::clearRound() {
   pPuzzlePieces.clear();
   pCells.clear();
   pReference.reset();
-  pPieceCursor = 1;
+  pieceCursor = 1;
 }
 
 void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
@@ -60,7 +60,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   pReference = pf::newGroup(roundGroup.get());
   pReference->anchorChildren = true;
   pReference->name = "reference";
-  pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
+  backgroundCursor = backgroundCursor % pBackgrounds.size() + 1;
   createPuzzle(puzzle);
   giveNextPiece();
 }
@@ -70,7 +70,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
   const int n = static_cast<int>(std::floor(numberAttr(puzzle, "rows", kDefaultRows)));
   const double S = numberAttr(images, "imagesize", 600), R = numberAttr(images, "referencesize", 200);
   const double M = numberAttr(images, "masksize", 100);
-  const std::string pictureFile = pBackgrounds[pBackgroundCursor - 1];
+  const std::string pictureFile = pBackgrounds[backgroundCursor - 1];
   const std::string cellFile = pItemXML->child("cell")->valueOr();
   const pf::Point board = placeOf(images);
   const Pose start = poseOf(pItemXML->child("piecestartposition"));
@@ -125,19 +125,19 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       if (cell->x == p.solution.x && cell->y == p.solution.y) cell->name = "cell" + std::to_string(i + 1);
     scope.addEventListener(p.handle, "touch", [this, i](pf::Event& e) { return onPieceTouch(i, e); });
   }
-  pPieceCursor = 1;
+  pieceCursor = 1;
 }
 
 void OneByOneSquarePuzzle::giveNextPiece() {
-  if (pPieceCursor > pPuzzlePieces.size()) return;
-  Piece& p = pPuzzlePieces[pPieceCursor - 1];
+  if (pieceCursor > pPuzzlePieces.size()) return;
+  Piece& p = pPuzzlePieces[pieceCursor - 1];
   p.handedOut = true;
   pf::TweenSpec t;
   t.set(pf::prop::x, p.waiting.x).set(pf::prop::y, p.waiting.y).set(pf::prop::rotation, p.waiting.rotation);
   t.time = kGiveMs;
   t.easing = "easeOut";
   scope.transitionTo(p.group, std::move(t));
-  ++pPieceCursor;
+  ++pieceCursor;
 }
 
 bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
@@ -176,7 +176,7 @@ bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
     snap.easing = "outQuad";
     scope.transitionTo(p.group, std::move(snap));
     showStars(p.solution.x, p.solution.y);
-    if (pPieceCursor > pPuzzlePieces.size()) {
+    if (pieceCursor > pPuzzlePieces.size()) {
       playFinalAnimation();
       return true;
     }

@@ -101,7 +101,7 @@ void SameObjectsInContainers::clearRound() {
     s.isFree = true;
     s.item.reset();
   }
-  pCopies.clear();
+  copies.clear();
   pCreators.clear();
   pOriginalItems.clear();
   pSolution.clear();
@@ -172,7 +172,7 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
   copy->home = {pCreators[kind]->x, pCreators[kind]->y};
   copy->object->x = copy->home.x;
   copy->object->y = copy->home.y;
-  pCopies.push_back(copy);
+  copies.push_back(copy);
   const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
   auto offset = std::make_shared<pf::Point>(pf::Point{finger.x - copy->home.x, finger.y - copy->home.y});
   std::weak_ptr<Copy> weak = copy;
@@ -267,7 +267,7 @@ void SameObjectsInContainers::destroyItem(const std::shared_ptr<Copy>& c) {
   }
   // Hidden rather than removed at once: its item goes with the round.
   if (c->object) c->object->isVisible = false;
-  pCopies.erase(std::remove(pCopies.begin(), pCopies.end(), c), pCopies.end());
+  copies.erase(std::remove(copies.begin(), copies.end(), c), copies.end());
 }
 
 void SameObjectsInContainers::checkResult() {
@@ -283,7 +283,7 @@ void SameObjectsInContainers::destroy() {
   if (frontLayer_) frontLayer_->destroy();
   frontLayer_.reset();
   pFrontGroup.reset();
-  pCopies.clear();
+  copies.clear();
   LearningGame::destroy();
 }
 
