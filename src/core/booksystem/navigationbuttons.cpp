@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/stage.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {
@@ -179,7 +180,7 @@ void NavigationButtons::slide(double barY, double stripY, double ms, const char*
     if (!obj) return;
     eng.cancelTweens(obj.get());
     pf::TweenSpec t;
-    t.set("y", y);
+    t.set(pf::prop::y, y);
     t.time = ms;
     t.easing = easing;
     scope_.transitionTo(obj, std::move(t));

@@ -108,7 +108,7 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
   pAnimating = true;
   const pf::Point to = mazepicture::cellCentre(pRow, pColumn, pitch());
   pf::TweenSpec t;
-  t.set("x", to.x).set("y", to.y);
+  t.set(pf::prop::x, to.x).set(pf::prop::y, to.y);
   t.time = kMoveMs;
   t.easing = "outCubic";
   t.onComplete = [this] {

@@ -119,7 +119,7 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
     return c ? onObjectTouch(ev, c) : true;
   });
   pf::TweenSpec lift;
-  lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+  lift.set(pf::prop::xScale, kLiftScale).set(pf::prop::yScale, kLiftScale).set(pf::prop::alpha, kLiftAlpha);
   lift.time = kLiftMs;
   scope.transitionTo(obj, std::move(lift));
   pf::engine().setFocus(obj, e.id);
@@ -138,7 +138,7 @@ bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy
     copy->offset = {finger.x - copy->object->x, finger.y - copy->object->y};
     parent->toFront(copy->object.get());
     pf::TweenSpec lift;
-    lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+    lift.set(pf::prop::xScale, kLiftScale).set(pf::prop::yScale, kLiftScale).set(pf::prop::alpha, kLiftAlpha);
     lift.time = kLiftMs;
     scope.transitionTo(copy->object, std::move(lift));
     return true;
@@ -166,7 +166,8 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
     if (auto* parent = copy->object->parent()) parent->toFront(copy->object.get());
     pf::TweenSpec snap;
     const pf::Point slot = pSeriesPositions[pIndex - 1];
-    snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+    snap.set(pf::prop::x, slot.x).set(pf::prop::y, slot.y).set(pf::prop::alpha, 1);
+    snap.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     snap.time = kSnapMs;
     scope.transitionTo(copy->object, std::move(snap));
     const bool last = pIndex == pSolution.size();
@@ -184,7 +185,7 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
   // Home, and gone once there; on the way it takes no touch.
   copy->flying = true;
   pf::TweenSpec home;
-  home.set("x", copy->home.x).set("y", copy->home.y).set("xScale", 1).set("yScale", 1);
+  home.set(pf::prop::x, copy->home.x).set(pf::prop::y, copy->home.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   home.time = kFlyHomeMs;
   home.onComplete = [this, weak = std::weak_ptr<Copy>(copy)] {
     if (auto c = weak.lock()) destroyItem(c);

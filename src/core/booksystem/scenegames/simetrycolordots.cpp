@@ -117,7 +117,7 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
   for (const auto& d : pDots) {
     d->xScale = d->yScale = 0.0001;
     pf::TweenSpec pop;
-    pop.set("xScale", 1).set("yScale", 1);
+    pop.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     pop.time = 500;
     pop.delay = 1;
     pop.easing = "outElastic";
@@ -138,7 +138,7 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
   copy->picture->xScale = copy->picture->yScale = pal->xScale;
   pCreatedDots.push_back(copy);
   pf::TweenSpec lift;
-  lift.set("alpha", kLiftAlpha);
+  lift.set(pf::prop::alpha, kLiftAlpha);
   lift.time = kLiftMs;
   scope.transitionTo(copy->picture, std::move(lift));
   auto offset = std::make_shared<pf::Point>();
@@ -154,7 +154,7 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
       pf::engine().setFocus(c->picture, ev.id);
       roundGroup->toFront(c->picture.get());
       pf::TweenSpec lift;
-      lift.set("alpha", kLiftAlpha);
+      lift.set(pf::prop::alpha, kLiftAlpha);
       lift.time = kLiftMs;
       scope.transitionTo(c->picture, std::move(lift));
       if (c->cell >= 0) {
@@ -199,7 +199,7 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   cell.picture->name = "filledcell";
   copy->cell = static_cast<int>(*near);
   pf::TweenSpec t;
-  t.set("x", target.x).set("y", target.y).set("alpha", 1);
+  t.set(pf::prop::x, target.x).set(pf::prop::y, target.y).set(pf::prop::alpha, 1);
   t.time = kSnapMs;
   t.easing = "outQuad";
   scope.transitionTo(copy->picture, std::move(t));
@@ -210,7 +210,7 @@ void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
   copy->cell = -1;
   std::weak_ptr<Copy> weak = copy;
   pf::TweenSpec t;
-  t.set("x", copy->origin.x).set("y", copy->origin.y).set("alpha", 1);
+  t.set(pf::prop::x, copy->origin.x).set(pf::prop::y, copy->origin.y).set(pf::prop::alpha, 1);
   t.time = kReturnMs;
   t.easing = "outQuad";
   t.onComplete = [this, weak] {
@@ -249,7 +249,7 @@ void SimetryColorDots::checkResult() {
   }
   for (const auto& d : pDots) {
     pf::TweenSpec shrink;
-    shrink.set("xScale", 0.0001).set("yScale", 0.0001);
+    shrink.set(pf::prop::xScale, 0.0001).set(pf::prop::yScale, 0.0001);
     shrink.time = 200;
     scope.transitionTo(d, std::move(shrink));
   }

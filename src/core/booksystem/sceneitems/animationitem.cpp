@@ -7,6 +7,7 @@
 
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "platform/random.h"
 
 namespace nolu {
@@ -149,7 +150,7 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
 void AnimationItem::glowStep(double alpha, void (AnimationItem::*next)()) {
   if (!pEffectSprite) return;
   pf::TweenSpec spec;
-  spec.set("alpha", alpha);
+  spec.set(pf::prop::alpha, alpha);
   spec.time = 1000;
   spec.onComplete = [this, next] { (this->*next)(); };
   scope.transitionTo(pEffectSprite, spec);

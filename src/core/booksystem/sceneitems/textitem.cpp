@@ -4,6 +4,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 
@@ -160,7 +161,7 @@ void TextItem::turnTo(int n) {
     // hide the page being shown; the newest turn wins.
     cancelFade(out);
     pf::TweenSpec spec;
-    spec.set("alpha", 0);
+    spec.set(pf::prop::alpha, 0);
     spec.time = kFadeMs;
     spec.onComplete = [this, c] { onPageChanged(c); };
     out.tween = scope.transitionTo(out.displayGroup, spec);
@@ -169,7 +170,7 @@ void TextItem::turnTo(int n) {
   cancelFade(in);
   in.displayGroup->isVisible = true;
   pf::TweenSpec spec;
-  spec.set("alpha", 1);
+  spec.set(pf::prop::alpha, 1);
   spec.time = kFadeMs;
   const int idx = n;
   spec.onComplete = [this, idx] { pPages[static_cast<std::size_t>(idx) - 1].tween = 0; };
