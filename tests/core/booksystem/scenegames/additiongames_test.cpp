@@ -133,7 +133,7 @@ TEST_F(AdditionTest, DroppingCards) {
   advance(450);
   dragTo(*right.group, {s.x + 30, s.y - 40});
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
+  EXPECT_EQ(g->stars.points.size(), 1u);
   advance(150);
   EXPECT_NEAR(right.group->x, g->answerSlot.x, 1e-6);
   EXPECT_NEAR(right.group->y, g->answerSlot.y, 1e-6);
@@ -143,7 +143,7 @@ TEST_F(AdditionTest, DroppingCards) {
   EXPECT_DOUBLE_EQ(wrong.group->x, x);
   EXPECT_EQ(countOf("gameKO"), 2);
   advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
 }
 
 TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {
@@ -151,7 +151,7 @@ TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {
   auto* g = addition("<puzzle max='1' level='1'><base width='200' height='150'>card.png</base></puzzle>"
                      "<puzzle max='4' level='2'><base width='200' height='150'>card.png</base></puzzle>");
   EXPECT_TRUE(log.contains("leaves no sum"));
-  EXPECT_EQ(g->pIteration, 1);  // level 1 falls back on the playable puzzle
+  EXPECT_EQ(g->rounds.pIteration, 1);  // level 1 falls back on the playable puzzle
   EXPECT_EQ(g->cards.size(), 3u);
 }
 
@@ -288,7 +288,7 @@ TEST_F(AdditionPuzzleTest, PlacingPieces) {
   dragTo(*p3.group, targetOf(*g, p3));
   // The last right drop wins the round instead of a "gameOK".
   EXPECT_EQ(countOf("gameOK"), 2);
-  EXPECT_EQ(g->starPoints.size(), 3u);
+  EXPECT_EQ(g->stars.points.size(), 3u);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
   advance(2600);
   EXPECT_EQ(countOf("gameCompleted"), 1);
@@ -306,7 +306,7 @@ TEST_F(AdditionPuzzleTest, PuzzleWithSumsBelowTwoIsLeftOut) {
   auto* g = puzzle("<puzzle min='1' max='5'/>");
   EXPECT_TRUE(log.contains("a sum below 2"));
   EXPECT_TRUE(g->pPieces.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 }  // namespace

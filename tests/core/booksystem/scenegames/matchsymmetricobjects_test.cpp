@@ -218,7 +218,7 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
     advance(450);
     EXPECT_EQ(countOf("gameIterationOK"), c.row1Stays ? 1 : 0);
     EXPECT_EQ(countOf("gameKO"), c.row1Stays ? 0 : 1);
-    EXPECT_EQ(g->starPoints.size(), c.row1Stays ? 4u : 0u);
+    EXPECT_EQ(g->stars.points.size(), c.row1Stays ? 4u : 0u);
     EXPECT_EQ(g->cells[0].object.has_value(), c.row1Stays);
     EXPECT_EQ(g->cells[1].object.has_value(), c.row1Stays);
     EXPECT_TRUE(g->cells[2].object && g->cells[3].object);
@@ -242,9 +242,9 @@ TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
   tapCheck(*g);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   advance(2400);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   advance(200);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_FALSE(g->cells[0].object);
 }
 
@@ -256,7 +256,7 @@ TEST_F(SymmetricTest, LeavingAfterAWonCheckStartsNoRound) {
   advance(1000);
   g->destroy();
   advance(3000);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_EQ(events.back(), "gameIterationOK");
 }
 
@@ -267,7 +267,7 @@ TEST_F(SymmetricTest, LayoutWithoutACheckButtonIsNotPlayed) {
   g->startGame();
   EXPECT_TRUE(log.contains("not played"));
   EXPECT_TRUE(g->objects.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 TEST_F(SymmetricTest, PuzzleTooBigForTheFieldsIsLeftOut) {

@@ -111,7 +111,7 @@ TEST_F(SubtractionTest, DropsAndTouches) {
   advance(450);
   dragTo(*right.group, {a.x + 40, a.y - 40});
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
+  EXPECT_EQ(g->stars.points.size(), 1u);
   advance(150);
   EXPECT_NEAR(right.group->x, g->pSolutionPosition.x, 1e-6);
   // Nothing moves until the next round.
@@ -119,7 +119,7 @@ TEST_F(SubtractionTest, DropsAndTouches) {
   dragBy(*wrong.group, 200, 0);
   EXPECT_DOUBLE_EQ(wrong.group->x, x);
   advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
 }
 
 }  // namespace
