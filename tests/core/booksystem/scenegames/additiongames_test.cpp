@@ -125,25 +125,8 @@ TEST_F(AdditionTest, DroppingCards) {
   advance(450);
   EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
   EXPECT_DOUBLE_EQ(wrong.group->alpha, 1);
-  // The right card exactly 100 units from the slot is not on it (the content scale is 1 here).
-  auto& right = g->cards[0];
-  const pf::Point s = slot(*g);
-  dragTo(*right.group, {s.x, s.y + 100});
-  EXPECT_EQ(countOf("gameKO"), 2);
-  advance(450);
-  dragTo(*right.group, {s.x + 30, s.y - 40});
-  EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->stars.points.size(), 1u);
-  advance(150);
-  EXPECT_NEAR(right.group->x, g->answerSlot.x, 1e-6);
-  EXPECT_NEAR(right.group->y, g->answerSlot.y, 1e-6);
-  // No card can be picked up while the round waits.
-  const double x = wrong.group->x;
-  dragBy(*wrong.group, 100, 0);
-  EXPECT_DOUBLE_EQ(wrong.group->x, x);
-  EXPECT_EQ(countOf("gameKO"), 2);
-  advance(2500);
-  EXPECT_EQ(g->rounds.pIteration, 2);
+  // The right card, at the slot's radius and on the slot: the drop contract's table
+  // (dropcontract_test.cpp).
 }
 
 TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {

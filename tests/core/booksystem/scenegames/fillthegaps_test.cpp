@@ -112,16 +112,8 @@ TEST_F(FillTheGapsTest, ImmediateRoundIsWonByTheLastPiece) {
   EXPECT_EQ(countOf("gameOK"), 2);  // none for the last
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(g->stars.points.size(), 3u);
-  // A solved piece takes no more touches.
-  const pf::Point target = gap(*g, 0);
-  pf::engine().injectTouch("began", target.x, target.y);
-  pf::engine().injectTouch("ended", target.x + 300, target.y);
-  EXPECT_EQ(countOf("gameKO"), 0);
-  advance(2400);
-  EXPECT_EQ(g->rounds.pIteration, 1);
-  advance(200);
-  EXPECT_EQ(g->rounds.pIteration, 2);
-  EXPECT_FALSE(g->pieces[0].solved);
+  // What the won round leaves to touch and its end delay: the drop contract's table
+  // (dropcontract_test.cpp).
 }
 
 TEST_F(FillTheGapsTest, CheckModePlacesIntoTheNearestFreeGap) {

@@ -230,7 +230,7 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
   }
 }
 
-TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
+TEST_F(SymmetricTest, EmptyBoardIsWrongAndAFullOneWins) {
   auto* g = board("<puzzle numobjects='3' numsolutions='1'/>");
   tapCheck(*g);
   EXPECT_EQ(countOf("gameKO"), 1);
@@ -239,13 +239,9 @@ TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
   place(*g, leftObject(1), 0);
   place(*g, rightObject(*g, 1), 1);
   tapCheck(*g);
-  tapCheck(*g);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  advance(2400);
-  EXPECT_EQ(g->rounds.pIteration, 1);
-  advance(200);
-  EXPECT_EQ(g->rounds.pIteration, 2);
-  EXPECT_FALSE(g->cells[0].object);
+  // A second check while the round waits, and the round's end delay: the drop contract's
+  // table (dropcontract_test.cpp).
 }
 
 TEST_F(SymmetricTest, LeavingAfterAWonCheckStartsNoRound) {
