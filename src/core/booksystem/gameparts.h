@@ -12,7 +12,11 @@
 //                 "snap", "gameKO" and home; in check mode it is only put down or sent home
 //
 // A frame wires a part once, when it is made (see LearningGame's constructor); a game changes only
-// what differs (its end delay, the sound of a placed piece, its own snap).
+// what differs (its end delay, the sound of a placed piece, its own snap). The board-game base
+// takes the same parts: its puzzles with Choice{.unlevelled = 1} and no fallBack (a level without
+// a puzzle plays none), `beforeNextIteration` as rounds.next() and puzzles.advance(), and
+// `goodAnswer(delay)` as setting rounds.pGameFinished, its events and sounds, then
+// rounds.endAfter(delay, ...).
 #include <cstddef>
 #include <functional>
 #include <limits>
