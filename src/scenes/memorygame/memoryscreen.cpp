@@ -83,8 +83,21 @@ void MemoryScreen::show(pf::SceneEvent& e) {
   if (e.phase == pf::phase::did) screens::removePreviousScreen(*this);
 }
 
-void MemoryScreen::destroy(pf::SceneEvent& e) {
+void MemoryScreen::hide(pf::SceneEvent& e) {
+  // Left: no pair turns back and no finished popup opens over the next screen.
+  if (e.phase == pf::phase::will) stopAll();
+}
+
+void MemoryScreen::stopAll() {
   turns_.cancel();
+  turns_.setBusy(true);
+  for (auto id : dealTweens_) scope.cancelTween(id);
+  dealTweens_.clear();
+  for (auto& c : cards_) scope.cancelTween(c.turn);
+}
+
+void MemoryScreen::destroy(pf::SceneEvent& e) {
+  stopAll();
   scope.clear();
   removeCards();
   if (auto* audio = pf::engine().audio()) {
@@ -111,9 +124,7 @@ void MemoryScreen::startGame(int level, bool noAnalytics) {
   if (!noAnalytics && gAnalytics)
     gAnalytics->logEvent("start_memory", {{"number_of_cards", static_cast<double>(memory::cardCount(level_))}});
   turns_.deal({});
-  for (auto id : dealTweens_) scope.cancelTween(id);
-  dealTweens_.clear();
-  for (auto& c : cards_) scope.cancelTween(c.turn);
+  stopAll();
   ++deal_;
   if (cards_.empty()) {
     startGame2(level_);

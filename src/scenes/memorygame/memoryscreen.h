@@ -41,6 +41,7 @@ class MemoryScreen : public LayoutScreen, private memory::Turns::Effects {
   ~MemoryScreen() override;
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
+  void hide(pf::SceneEvent& e) override;
   void destroy(pf::SceneEvent& e) override;
 
   // Deals at a level (1 to 4), logged unless noAnalytics.
@@ -73,6 +74,8 @@ class MemoryScreen : public LayoutScreen, private memory::Turns::Effects {
   void finished() override;
 
   void startGame2(int level);
+  // Nothing more moves or opens: the deal's tweens, the half turns and the turns' timers end.
+  void stopAll();
   void removeCards();
   void buildCards(int level);
   Card makeCard(int pair, char side, const Picture& picture);
