@@ -4,6 +4,7 @@
 
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/audio.h"
 #include "scenes/memorygame/memorylevels.h"
 #include "scenes/popupkit.h"
 #include "scenes/screenkit.h"
@@ -42,10 +43,20 @@ void MemoryLevelPopup::create(pf::SceneEvent& e) {
 
 void MemoryLevelPopup::show(pf::SceneEvent& e) {
   if (e.phase != pf::phase::did || layoutMissing()) return;
-  question_ = scope.performWithDelay(kQuestionDelayMs, [this] {
-    question_ = 0;
-    screens::playPrompt("choosenumbercards.mp3");
-  });
+  question_ = scope.performWithDelay(kQuestionDelayMs, [this] { askWhenQuiet(0); });
+}
+
+void MemoryLevelPopup::askWhenQuiet(double waitedMs) {
+  question_ = 0;
+  bool speaking = false;
+  if (auto* audio = pf::engine().audio())
+    for (int c = audio->reservedChannels() + 1; c <= pf::AudioSystem::kChannels && !speaking; ++c)
+      speaking = audio->isPlaying(c);
+  if (speaking && waitedMs < kQuietWaitMs) {
+    question_ = scope.performWithDelay(kQuietCheckMs, [this, waitedMs] { askWhenQuiet(waitedMs + kQuietCheckMs); });
+    return;
+  }
+  screens::playPrompt("choosenumbercards.mp3");
 }
 
 void MemoryLevelPopup::hide(pf::SceneEvent& e) {

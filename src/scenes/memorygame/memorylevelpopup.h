@@ -13,6 +13,9 @@ class MemoryLevelPopup : public LayoutScreen {
  public:
   static constexpr const char* kName = "scenes.memorygame.chooselevelpopup";
   static constexpr double kBackdropAlpha = 0.8, kQuestionDelayMs = 1000;
+  // A voice still speaking then (the main menu's name of the game) is let finish first, up to
+  // this long, checked this often: one voice at a time.
+  static constexpr double kQuietWaitMs = 3000, kQuietCheckMs = 100;
 
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
@@ -28,6 +31,7 @@ class MemoryLevelPopup : public LayoutScreen {
 
  private:
   bool sliderTouch(const pf::Event& e);
+  void askWhenQuiet(double waitedMs);
 
   pf::Value pCallback;
   pf::GroupPtr knob_;

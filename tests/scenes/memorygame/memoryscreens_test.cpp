@@ -19,6 +19,7 @@
 #include "scenes/memorygame/memorylevels.h"
 #include "scenes/memorygame/memoryscreen.h"
 #include "support/tempfolders.h"
+#include "scenes/screenkit.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {
@@ -147,6 +148,19 @@ TEST_F(MemoryScreens, TheQuestionIsNotAskedWhenThePopupClosesWithinASecond) {
   showOverlay(MemoryLevelPopup::kName);
   advance(1100);
   EXPECT_EQ(activeChannels(), 1) << "asked after a second";
+}
+
+TEST_F(MemoryScreens, TheQuestionWaitsForAVoiceStillSpeaking) {
+  // The main menu names the game as the screen opens; its voice lasts past the second.
+  const int menuVoice = screens::playPrompt("memory.mp3");
+  ASSERT_GT(menuVoice, 0);
+  const double voiceMs = pf::engine().audio()->duration(pf::engine().audio()->soundOn(menuVoice));
+  ASSERT_GT(voiceMs, 1200);
+  showOverlay(MemoryLevelPopup::kName);
+  advance(1100);
+  EXPECT_EQ(activeChannels(), 1) << "only the menu's voice";
+  advance(voiceMs - 1100 + 150);
+  EXPECT_EQ(activeChannels(), 1) << "the question, after the voice";
 }
 
 TEST_F(MemoryScreens, NoEndMusicAfterAQuickCloseAndNoSoundAfterALateOne) {
