@@ -46,6 +46,10 @@ class MemoryScreen : public LayoutScreen, private memory::Turns::Effects {
 
   // Deals at a level (1 to 4), logged unless noAnalytics.
   void startGame(int level, bool noAnalytics = false);
+  // The deal itself, at once: the old cards go, the new ones are made from the pictures in a
+  // random order, laid out in their grid and start to grow (startGame runs it once the old
+  // cards have shrunk).
+  void startGame2(int level);
   // The level popup over the screen, dealing anew on play.
   void openLevelPopup();
   // What the popups call with the chosen level; does nothing once the screen is gone.
@@ -73,7 +77,6 @@ class MemoryScreen : public LayoutScreen, private memory::Turns::Effects {
   void stars(int first, int second) override;
   void finished() override;
 
-  void startGame2(int level);
   // Nothing more moves or opens: the deal's tweens, the half turns and the turns' timers end.
   void stopAll();
   void removeCards();
