@@ -19,6 +19,7 @@
 #include "scenes/memorygame/memorylevels.h"
 #include "scenes/memorygame/memoryscreen.h"
 #include "support/tempfolders.h"
+#include "support/xml.h"
 #include "scenes/screenkit.h"
 #include "util/globalhelpers.h"
 
@@ -84,6 +85,18 @@ class MemoryScreens : public ::testing::Test {
   testing::TempEngine env;
   std::vector<int> levels;
 };
+
+TEST(MemoryPictures, FewerThanTenAreReportedAndSizesAreBounded) {
+  auto layer = testing::xml(R"(<layer><memoryitems><item width="400" height="200">a.png</item>)"
+                            R"(<item width="nan" height="1e9">b.png</item><item/></memoryitems></layer>)");
+  pf::PrintCapture capture;
+  const auto pictures = MemoryScreen::readPictures(*layer);
+  ASSERT_EQ(pictures.size(), 2u) << "an item without a file is no picture";
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_DOUBLE_EQ(MemoryScreen::pictureScale(pictures[0].width, pictures[0].height), 186.0 / 400);
+  EXPECT_LE(pictures[1].height, 4096);
+  EXPECT_GE(pictures[1].width, 1);
+}
 
 TEST_F(MemoryScreens, FirstDealIsLevelOneBehindThePopupWhateverIsStored) {
   memory::saveLevel(3);
