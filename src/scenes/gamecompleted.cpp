@@ -52,7 +52,7 @@ void GameCompletedPopup::create(pf::SceneEvent& e) {
   game_ = e.params["gameitem"].anyAs<GameItem*>(nullptr);
   if (game_) pGameGroup = game_->pDisplayGroup;
   pScore = e.params["score"];
-  screens::addBackdrop(*view, 0);
+  pf::newBackdrop(*view, 0);
   auto* layer = loadLayout({"resource/popups/gamecompleted.xml", "resource/popups/", "gamecompleted",
                             "[Login Scene] - Error: Login XML file doesn't exist"});
   if (!layer) return;
