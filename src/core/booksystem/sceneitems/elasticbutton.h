@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/booksystem/sceneitem.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 
 namespace nolu {
@@ -33,16 +34,17 @@ class ElasticButton : public SceneItem {
   pf::TimerId pTimer = 0;
 
  private:
+  pf::DragPtr press_;
   // Passes an event on to the group's own listeners (trigger actions, the editor's).
   bool forwardToGroup(pf::Event& e);
 };
 
-// The press of every elastic button: a touch squashes `group` and keeps the finger on `target`;
-// its release plays "tap", springs the group back and runs `then` `delayMs` later (the timer is
-// kept in `timer` and owned by the group, so a destroyed button never calls back). True for a
-// press or a release of this button.
-bool elasticPress(const pf::Event& e, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::Scope& scope,
-                  pf::TimerId& timer, double delayMs, std::function<void()> then);
+// The press of every elastic button, a drag of the scope that does not follow: a touch squashes
+// `group` and keeps the finger on `target`; its release plays "tap", springs the group back and
+// runs `then` `delayMs` later (the timer is kept in `timer` and owned by the group, so a
+// destroyed button never calls back). Without `listens` the owner hands it target's touches.
+pf::DragPtr elasticPress(pf::Scope& scope, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::TimerId& timer,
+                         double delayMs, std::function<void()> then, bool listens = true);
 
 void registerElasticButton();
 
