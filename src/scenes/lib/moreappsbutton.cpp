@@ -47,7 +47,7 @@ void MoreAppsButton::build() {
   pDisplayGroup->isVisible = false;
   pDisplayGroup->xScale = pDisplayGroup->yScale = kHiddenScale;
   if (!pFrame) return;  // reported by newImage; a button without its frame takes no touches
-  press_ = elasticPress(scope_, pFrame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); }, false);
+  press_ = elasticPress(scope_, pFrame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); });
   scope_.addEventListener(pFrame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
 }
 

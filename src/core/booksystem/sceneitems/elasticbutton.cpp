@@ -22,7 +22,7 @@ pf::GroupPtr ElasticButton::build(const std::string& id, const XmlNodePtr& xml, 
   if (!xml) return pDisplayGroup;
   pMainImage = loadPicture(pDisplayGroup.get(), *xml, resourcesPath, baseDir, xml->attrOr("blend", "normal"));
   if (!pMainImage) return pDisplayGroup;
-  press_ = elasticPress(scope, pMainImage, pDisplayGroup, pTimer, kCallbackDelayMs, [this] { animationEnd(); }, false);
+  press_ = elasticPress(scope, pMainImage, pDisplayGroup, pTimer, kCallbackDelayMs, [this] { animationEnd(); });
   pMainImage->addEventListener("touch", [this](pf::Event& e) {
     onButtonTouch(e);
     forwardToGroup(e);
@@ -53,11 +53,11 @@ bool ElasticButton::onButtonTouch(const pf::Event& e) {
 }
 
 pf::DragPtr elasticPress(pf::Scope& scope, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::TimerId& timer,
-                         double delayMs, std::function<void()> then, bool listens) {
+                         double delayMs, std::function<void()> then) {
   std::weak_ptr<pf::Group> weak = group;
   pf::DragSpec press;
   press.follow = false;
-  press.listens = listens;
+  press.listens = false;
   press.began = [&scope, &timer, weak](const pf::Event&) {
     auto g = weak.lock();
     if (!g) return;

@@ -42,9 +42,9 @@ class ElasticButton : public SceneItem {
 // The press of every elastic button, a drag of the scope that does not follow: a touch squashes
 // `group` and keeps the finger on `target`; its release plays "tap", springs the group back and
 // runs `then` `delayMs` later (the timer is kept in `timer` and owned by the group, so a
-// destroyed button never calls back). Without `listens` the owner hands it target's touches.
+// destroyed button never calls back). The button hands it target's touches (its onButtonTouch).
 pf::DragPtr elasticPress(pf::Scope& scope, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::TimerId& timer,
-                         double delayMs, std::function<void()> then, bool listens = true);
+                         double delayMs, std::function<void()> then);
 
 void registerElasticButton();
 
