@@ -127,7 +127,7 @@ void Abacus::buildRound(const XmlNode& el) {
       bead->x = startX(k);
       bead->name = "ball" + std::to_string(i) + "_" + std::to_string(k);
       pf::DragSpec drag;
-      drag.canBegin = [this] { return !pGameFinished; };
+      drag.canBegin = [this] { return !rounds.pGameFinished; };
       drag.follow = false;  // the bead slides along its bar, pushing the others
       drag.began = [this, r](const pf::Event&) {
         // A row still going back takes the finger from where it is now.
@@ -136,7 +136,7 @@ void Abacus::buildRound(const XmlNode& el) {
           if (b) pf::engine().cancelTweens(b.get());
       };
       drag.moved = [this, r, k](const pf::Event&, pf::Point to) {
-        if (!pGameFinished) slideBead(r, k, to.x);
+        if (!rounds.pGameFinished) slideBead(r, k, to.x);
       };
       drag.ended = [this](const pf::Event&) {
         if (!pMustCheck) checkResult();
@@ -167,7 +167,7 @@ void Abacus::slideBead(std::size_t r, int k, double x) {
 }
 
 void Abacus::checkResult() {
-  if (pGameFinished || pRows.empty()) return;
+  if (rounds.pGameFinished || pRows.empty()) return;
   bool allRight = true;
   for (auto& row : pRows) {
     if (count(row.positions()) == row.target) continue;

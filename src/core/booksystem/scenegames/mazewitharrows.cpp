@@ -46,7 +46,7 @@ void MazeWithArrows::buildFixedParts() {
     pf::DragSpec press;
     press.follow = false;
     // A press during a move or after the win does nothing, not even shrink the button.
-    press.canBegin = [this] { return !pAnimating && !pGameFinished; };
+    press.canBegin = [this] { return !pAnimating && !rounds.pGameFinished; };
     press.began = [weak](const pf::Event&) {
       if (auto button = weak.lock()) button->xScale = button->yScale = kPressedScale;
     };
@@ -93,7 +93,7 @@ bool MazeWithArrows::canMove(Direction d) const {
 }
 
 void MazeWithArrows::tryToMoveCharacter(Direction d) {
-  if (pAnimating || pGameFinished || !pCharacter) return;
+  if (pAnimating || rounds.pGameFinished || !pCharacter) return;
   if (!canMove(d)) {
     if (gSoundManager) gSoundManager->stopVoiceOff();
     playSound("snap");
@@ -116,7 +116,7 @@ void MazeWithArrows::tryToMoveCharacter(Direction d) {
 }
 
 void MazeWithArrows::checkSquare() {
-  if (pGameFinished) return;
+  if (rounds.pGameFinished) return;
   if (pColumn > pMaze.columns()) {
     const pf::Point at = toGameGroup({pObject->x, pObject->y});
     showStars(at.x, at.y);

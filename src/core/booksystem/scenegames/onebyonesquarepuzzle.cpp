@@ -22,7 +22,11 @@ OneByOneSquarePuzzle::Pose poseOf(const XmlNodePtr& el) {
 
 }  // namespace
 
-OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {}
+OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {
+  rounds.endDelayMs = kEndDelay;
+  drops.stepSound = "gameok";
+  drops.hooks.won = [this] { playFinalAnimation(); };
+}
 
 void OneByOneSquarePuzzle::buildFixedParts() {
   if (!pItemXML) return;
@@ -63,6 +67,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   pReference->name = "reference";
   pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
   createPuzzle(puzzle);
+  drops.toPlace = static_cast<int>(pPuzzlePieces.size());
   giveNextPiece();
 }
 
@@ -144,7 +149,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
       g->rotation = heldRotation(g->rotation);
     };
     drag.ended = [this, i](const pf::Event&) {
-      if (takesTouches(i)) onPieceDropped(i);
+      if (takesTouches(i)) onDrop(i);
     };
     scope.drag(p.handle, std::move(drag));
   }
@@ -165,40 +170,33 @@ void OneByOneSquarePuzzle::giveNextPiece() {
 
 bool OneByOneSquarePuzzle::takesTouches(std::size_t i) const {
   // Only the piece on offer moves: the others wait in their pile.
-  return i < pPuzzlePieces.size() && !pGameFinished && !pPuzzlePieces[i].solved && pPuzzlePieces[i].handedOut;
+  return i < pPuzzlePieces.size() && !rounds.pGameFinished && !pPuzzlePieces[i].solved && pPuzzlePieces[i].handedOut;
 }
 
-void OneByOneSquarePuzzle::onPieceDropped(std::size_t i) {
+void OneByOneSquarePuzzle::onDrop(std::size_t i) {
   Piece& p = pPuzzlePieces[i];
-  if (games::withinRadius({p.group->x, p.group->y}, p.solution, kDropRadius)) {
-    p.solved = true;
-    pf::engine().cancelTweens(p.group.get());
-    pf::TweenSpec snap;
-    snap.set(pf::prop::x, p.solution.x).set(pf::prop::y, p.solution.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
-    snap.time = kSnapMs;
-    snap.easing = "outQuad";
-    scope.transitionTo(p.group, std::move(snap));
-    showStars(p.solution.x, p.solution.y);
-    if (pPieceCursor > pPuzzlePieces.size()) {
-      playFinalAnimation();
-      return;
-    }
-    if (!raise("gameOK")) return;
-    playSound("gameok");
-    giveNextPiece();
+  if (!drops.lands({p.group->x, p.group->y}, p.solution)) {
+    // Back to its pile, tilted as it lay there.
+    drops.miss([this, group = p.group, back = p.waiting] {
+      pf::TweenSpec home;
+      home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
+      home.time = kHomeMs;
+      home.easing = "outQuad";
+      scope.transitionTo(group, std::move(home));
+    }, games::DropContract::Miss::WrongSpoken);
     return;
   }
-  playSound("snap");
-  const Pose back = p.waiting;
-  auto group = p.group;
-  wrongAnswer(true);
-  if (!pDisplayGroup) return;
-  pf::TweenSpec home;
-  home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-  home.time = kHomeMs;
-  home.easing = "outQuad";
-  scope.transitionTo(group, std::move(home));
-  return;
+  p.solved = true;
+  const auto snap = [this, group = p.group, at = p.solution] {
+    pf::engine().cancelTweens(group.get());
+    pf::TweenSpec t;
+    t.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(group, std::move(t));
+  };
+  // The last piece ends the round through the final animation (the drop contract's won).
+  if (drops.place(snap, p.solution) == games::DropContract::Result::Step) giveNextPiece();
 }
 
 void OneByOneSquarePuzzle::playFinalAnimation() {

@@ -46,7 +46,6 @@ class OneByOneSquarePuzzle : public LearningGame {
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "gameok", "snap"}; }
   bool honoursRandom() const override { return true; }
-  double endDelayMs() const override { return kEndDelay; }
   void buildFixedParts() override;
   bool isPlayable(const XmlNode& puzzle, bool report) const override;
   void buildRound(const XmlNode& puzzle) override;
@@ -55,7 +54,7 @@ class OneByOneSquarePuzzle : public LearningGame {
  private:
   void createPuzzle(const XmlNode& puzzle);
   bool takesTouches(std::size_t i) const;
-  void onPieceDropped(std::size_t i);
+  void onDrop(std::size_t i);
   void playFinalAnimation();
   bool ready_ = false;
 };

@@ -163,7 +163,7 @@ std::optional<std::size_t> SameObjectsInContainers::findEmptyPos() const {
 }
 
 void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
-  if (pGameFinished || e.phase != pf::phase::began || kind >= kinds_.size() || !pCreators[kind]) return;
+  if (rounds.pGameFinished || e.phase != pf::phase::began || kind >= kinds_.size() || !pCreators[kind]) return;
   auto* item = addItem("image", "creator", kinds_[kind], roundGroup.get());
   if (!item) return;
   auto copy = std::make_shared<Copy>();
@@ -177,13 +177,13 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
   std::weak_ptr<Copy> weak = copy;
   pf::DragSpec drag;
   drag.toFront = true;
-  drag.canBegin = [this] { return !pGameFinished; };
+  drag.canBegin = [this] { return !rounds.pGameFinished; };
   drag.began = [this, weak](const pf::Event&) {
     if (auto c = weak.lock()) pickUp(*c);
   };
   drag.ended = [this, weak](const pf::Event&) {
     auto c = weak.lock();
-    if (c && !pGameFinished) onObjectDropped(c);
+    if (c && !rounds.pGameFinished) onObjectDropped(c);
   };
   // The finger that made the copy carries it on.
   if (auto d = scope.drag(copy->object, std::move(drag))) d->start(e);
@@ -256,7 +256,7 @@ void SameObjectsInContainers::destroyItem(const std::shared_ptr<Copy>& c) {
 }
 
 void SameObjectsInContainers::checkResult() {
-  if (pGameFinished || !pDisplayGroup) return;
+  if (rounds.pGameFinished || !pDisplayGroup) return;
   if (matches(pCurrentSolution, pSolution)) {
     roundWon();
     return;
