@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/scenes/scenegamescript.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
 #include "platform/opener.h"

@@ -29,7 +29,6 @@
 
 namespace nolu {
 
-class ElasticButton;
 class TriggersManager;
 
 // Where a screen's layout is and what to say when it is not there.
@@ -63,8 +62,8 @@ class LayoutScreen : public pf::Scene {
     reportWrongKind(*found);
     return nullptr;
   }
-  // Sets the callback of the elastic button with that id; false (with the diagnostic of item())
-  // when there is none.
+  // Sets the callback of the button (elastic button) with that id; false (with the diagnostic
+  // of item()) when there is none.
   bool wireButton(const std::string& id, std::function<void()> callback);
 
   const std::vector<std::unique_ptr<SceneLayer>>& layers() const { return layers_; }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "platform/audio.h"
 #include "platform/geometry.h"
 

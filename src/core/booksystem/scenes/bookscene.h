@@ -76,6 +76,4 @@ class BookScene : public LayoutScreen, public HostScene {
   std::string analyticsName_;
 };
 
-void registerBookScene(pf::SceneManager& scenes);
-
 }  // namespace nolu
