@@ -22,7 +22,8 @@ class GameItem : public SceneItem {
 
 constexpr const char* kGameModulePrefix = "core.booksystem.scenegames.";
 
-// Game modules by full name; only what is compiled in and registered here can be built.
+// Game modules by full name; only what is compiled in and registered (main/registry.cpp) can be
+// built.
 inline pf::Registry<GameItem>& gameModules() {
   static pf::Registry<GameItem> registry("Game module");
   return registry;

@@ -14,7 +14,7 @@
 //       wireButton("home", [] { pf::engine().scenes().gotoScene("scenes.mainmenu"); });
 //     }
 //   };
-//   registerScreen<CreditsScreen>(scenes);   // in registerScenes (registrations.cpp)
+//   registerScreen<CreditsScreen>(scenes);   // in registerScenes (main/registry.cpp)
 //
 // Timers, tweens and listeners of the screen go through `scope` (the scene's), so none of them
 // outlives it.
@@ -93,7 +93,7 @@ class LayoutScreen : public pf::Scene {
   pf::SceneOptions backOptions_;
 };
 
-// Registers a screen under its kName; one line per screen in registerScenes.
+// Registers a screen under its kName; one line per screen in registerScenes (main/registry.cpp).
 template <class T>
 void registerScreen(pf::SceneManager& scenes) {
   scenes.registerScene(T::kName, [] { return std::make_unique<T>(); });
