@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   }
   nolu::installScriptItemLookup();
   pf::ScriptRunner runner(host.renderer());
+  runner.setShotFolder(opts->shots);  // empty: the temporary folder
   int rc = runner.runFile(opts->script);
   nolu::setGameEventLog(nullptr);
   nolu::stopApp();
