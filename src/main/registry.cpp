@@ -59,6 +59,9 @@
 #include "scenes/lib/singlebannerpopup.h"
 #include "scenes/licensesplash.h"
 #include "scenes/mainmenu.h"
+#include "scenes/memorygame/memoryfinishedpopup.h"
+#include "scenes/memorygame/memorylevelpopup.h"
+#include "scenes/memorygame/memoryscreen.h"
 #include "scenes/parentsarea.h"
 #include "scenes/vrksplash.h"
 
@@ -147,6 +150,11 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<PerPlatformMoreAppsPopup>(scenes);
   registerScreen<CrossPromotionBannerPopup>(scenes);
   registerScreen<SingleBannerPopup>(scenes);
+
+  // The memory card game.
+  registerScreen<MemoryScreen>(scenes);
+  registerScreen<MemoryLevelPopup>(scenes);
+  registerScreen<MemoryFinishedPopup>(scenes);
 }
 
 }  // namespace nolu

@@ -41,8 +41,6 @@ const std::set<std::string> kNotYetBuilt = {
     "scenes.puzzlegame.choosepuzzle",
     "scenes.puzzlegame.puzzle",
     "scenes.puzzlegame.puzzlecreator",
-    // memory cards
-    "scenes.memorygame.memory",
     // the book editor
     "core.booksystem.scenes.editorscene",
 };
