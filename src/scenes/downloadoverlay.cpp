@@ -147,6 +147,4 @@ void DownloadOverlay::finish() {
   callback.call();
 }
 
-void registerDownloadOverlay(pf::SceneManager& scenes) { registerScreen<DownloadOverlay>(scenes); }
-
 }  // namespace nolu

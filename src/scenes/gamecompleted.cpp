@@ -4,9 +4,9 @@
 
 #include "core/ads/adsmanager.h"
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/purchases/library.h"
 #include "platform/audio.h"

@@ -10,10 +10,6 @@
 
 namespace nolu {
 
-void registerChooseLanguageOverlay(pf::SceneManager& scenes) {
-  scenes.registerScene(ChooseLanguageOverlay::kName, [] { return std::make_unique<ChooseLanguageOverlay>(); });
-}
-
 void ChooseLanguageOverlay::create(pf::SceneEvent&) {
   const auto& d = pf::engine().display();
   const double cx = d.screenOriginX + d.actualContentWidth / 2, cy = d.screenOriginY + d.actualContentHeight / 2;

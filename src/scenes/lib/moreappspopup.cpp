@@ -142,11 +142,4 @@ pf::GroupPtr MoreAppsPopup::makeTile(const MoreApp& app, std::size_t index) {
   return tile;
 }
 
-void registerMarketingPopups(pf::SceneManager& scenes) {
-  registerScreen<SharedMoreAppsPopup>(scenes);
-  registerScreen<PerPlatformMoreAppsPopup>(scenes);
-  registerScreen<CrossPromotionBannerPopup>(scenes);
-  registerScreen<SingleBannerPopup>(scenes);
-}
-
 }  // namespace nolu

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"

@@ -11,7 +11,7 @@ namespace nolu {
 // touching the press handling, and still run when they are on. The focus is on the picture
 // too, so the release arrives wherever the finger lifts.
 
-ElasticButton::ElasticButton() : SceneItem("elasticbutton") {}
+ElasticButton::ElasticButton() : PressableItem("elasticbutton") {}
 
 ElasticButton::~ElasticButton() { destroy(); }
 
@@ -98,10 +98,6 @@ void ElasticButton::destroy() {
   pTimer = 0;
   removeDisplayObject(pMainImage);
   removeDisplayObject(pDisplayGroup);
-}
-
-void registerElasticButton() {
-  registerItemKind<ElasticButton>("elasticbutton");
 }
 
 }  // namespace nolu

@@ -11,7 +11,7 @@
 
 namespace nolu {
 
-class ElasticButton : public SceneItem {
+class ElasticButton : public PressableItem {
  public:
   static constexpr double kPressXScale = 0.8, kPressYScale = 0.7;
   static constexpr double kSpringMs = 1000, kCallbackDelayMs = 300;
@@ -21,7 +21,7 @@ class ElasticButton : public SceneItem {
   pf::GroupPtr build(const std::string& id, const XmlNodePtr& xml, const std::string& resourcesPath,
                      pf::BaseDir baseDir, SceneItem* parent = nullptr) override;
   // Replaces the callback; null clears it. It runs with no arguments.
-  void setCallback(std::function<void()> callback);
+  void setCallback(std::function<void()> callback) override;
   // The touch handling; returns whether the event was the button's.
   bool onButtonTouch(const pf::Event& event);
   // Runs the stored callback, if any.
@@ -45,7 +45,5 @@ class ElasticButton : public SceneItem {
 // destroyed button never calls back). The button hands it target's touches (its onButtonTouch).
 pf::DragPtr elasticPress(pf::Scope& scope, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::TimerId& timer,
                          double delayMs, std::function<void()> then);
-
-void registerElasticButton();
 
 }  // namespace nolu

@@ -22,8 +22,6 @@ constexpr double kMinGlideSpeed = 1400;  // units per second
 constexpr std::size_t kSpeedHistory = 10;
 }  // namespace
 
-void registerBookScene(pf::SceneManager& scenes) { registerScreen<BookScene>(scenes); }
-
 BookScene::~BookScene() { teardown(); }
 
 void BookScene::create(pf::SceneEvent& e) {

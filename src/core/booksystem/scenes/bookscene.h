@@ -77,6 +77,4 @@ class BookScene : public LayoutScreen, public HostScene {
   std::string analyticsName_;
 };
 
-void registerBookScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

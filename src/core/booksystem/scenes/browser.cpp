@@ -9,10 +9,6 @@
 
 namespace nolu {
 
-void registerSceneBrowser(pf::SceneManager& scenes) {
-  scenes.registerScene(SceneBrowser::kName, [] { return std::make_unique<SceneBrowser>(); });
-}
-
 SceneBrowser::SceneBrowser() : motion(SnapGlide::Params{kCoverStep, kReleaseThreshold, kDeceleration}) {}
 
 SceneBrowser::~SceneBrowser() { teardown(); }

@@ -54,6 +54,4 @@ class SceneBrowser : public pf::Scene {
   pf::ListenerId frameListener_ = 0;
 };
 
-void registerSceneBrowser(pf::SceneManager& scenes);
-
 }  // namespace nolu
