@@ -47,6 +47,7 @@ void MoreAppsButton::build() {
   pDisplayGroup->isVisible = false;
   pDisplayGroup->xScale = pDisplayGroup->yScale = kHiddenScale;
   if (!frame) return;  // reported by newImage; a button without its frame takes no touches
+  press_ = elasticPress(scope_, frame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); });
   scope_.addEventListener(frame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
 }
 
@@ -73,8 +74,8 @@ void MoreAppsButton::showIcon(const std::string& file) {
 }
 
 bool MoreAppsButton::onButtonTouch(const pf::Event& e) {
-  if (!pDisplayGroup || !frame) return false;
-  elasticPress(e, frame, pDisplayGroup, scope_, pTimer2, kTapDelayMs, [this] { animationEnd(); });
+  if (!pDisplayGroup || !frame || !press_) return false;
+  press_->touch(e);
   return true;
 }
 
