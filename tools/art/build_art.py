@@ -303,7 +303,7 @@ simple("scroll-knob", 11, 38, ["talescreenui/scrollbutton.png"], lambda s: s.add
 
 
 # particles and the energy bar of the games ----------------------------------------
-simple("particle-star", 64, 64, ["particles/star.png"], lambda s: s.add(sh.particle_star(s, 64)))
+simple("particle-star", 64, 64, ["particles/star.png", "library/particles/star.png"], lambda s: s.add(sh.particle_star(s, 64)))
 simple("energybar-back", 475, 60, ["common/instructions/energybarback.png"], lambda s: s.add(sh.energy_bar_back(475, 60)))
 simple("energybar", 475, 60, ["common/instructions/energybar.png"], lambda s: s.add(sh.energy_bar(s, 475, 60)))
 simple("energybar-mask", 475, 60, ["common/instructions/energybarmask.png"], lambda s: s.add(sh.energy_bar_mask(475, 60)))
