@@ -14,8 +14,6 @@ namespace nolu {
 
 ParentsAreaSettings gParentsAreaSettings;
 
-void registerParentsAreaScene(pf::SceneManager& scenes) { registerScreen<ParentsAreaScene>(scenes); }
-
 namespace {
 
 // Start-up points gOpenLink at the system's opener; before that nothing is opened.
@@ -42,6 +40,7 @@ std::string escapeQuery(const std::string& text) {
 
 }  // namespace
 
+ParentsAreaScene::ParentsAreaScene() = default;
 ParentsAreaScene::~ParentsAreaScene() { gate_.reset(); }
 
 void ParentsAreaScene::create(pf::SceneEvent&) {
