@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/booksystem/registrations.h"
+#include "main/registry.h"
 #include "core/booksystem/scenegames/learninggame.h"
 #include "core/booksystem/scenelayer.h"
 #include "platform/engine.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/booksystem/registrations.h"
+#include "main/registry.h"
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
 #include "core/booksystem/scenelayer.h"
