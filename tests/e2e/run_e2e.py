@@ -3,7 +3,7 @@
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
-             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice]
+             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -17,7 +17,8 @@ temporary). With --events the runner logs the game events (--log-events) and
 each script's run fails unless those events appear in its output in that
 order (others may come between). With --one-voice the runner logs every sound
 (--log-sounds) and the run fails when a speech file starts while another is
-still speaking. On failure the folder is kept for a look at
+still speaking; with --lit-edges it fails when a shot's leftmost or rightmost
+column is dark from top to bottom. On failure the folder is kept for a look at
 the shots.
 
 With --serve-pack an HTTPS server on a free loopback port serves the folder DIR
@@ -41,7 +42,7 @@ import threading
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_shot import distinct_colours  # noqa: E402
+from check_shot import dark_edges, distinct_colours  # noqa: E402
 
 
 def shots_of(script):
@@ -158,6 +159,7 @@ def main():
     ap.add_argument("--events", default="")
     ap.add_argument("--serve-pack", action="append", default=[])
     ap.add_argument("--one-voice", action="store_true")
+    ap.add_argument("--lit-edges", action="store_true")
     a = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="nolu-e2e-")
@@ -213,6 +215,8 @@ def main():
                 continue
             count = len(distinct_colours(path))
             print("%s: %d distinct colours" % (name, count))
+            if a.lit_edges:
+                failed += ["%s: a dark column along the %s edge" % (name, side) for side in dark_edges(path)]
             if count < a.colours:
                 failed.append("%s: only %d distinct colours (want %d): blank or nearly so" % (name, count, a.colours))
         for holds in a.file_holds:
