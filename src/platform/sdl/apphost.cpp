@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/engine.h"
+#include "platform/frameloop.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/sdl/sdlaudio.h"
@@ -387,25 +388,19 @@ void AppHost::draw() {
 int AppHost::run() {
   if (!renderer_) return 1;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto nowMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
-  double next = nowMs();
-  while (pumpEvents() && !engine().quitRequested()) {
-    double t = nowMs();
-    if (input_.suspended()) {
-      next = t;
-      SDL_Delay(50);
-      continue;
-    }
-    // The engine clock moves in whole frames; a stall skips frames instead of racing to catch up.
-    for (int steps = 0; t >= next && steps < 4; ++steps) {
-      input_.frame();
-      engine().advance(kFrameMs);
-      next += kFrameMs;
-    }
-    if (t - next > 250) next = t;
-    draw();
-    double wait = next - nowMs();
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  FrameLoopHooks h;
+  h.nowMs = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+  h.sleepMs = [](int ms) { SDL_Delay(static_cast<Uint32>(ms)); };
+  h.pump = [this] { return pumpEvents() && !engine().quitRequested(); };
+  h.suspended = [this] { return input_.suspended(); };
+  h.step = [this] {
+    input_.frame();
+    engine().advance(kFrameMs);
+  };
+  h.wantsFrame = [] { return true; };
+  h.draw = [this] { draw(); };
+  FrameLoop loop(std::move(h));
+  while (loop.pass()) {
   }
   return 0;
 }

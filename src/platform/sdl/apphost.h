@@ -89,7 +89,8 @@ class AppHost {
   bool pumpEvents();
   // Draws the current tree into the window and shows it.
   void draw();
-  // The window loop: 30 engine frames a second until the window closes. Returns the exit code.
+  // The window loop: 30 engine frames a second, each presented once, until the window closes.
+  // Returns the exit code.
   int run();
 
  private:
