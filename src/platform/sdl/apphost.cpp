@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <regex>
 
@@ -368,6 +369,12 @@ bool AppHost::pumpEvents() {
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       syncGeometry();
+    // The system may have spoilt the picture shown (uncovered, resized, restored): draw it again.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN))
+      changes_.invalidate();
     input_.handle(e);
   }
   // The system's text input (and on-screen keyboard) is on while a field has the focus.
@@ -379,10 +386,28 @@ bool AppHost::pumpEvents() {
   return !quit_;
 }
 
-void AppHost::draw() {
-  if (!renderer_) return;
+bool AppHost::frameWanted() {
+  if (!renderer_) return false;
+  // The output's size and letterbox belong to the picture as much as the tree does.
+  int w = 0, h = 0;
+  renderer_->outputSize(w, h);
+  const Viewport vp = renderer_->viewport();
+  std::uint64_t out = std::hash<double>{}(vp.scale) ^ (std::hash<double>{}(vp.offsetX) << 1) ^
+                      (std::hash<double>{}(vp.offsetY) << 2) ^ (static_cast<std::uint64_t>(w) << 32) ^
+                      static_cast<std::uint64_t>(h);
+  return changes_.changed(*engine().stage(), out);
+}
+
+void AppHost::drawFrame() {
   renderer_->render(engine().stage());
   renderer_->present();
+  changes_.drawn();
+}
+
+void AppHost::draw() {
+  if (!renderer_) return;
+  frameWanted();
+  drawFrame();
 }
 
 int AppHost::run() {
@@ -397,8 +422,8 @@ int AppHost::run() {
     input_.frame();
     engine().advance(kFrameMs);
   };
-  h.wantsFrame = [] { return true; };
-  h.draw = [this] { draw(); };
+  h.wantsFrame = [this] { return frameWanted(); };
+  h.draw = [this] { drawFrame(); };
   FrameLoop loop(std::move(h));
   while (loop.pass()) {
   }
