@@ -653,8 +653,12 @@ Renderer::Target& Renderer::target(std::size_t index, int w, int h) {
 
 void Renderer::setTarget(SDL_Texture* t) {
   flush();
-  if (!lookingAhead_) SDL_SetRenderTarget(renderer_, t);
+  if (!lookingAhead_ && t != currentTarget_) {
+    SDL_SetRenderTarget(renderer_, t);
+    ++targetSwitches_;
+  }
   currentTarget_ = t;
+  targetSize(targetW_, targetH_);
   // Every target shares the screen's pixel space here, so a clip in force carries over.
   applyClip();
 }
@@ -690,13 +694,13 @@ PixelBuffer Renderer::readTarget(int w, int h) {
 void Renderer::render(Group* stage) {
   ++frames_;
   drawCalls_ = 0;
+  targetSwitches_ = 0;
   clipping_ = false;
   setTarget(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   Viewport vp = viewport();
-  pixelScale_ = vp.scale;
   if (stage) {
     const Affine m = vp.affine() * parentsTransform(stage);
     lookAhead(stage, m, false);
@@ -731,7 +735,6 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   if (w <= 0 || h <= 0 || !root) return {};
   flush();
   SDL_Texture* prev = currentTarget_;
-  double prevScale = pixelScale_;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) {
     print("Error: cannot make an offscreen buffer:", SDL_GetError());
@@ -743,14 +746,12 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  pixelScale_ = vp.scale;
   const Affine m = vp.affine() * parentsTransform(root);
   lookAhead(root, m, true);  // a capture is one frame: its pictures load together
   drawObject(root, m, 1);
   PixelBuffer px = readTarget(w, h);
   clipping_ = prevClipping;
   setTarget(prev);
-  pixelScale_ = prevScale;
   SDL_DestroyTexture(t);
   return px;
 }
@@ -815,7 +816,10 @@ void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parent
     drawMasked(o, parentM, parentAlpha);
     return;
   }
-  drawContent(o, parentM * o->localTransform(), a, o->blendMode);
+  const Affine m = parentM * o->localTransform();
+  // What lies wholly outside the target (or the clip in force) is not drawn at all.
+  if (culled(*o, m)) return;
+  drawContent(o, m, a, o->blendMode);
 }
 
 void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
@@ -856,8 +860,6 @@ void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
   // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
   for (std::size_t i = 0; i < g->numChildren(); ++i) {
     DisplayObject* child = g->children()[i].get();
-    // Inside a clip, what lies wholly outside it is not drawn at all (a strip's far items).
-    if (g->clip && child->kind() != ObjectKind::Group && outsideClip(*child, cm)) continue;
     drawObject(child, cm, alpha);
   }
   if (g->clip) {
@@ -868,22 +870,35 @@ void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
   }
 }
 
-bool Renderer::outsideClip(const DisplayObject& o, const Affine& parentM) const {
-  const Bounds b = o.localBounds();
+bool Renderer::culled(DisplayObject& o, const Affine& m) const {
+  // Looking ahead loads what may soon scroll or move in, except past a clip (a strip's far items).
+  if (!features_.cull || (lookingAhead_ && !clipping_)) return false;
+  switch (o.kind()) {
+    case ObjectKind::Group:    // its children are culled one by one
+    case ObjectKind::Emitter:  // particles fly beyond any bounds
+      return false;
+    case ObjectKind::Image: {
+      // A distorted picture may reach anywhere, so it is drawn.
+      const auto& img = static_cast<const Image&>(o);
+      for (int i = 0; i < 4; ++i)
+        if (img.cx[i] != 0 || img.cy[i] != 0) return false;
+      break;
+    }
+    default: break;
+  }
+  Bounds b = o.localBounds();
   if (b.empty) return false;
-  const Affine m = parentM * o.localTransform();
+  // Outlines reach past the shape by half their width; glyphs may lean out of their box.
+  double grow = o.strokeWidth;
+  if (o.kind() == ObjectKind::Text) grow += b.height() / 2;
+  b.xMin -= grow, b.yMin -= grow, b.xMax += grow, b.yMax += grow;
   Bounds px;
   for (Point p : {m.apply(b.xMin, b.yMin), m.apply(b.xMax, b.yMin), m.apply(b.xMax, b.yMax), m.apply(b.xMin, b.yMax)})
     px.add(p.x, p.y);
-  // Outlines reach past the shape; a distorted picture may reach anywhere, so it is drawn.
-  if (o.kind() == ObjectKind::Image) {
-    const auto& img = static_cast<const Image&>(o);
-    for (int i = 0; i < 4; ++i)
-      if (img.cx[i] != 0 || img.cy[i] != 0) return false;
-  }
-  const double margin = 2 + o.strokeWidth * pixelScale_;
-  return px.xMax + margin < clip_.x || px.yMax + margin < clip_.y || px.xMin - margin > clip_.x + clip_.w ||
-         px.yMin - margin > clip_.y + clip_.h;
+  const SDL_Rect r = clipping_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+  constexpr double margin = 2;  // filtering reaches a pixel past the edge
+  return px.xMax + margin < r.x || px.yMax + margin < r.y || px.xMin - margin > r.x + r.w ||
+         px.yMin - margin > r.y + r.h;
 }
 
 void Renderer::applyClip() {

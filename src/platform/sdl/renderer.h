@@ -88,6 +88,18 @@ class Renderer {
   void sweep();
   std::size_t textureCount() const { return textures_.size(); }
   std::size_t drawCalls() const { return drawCalls_; }  // geometry calls of the last render
+  std::size_t targetSwitches() const { return targetSwitches_; }  // of the last render
+
+  // Ways of drawing less, each drawing the same picture as without it (on by default; the
+  // comparisons and benchmarks turn them off to draw the plain way).
+  struct Features {
+    bool cull = true;       // objects wholly off the target are not drawn
+    bool maskCache = true;  // a masked object's composed picture is kept while it holds
+    bool tiles = true;      // large pictures skip their transparent tiles, draw opaque ones unblended
+    bool atlas = true;      // small pictures share atlas textures, so their draws join (at load)
+  };
+  const Features& features() const { return features_; }
+  void setFeatures(const Features& f) { features_ = f; }
 
  private:
   Renderer() = default;
@@ -156,6 +168,7 @@ class Renderer {
   void targetSize(int& w, int& h) const;
   PixelBuffer readTarget(int w, int h);
 
+  Features features_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* currentTarget_ = nullptr;
@@ -163,8 +176,10 @@ class Renderer {
   bool clipping_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   void applyClip();
-  bool outsideClip(const DisplayObject& o, const Affine& parentM) const;
-  double pixelScale_ = 1;  // pixels per content unit of the drawing in progress
+  // Whether an object (not a group) placed by m lies wholly outside what the target shows.
+  bool culled(DisplayObject& o, const Affine& m) const;
+  int targetW_ = 0, targetH_ = 0;  // of the current target
+  std::size_t targetSwitches_ = 0;
   std::unordered_map<std::string, Tex> textures_;
   bool lookingAhead_ = false;
   std::vector<std::pair<std::string, bool>> wanted_;  // files (and whether as masks) looked ahead to

@@ -1,0 +1,97 @@
+// The renderer's ways of drawing less draw the same picture as the plain way: each scene is drawn
+// with every saving off and with them on, and the two pictures compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/sdl/renderer.h"
+#include "sdltest.h"
+
+namespace {
+
+using nolu::testing::Rgba;
+
+struct Drawn {
+  pf::PixelBuffer px;
+  std::size_t calls = 0;
+};
+
+pf::Renderer::Features none() { return {false, false, false, false}; }
+
+Drawn drawWith(const pf::Renderer::Features& f, pf::DisplayObject* root, int w = 64, int h = 64) {
+  auto& r = pftest::renderer();
+  const auto prev = r.features();
+  r.setFeatures(f);
+  Drawn d;
+  const std::size_t before = r.drawCalls();
+  d.px = pftest::draw(root, w, h);
+  d.calls = r.drawCalls() - before;
+  r.setFeatures(prev);
+  return d;
+}
+
+// The largest difference of any channel of any pixel.
+int maxDiff(const pf::PixelBuffer& a, const pf::PixelBuffer& b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  int d = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) d = std::max(d, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+  return d;
+}
+
+class DrawLessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pftest::engineOn(dir.path());
+    root = pf::newGroup();
+  }
+  nolu::testing::TempDir dir;
+  pf::GroupPtr root;
+};
+
+TEST_F(DrawLessTest, CullingLeavesOutOnlyWhatCannotShow) {
+  nolu::testing::solidPng(dir.file("a.png"), 8, 8, {255, 0, 0, 255});
+  nolu::testing::writePng(dir.file("b.png"), 8, 8, [](int x, int) { return Rgba{0, 0, 255, Uint8(x * 30)}; });
+  // Far off every side, two pictures taking turns (each a draw call of its own).
+  for (int i = 0; i < 20; ++i) {
+    auto img = pf::newImage(root.get(), i % 2 ? "a.png" : "b.png", pf::BaseDir::Resource, 10, 10);
+    ASSERT_TRUE(img);
+    img->x = i % 4 == 0 ? -30 : i % 4 == 1 ? 100 : 32;
+    img->y = i % 4 == 2 ? -30 : i % 4 == 3 ? 100 : 32 + i;
+    if (i % 4 < 2) img->y = 10 + 2 * i;
+  }
+  // What reaches in from outside: a picture across the edge, a circle's thick outline, a line's
+  // width, a turned rectangle's corner, text from the left and a scaled group's child.
+  auto across = pf::newImage(root.get(), "a.png", pf::BaseDir::Resource, 10, 10);
+  across->x = 66, across->y = 20;
+  auto ring = pf::newCircle(root.get(), -8, 40, 3);  // x -11..-5, its outline to 2
+  ring->fill = {0, 0, 0, 0};
+  ring->stroke = {0, 1, 0, 1};
+  ring->strokeWidth = 14;
+  auto line = pf::newLine(root.get(), {{20, -4}, {40, -4}});
+  line->stroke = {1, 1, 0, 1};
+  line->strokeWidth = 12;
+  auto turned = pf::newRect(root.get(), 70, 50, 12, 12);
+  turned->rotation = 45;
+  turned->fill = {1, 0, 1, 1};
+  auto text = std::make_shared<pf::Text>();
+  text->setText("Wide words");
+  text->setFont("system", 14);
+  text->anchorX = 1;
+  text->x = 6, text->y = 56;
+  root->insert(text);
+  auto scaled = pf::newGroup(root.get());
+  scaled->xScale = scaled->yScale = 4;
+  auto inner = pf::newRect(scaled.get(), 16, 4, 2, 2);  // x 64 +- 4: its left half shows
+  inner->fill = {0, 1, 1, 1};
+  const Drawn plain = drawWith(none(), root.get()), culled = drawWith({}, root.get());
+  EXPECT_EQ(maxDiff(plain.px, culled.px), 0);
+  EXPECT_LT(culled.calls + 15, plain.calls);
+  EXPECT_GT(culled.px.at(62, 20).a, 0);  // the pieces that reach in do show
+  EXPECT_GT(culled.px.at(0, 40).a, 0);
+  EXPECT_GT(culled.px.at(30, 0).a, 0);
+  EXPECT_GT(culled.px.at(63, 50).a, 0);
+  EXPECT_GT(culled.px.at(62, 16).a, 0);
+}
+
+}  // namespace
