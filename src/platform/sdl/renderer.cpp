@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/drawdigest.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -320,6 +321,8 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& t : targets_)
     if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [o, b] : bindings_)
+    if (b.composed) SDL_DestroyTexture(b.composed);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -457,6 +460,11 @@ void Renderer::release(Binding& b) {
   for (Slot& s : b.more)
     if (s.tex) --s.tex->uses;
   b.more.clear();
+  if (b.composed) {
+    SDL_DestroyTexture(b.composed);
+    composedPixels_ -= static_cast<std::size_t>(b.composedW) * b.composedH;
+    b.composed = nullptr;
+  }
 }
 
 void Renderer::bindTex(Slot& slot, Tex* t, const std::string& key) {
@@ -907,12 +915,12 @@ void Renderer::applyClip() {
 
 void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha) {
   const Mask& mk = *o->mask;
-  Tex* mt = fileTexture(binding(o).mask, resolve(mk.file, mk.dir), true);
-  if (!mt || !mt->tex) {
+  Binding& bind = binding(o);
+  Tex* mt = fileTexture(bind.mask, resolve(mk.file, mk.dir), true);
+  if (!mt || !mt->tex || lookingAhead_) {
     drawObject(o, parentM, parentAlpha, true);
     return;
   }
-  flush();
   int w, h;
   targetSize(w, h);
   SDL_Texture* prev = currentTarget_;
@@ -932,22 +940,82 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   const int y1 = static_cast<int>(std::clamp(std::ceil(pb.yMax) + 1, 0.0, double(h)));
   const int rw = x1 - x0, rh = y1 - y0;
   if (rw <= 0 || rh <= 0) return;
+  // The region's corner is the targets' origin.
+  const Affine local = Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m;
+  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
+  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
+  const SDL_Color clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+
+  // The composed picture depends on the subject's content, the mask, the strength and the
+  // placement within the region (so a move by whole pixels keeps it); then it is only copied.
+  std::uint64_t key = 0;
+  bool keep = false;
+  if (features_.maskCache) {
+    std::uint64_t parts[] = {contentDigest(*o),
+                             std::bit_cast<std::uint64_t>(a),
+                             std::bit_cast<std::uint64_t>(local.a),
+                             std::bit_cast<std::uint64_t>(local.b),
+                             std::bit_cast<std::uint64_t>(local.c),
+                             std::bit_cast<std::uint64_t>(local.d),
+                             std::bit_cast<std::uint64_t>(local.tx),
+                             std::bit_cast<std::uint64_t>(local.ty),
+                             static_cast<std::uint64_t>(rw) << 32 | static_cast<std::uint32_t>(rh),
+                             reinterpret_cast<std::uintptr_t>(mt),
+                             std::bit_cast<std::uint64_t>(mk.x),
+                             std::bit_cast<std::uint64_t>(mk.y),
+                             std::bit_cast<std::uint64_t>(mk.xScale),
+                             std::bit_cast<std::uint64_t>(mk.yScale)};
+    key = 0xCBF29CE484222325ull;
+    for (std::uint64_t v : parts) key = (key ^ v) * 0x100000001B3ull ^ (key >> 29);
+    key |= 1;  // never the empty key
+    if (bind.composed && bind.composedKey == key) {
+      const float us = float(double(rw) / bind.composedW), vs = float(double(rh) / bind.composedH);
+      quad(Affine{}, fx, fy, white, bind.composed, 0, 0, us, vs, sdlBlend(o->blendMode));
+      return;
+    }
+    // A picture of its own, within a budget of a few screens' worth for all of them.
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    const std::size_t budget = 4 * static_cast<std::size_t>(std::max(ow, 1024)) * std::max(oh, 768);
+    if (!bind.composed || bind.composedW < rw || bind.composedH < rh) {
+      const int cw = std::max(rw, bind.composedW), ch = std::max(rh, bind.composedH);
+      const std::size_t had = static_cast<std::size_t>(bind.composedW) * bind.composedH;
+      if (composedPixels_ - had + static_cast<std::size_t>(cw) * ch <= budget) {
+        if (bind.composed) SDL_DestroyTexture(bind.composed);
+        composedPixels_ -= had;
+        bind.composed = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        bind.composedW = bind.composed ? cw : 0;
+        bind.composedH = bind.composed ? ch : 0;
+        composedPixels_ += static_cast<std::size_t>(bind.composedW) * bind.composedH;
+        if (bind.composed) SDL_SetTextureScaleMode(bind.composed, SDL_ScaleModeNearest);
+      }
+    }
+    keep = bind.composed && bind.composedW >= rw && bind.composedH >= rh;
+  }
+  flush();
   std::size_t depth = maskDepth_++;
   Target& subjectT = target(2 * depth, rw, rh);
   SDL_Texture* subject = subjectT.tex;
   const int sw = subjectT.w, sh = subjectT.h;
-  Target& maskedT = target(2 * depth + 1, sw, sh);
-  SDL_Texture* masked = maskedT.tex;
-  if (!subject || !masked || maskedT.w != sw || maskedT.h != sh) {
+  SDL_Texture* masked = nullptr;
+  int mw0 = sw, mh0 = sh;
+  if (keep) {
+    masked = bind.composed;
+    mw0 = bind.composedW, mh0 = bind.composedH;
+  } else {
+    Target& maskedT = target(2 * depth + 1, sw, sh);
+    if (maskedT.w == sw && maskedT.h == sh) masked = maskedT.tex;
+  }
+  if (!subject || !masked) {
     --maskDepth_;
     drawObject(o, parentM, parentAlpha, true);
     return;
   }
-  // The region's corner is the targets' origin.
-  const Affine local = Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m;
   const double rx[4] = {0, double(rw), double(rw), 0}, ry[4] = {0, 0, double(rh), double(rh)};
   const float us = float(double(rw) / sw), vs = float(double(rh) / sh);
-  const SDL_Color clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+  // The region's pixels are not the target's: a clip in force applies when the result is laid.
+  const bool hadClip = clipping_;
+  clipping_ = false;
   // 1. The subject alone, on a cleared region.
   setTarget(subject);
   quad(Affine{}, rx, ry, clear, nullptr, 0, 0, 0, 0, SDL_BLENDMODE_NONE);
@@ -962,12 +1030,13 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   // 3. The subject kept where the mask covers.
   quad(Affine{}, rx, ry, white, subject, 0, 0, us, vs, srcInBlend());
   // 4. The result onto the outer target with the object's blend mode.
+  clipping_ = hadClip;
   setTarget(prev);
-  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
-  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
-  quad(Affine{}, fx, fy, white, masked, 0, 0, us, vs, sdlBlend(o->blendMode));
+  const float ru = float(double(rw) / mw0), rv = float(double(rh) / mh0);
+  quad(Affine{}, fx, fy, white, masked, 0, 0, ru, rv, sdlBlend(o->blendMode));
   flush();
   --maskDepth_;
+  bind.composedKey = keep ? key : 0;
 }
 
 void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode blend) {

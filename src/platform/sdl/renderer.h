@@ -119,6 +119,10 @@ class Renderer {
     std::weak_ptr<DisplayObject> obj;
     Slot main, mask;
     std::vector<Slot> more;  // meshes: one per batch picture
+    // A masked object's composed picture, kept while what made it holds (see drawMasked).
+    SDL_Texture* composed = nullptr;
+    int composedW = 0, composedH = 0;
+    std::uint64_t composedKey = 0;
   };
   struct Target {
     SDL_Texture* tex = nullptr;
@@ -188,6 +192,7 @@ class Renderer {
   std::unordered_map<const DisplayObject*, Binding> bindings_;
   std::vector<Target> targets_;
   std::size_t maskDepth_ = 0;
+  std::size_t composedPixels_ = 0;  // held by every binding's composed picture
   std::uint64_t frames_ = 0;
   std::size_t drawCalls_ = 0;
   SDL_Texture* batchTex_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/sdl/renderer.h"
 #include "sdltest.h"
@@ -92,6 +93,95 @@ TEST_F(DrawLessTest, CullingLeavesOutOnlyWhatCannotShow) {
   EXPECT_GT(culled.px.at(30, 0).a, 0);
   EXPECT_GT(culled.px.at(63, 50).a, 0);
   EXPECT_GT(culled.px.at(62, 16).a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Target switches of one drawing into a buffer: two are the buffer's own.
+std::size_t switchesOf(pf::DisplayObject* root) {
+  auto& r = pftest::renderer();
+  const std::size_t before = r.targetSwitches();
+  pftest::draw(root);
+  return r.targetSwitches() - before - 2;
+}
+
+TEST_F(DrawLessTest, AMaskedObjectsComposedPictureIsKeptUntilWhatMadeItChanges) {
+  nolu::testing::writePng(dir.file("pic.png"), 16, 16, [](int x, int y) { return Rgba{Uint8(x * 16), Uint8(y * 16), 200, 255}; });
+  nolu::testing::solidPng(dir.file("blue.png"), 16, 16, {0, 0, 255, 255});
+  nolu::testing::writePng(dir.file("mask.png"), 16, 16, [](int x, int y) { return x + y < 20 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+  auto img = pf::newImage(root.get(), "pic.png", pf::BaseDir::Resource, 24, 24);
+  ASSERT_TRUE(img);
+  img->x = 20.25, img->y = 20;
+  img->mask = std::make_shared<pf::Mask>();
+  img->mask->file = "mask.png";
+  img->mask->xScale = img->mask->yScale = 1.5;
+  auto g = pf::newGroup(root.get());
+  g->x = 44, g->y = 44;
+  auto inGroup = pf::newRect(g.get(), 0, 0, 20, 20);
+  inGroup->fill = {0, 1, 0, 1};
+  g->mask = std::make_shared<pf::Mask>();
+  g->mask->file = "mask.png";
+  auto same = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const Drawn plain = drawWith(none(), root.get()), kept = drawWith({}, root.get());
+    EXPECT_EQ(maxDiff(plain.px, kept.px), 0);
+    return kept.px;
+  };
+  same("first");
+  EXPECT_EQ(switchesOf(root.get()), 0u);  // both kept: no drawing into targets at all
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool composes;  // whether the changed one is composed again
+  };
+  const Case cases[] = {
+      {"moved by whole pixels", [&] { img->x += 3, g->y -= 2; }, false},
+      {"moved by part of a pixel", [&] { img->x += 0.5; }, true},
+      {"subject's picture", [&] { img->path = dir.file("blue.png"); }, true},
+      {"group's child", [&] { inGroup->fill = {1, 1, 0, 1}; }, true},
+      {"mask placed", [&] { img->mask->x = 3; }, true},
+      {"scale", [&] { g->xScale = 1.25; }, true},
+      {"alpha", [&] { img->alpha = 0.5; }, true},
+      {"blend mode", [&] { g->blendMode = pf::BlendMode::Add; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const std::size_t switches = switchesOf(root.get());
+    EXPECT_EQ(switches > 0, c.composes) << switches;
+    same(c.name);
+    EXPECT_EQ(switchesOf(root.get()), 0u);
+  }
+  // The changed subject shows: blue inside the mask's light part.
+  const auto px = same("last");
+  const pf::Point p = img->localToContent(-6, -6);
+  const auto c = px.at(int(p.x), int(p.y));
+  EXPECT_LT(c.r, 10);
+  EXPECT_GT(c.b, 100);
+}
+
+TEST_F(DrawLessTest, AMaskedObjectInAClipShowsWhole) {
+  nolu::testing::solidPng(dir.file("red.png"), 16, 16, {255, 0, 0, 255});
+  nolu::testing::solidPng(dir.file("white.png"), 16, 16, {255, 255, 255, 255});
+  auto strip = pf::newGroup(root.get());
+  strip->clip = pf::Bounds{20, 0, 60, 64, false};
+  auto img = pf::newImage(strip.get(), "red.png", pf::BaseDir::Resource);
+  ASSERT_TRUE(img);
+  img->x = 40, img->y = 32;  // x 32..48, inside the clip
+  img->mask = std::make_shared<pf::Mask>();
+  img->mask->file = "white.png";
+  auto across = pf::newImage(strip.get(), "red.png", pf::BaseDir::Resource);
+  across->x = 20, across->y = 10;  // x 12..28: cut at 20 by the clip
+  across->mask = std::make_shared<pf::Mask>();
+  across->mask->file = "white.png";
+  for (const auto& f : {none(), pf::Renderer::Features{}}) {
+    const Drawn d = drawWith(f, root.get());
+    for (int x : {33, 40, 47}) EXPECT_GT(d.px.at(x, 32).r, 250) << x;
+    EXPECT_GT(d.px.at(21, 10).r, 250);
+    EXPECT_EQ(d.px.at(18, 10).a, 0);
+  }
 }
 
 }  // namespace
