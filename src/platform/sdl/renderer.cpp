@@ -26,6 +26,7 @@ namespace pf {
 struct DecodedPicture {
   SDL_Surface* surface = nullptr;
   bool opaque = false;
+  std::shared_ptr<const PictureTiles> tiles;
   std::string error;
 };
 
@@ -118,16 +119,20 @@ DecodedPicture decodePicture(const std::string& path, bool asMask) {
     // Decoded straight into the upload format: premultiplied where it lies, no second copy.
     d.opaque = premultiplyInPlace(raw, asMask);
     d.surface = raw;
-    return d;
-  }
-  if (noAlpha) {
-    d.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    d.opaque = d.surface != nullptr;
   } else {
-    d.surface = toPremultiplied(raw, asMask, &d.opaque);
+    if (noAlpha) {
+      d.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+      d.opaque = d.surface != nullptr;
+    } else {
+      d.surface = toPremultiplied(raw, asMask, &d.opaque);
+    }
+    if (!d.surface) d.error = SDL_GetError();
+    SDL_FreeSurface(raw);
   }
-  if (!d.surface) d.error = SDL_GetError();
-  SDL_FreeSurface(raw);
+  // An opaque picture is drawn unblended whole; a mask is never drawn as a picture.
+  if (d.surface && !asMask && !d.opaque)
+    d.tiles = PictureTiles::find(static_cast<const std::uint8_t*>(d.surface->pixels), d.surface->w, d.surface->h,
+                                 d.surface->pitch);
   return d;
 }
 
@@ -266,6 +271,49 @@ bool premultiplyPixels(std::uint8_t* pixels, int w, int h, int pitch, bool asMas
   return allAlpha == 0xFFu;
 }
 
+std::shared_ptr<const PictureTiles> PictureTiles::find(const std::uint8_t* rgba, int w, int h, int pitch) {
+  constexpr int T = kTile;
+  // Below a few tiles the extra triangles cost more than the pixels they save.
+  if (!rgba || w < 2 * T || h < 2 * T) return nullptr;
+  auto t = std::make_shared<PictureTiles>();
+  t->cols = (w + T - 1) / T;
+  t->rows = (h + T - 1) / T;
+  t->kinds.assign(static_cast<std::size_t>(t->cols) * t->rows, Mixed);
+  // Per texel row, the lowest and highest alpha of each tile's span, its neighbours' edge texels
+  // included; then per tile over its rows, likewise one more each side.
+  std::vector<std::uint8_t> lo(static_cast<std::size_t>(t->cols) * h), hi(lo.size());
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int c = 0; c < t->cols; ++c) {
+      const int x0 = std::max(0, c * T - 1), x1 = std::min(w, (c + 1) * T + 1);
+      std::uint8_t mn = 255, mx = 0;
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t a = row[4 * x + 3];
+        mn = std::min(mn, a);
+        mx = std::max(mx, a);
+      }
+      lo[static_cast<std::size_t>(y) * t->cols + c] = mn;
+      hi[static_cast<std::size_t>(y) * t->cols + c] = mx;
+    }
+  }
+  bool any = false;
+  for (int r = 0; r < t->rows; ++r) {
+    const int y0 = std::max(0, r * T - 1), y1 = std::min(h, (r + 1) * T + 1);
+    for (int c = 0; c < t->cols; ++c) {
+      std::uint8_t mn = 255, mx = 0;
+      for (int y = y0; y < y1; ++y) {
+        mn = std::min(mn, lo[static_cast<std::size_t>(y) * t->cols + c]);
+        mx = std::max(mx, hi[static_cast<std::size_t>(y) * t->cols + c]);
+      }
+      const Kind k = mx == 0 ? Clear : mn == 255 ? Opaque : Mixed;
+      t->kinds[static_cast<std::size_t>(r) * t->cols + c] = k;
+      any = any || k != Mixed;
+    }
+  }
+  if (!any) return nullptr;
+  return t;
+}
+
 PixelBuffer::Px PixelBuffer::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {};
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -342,7 +390,7 @@ Viewport Renderer::viewport() const {
 // ---- batching ----
 
 void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode) {
-  if (tex != batchTex_ || mode != batchMode_) flush();
+  if (tex != batchTex_ || mode != batchMode_ || !features_.joinDraws) flush();
   batchTex_ = tex;
   batchMode_ = mode;
 }
@@ -495,6 +543,7 @@ Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
   if (!d.surface) print("Error: cannot read image", path, d.error);
   Tex* t = adopt(d.surface);
   t->opaque = t->tex && d.opaque;
+  t->tiles = t->tex ? d.tiles : nullptr;
   if (d.surface) SDL_FreeSurface(d.surface);
   d.surface = nullptr;
   return t;
@@ -1050,9 +1099,14 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
   SDL_Color c = premul(img->fill, alpha);
   // An opaque picture at full strength covers what is under it exactly as the blend would, and
   // unblended it costs the rasteriser no read of the target.
-  SDL_BlendMode mode = t->opaque && blend == BlendMode::Normal && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+  const bool unblended = features_.opaqueUnblended && blend == BlendMode::Normal && c.a == 255;
+  SDL_BlendMode mode = t->opaque && unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend);
   bool distorted = false;
   for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
+  if (!distorted && t->tiles && features_.tiles && blend != BlendMode::Clear && c.a > 0) {
+    drawTiles(*t, m, x0, y0, w, h, c, unblended, sdlBlend(blend));
+    return;
+  }
   if (!distorted) {
     double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
     quad(m, xs, ys, c, t->tex, 0, 0, 1, 1, mode);
@@ -1078,6 +1132,38 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
       tri(a, b, e);
       tri(a, e, d);
     }
+}
+
+void Renderer::drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c,
+                         bool unblended, SDL_BlendMode mode) {
+  // Transparent texels add nothing in any mode but clearing, so clear tiles are left out; opaque
+  // ones cover exactly as blending them would at full strength. Tiles never overlap, so the
+  // opaque ones go first as one run and the rest after. Runs of one kind along a row are one quad.
+  const PictureTiles& tl = *t.tiles;
+  constexpr int T = PictureTiles::kTile;
+  auto edgeX = [&](int col) { return std::min(t.w, col * T); };
+  auto edgeY = [&](int row) { return std::min(t.h, row * T); };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool opaquePass = pass == 0;
+    if (opaquePass && !unblended) continue;
+    for (int r = 0; r < tl.rows; ++r) {
+      for (int c0 = 0; c0 < tl.cols;) {
+        const auto kind = tl.kinds[static_cast<std::size_t>(r) * tl.cols + c0];
+        const bool mine = kind != PictureTiles::Clear && ((kind == PictureTiles::Opaque && unblended) == opaquePass);
+        int c1 = c0 + 1;
+        while (c1 < tl.cols && tl.kinds[static_cast<std::size_t>(r) * tl.cols + c1] == kind) ++c1;
+        if (mine) {
+          const float u0 = float(double(edgeX(c0)) / t.w), u1 = float(double(edgeX(c1)) / t.w);
+          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r + 1)) / t.h);
+          const double xa = x0 + w * edgeX(c0) / t.w, xb = x0 + w * edgeX(c1) / t.w;
+          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r + 1) / t.h;
+          const double xs[4] = {xa, xb, xb, xa}, ys[4] = {ya, ya, yb, yb};
+          quad(m, xs, ys, c, t.tex, u0, v0, u1, v1, opaquePass ? SDL_BLENDMODE_NONE : mode);
+        }
+        c0 = c1;
+      }
+    }
+  }
 }
 
 void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend) {

@@ -21,6 +21,18 @@ namespace pf {
 class ParticleEmitter;
 struct DecodedPicture;
 
+// A large picture's tiles of kTile x kTile texels: those wholly transparent need no drawing and
+// those wholly opaque no blending. Each tile's verdict holds for the texels around it too, which
+// filtering reads at its edges.
+struct PictureTiles {
+  static constexpr int kTile = 64;
+  enum Kind : std::uint8_t { Clear, Opaque, Mixed };
+  int cols = 0, rows = 0;
+  std::vector<Kind> kinds;  // row by row
+  // Null when the picture is too small to gain or every tile is mixed. Pixels premultiplied RGBA.
+  static std::shared_ptr<const PictureTiles> find(const std::uint8_t* rgba, int width, int height, int pitch);
+};
+
 // Straight-alpha RGBA pixels, rows top to bottom.
 struct PixelBuffer {
   int width = 0, height = 0;
@@ -97,6 +109,8 @@ class Renderer {
     bool maskCache = true;  // a masked object's composed picture is kept while it holds
     bool tiles = true;      // large pictures skip their transparent tiles, draw opaque ones unblended
     bool atlas = true;      // small pictures share atlas textures, so their draws join (at load)
+    bool opaqueUnblended = true;  // opaque pictures at full strength replace what is under them
+    bool joinDraws = true;        // draws of one texture and blend mode in a row go as one call
   };
   const Features& features() const { return features_; }
   void setFeatures(const Features& f) { features_ = f; }
@@ -108,6 +122,7 @@ class Renderer {
     int w = 0, h = 0;
     int uses = 0;
     bool opaque = false;  // every pixel has full alpha: drawn over without blending when it may be
+    std::shared_ptr<const PictureTiles> tiles;
   };
   struct Slot {
     Tex* tex = nullptr;
@@ -134,6 +149,8 @@ class Renderer {
   void drawChildren(Group* g, const Affine& m, double alpha);
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
+  void drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c, bool unblended,
+                 SDL_BlendMode mode);
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
   void drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, BlendMode blend);
   void drawText(Text* t, const Affine& m, double alpha, BlendMode blend);

@@ -185,3 +185,46 @@ TEST_F(DrawLessTest, AMaskedObjectInAClipShowsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawLessTest, LargePicturesSkipTheirClearTilesAndCoverWithTheirOpaqueOnes) {
+  // 320 x 256: a clear band on top, an opaque block, soft edges and a one-texel dot inside a
+  // clear tile's neighbour, where filtering reaches across the tile's edge.
+  nolu::testing::writePng(dir.file("big.png"), 320, 256, [](int x, int y) -> Rgba {
+    if (x == 128 && y == 64) return {255, 255, 0, 255};
+    if (y < 64) return {0, 0, 0, 0};
+    if (x >= 64 && x < 192 && y >= 128) return {Uint8(x), Uint8(y), 90, 255};
+    return {200, 40, Uint8(x % 256), Uint8((x * 3 + y) % 256)};
+  });
+  auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+  bg->fill = {0.2f, 0.4f, 0.6f, 1};
+  auto img = pf::newImage(root.get(), "big.png", pf::BaseDir::Resource, 320, 256);
+  ASSERT_TRUE(img);
+  struct Case {
+    const char* name;
+    double x, y, scale, rotation, alpha;
+    pf::BlendMode blend;
+  };
+  const Case cases[] = {
+      {"whole, small", 32, 32, 0.2, 0, 1, pf::BlendMode::Normal},
+      {"across the edges, magnified", -60.3, 5.6, 1.7, 0, 1, pf::BlendMode::Normal},
+      {"the dot's tile", -30, 60, 3, 0, 1, pf::BlendMode::Normal},
+      {"turned", 30, 30, 0.3, 30, 1, pf::BlendMode::Normal},
+      {"faded", 20, 40, 0.5, 0, 0.6, pf::BlendMode::Normal},
+      {"added", 20, 40, 0.5, 0, 1, pf::BlendMode::Add},
+      {"multiplied", 20, 40, 0.5, 0, 1, pf::BlendMode::Multiply},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    img->x = c.x, img->y = c.y, img->xScale = img->yScale = c.scale, img->rotation = c.rotation;
+    img->alpha = c.alpha, img->blendMode = c.blend;
+    pf::Renderer::Features tiles = none();
+    tiles.tiles = true;
+    tiles.opaqueUnblended = true;
+    const Drawn plain = drawWith(none(), root.get()), tiled = drawWith(tiles, root.get());
+    EXPECT_EQ(maxDiff(plain.px, tiled.px), 0);  // the same numbers: the same texels filtered
+  }
+}
+
+}  // namespace
