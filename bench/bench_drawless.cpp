@@ -168,7 +168,9 @@ void drawFrame(App& a) {
 // The plain way: every picture whole, blended, one call each, in drawing order.
 void drawWhole(App& a) {
   const pf::Renderer::Features saved = a.renderer->features();
-  a.renderer->setFeatures({false, false, false, false, false, false});
+  pf::Renderer::Features plain;
+  plain.cull = plain.maskCache = plain.tiles = plain.atlas = plain.opaqueUnblended = plain.joinDraws = false;
+  a.renderer->setFeatures(plain);
   drawFrame(a);
   a.renderer->setFeatures(saved);
 }

@@ -371,7 +371,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& opts) {
 Renderer::~Renderer() {
   if (g_current == this) g_current = nullptr;
   for (auto& [k, t] : textures_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.tex && t.page < 0) SDL_DestroyTexture(t.tex);
+  for (auto& p : pages_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
   for (auto& t : targets_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [o, b] : bindings_)
@@ -544,8 +546,74 @@ Renderer::Tex* Renderer::adopt(SDL_Surface* s) {
   return &scratch;
 }
 
-Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
+bool Renderer::placeInAtlas(SDL_Surface* s, Tex& t) {
+  const int w = s->w, h = s->h, nw = w + 2, nh = h + 2;
+  auto fits = [&](AtlasPage& p, int& px, int& py) {
+    if (!p.tex) return false;
+    if (p.x + nw <= kAtlasSize && p.shelfY + std::max(p.shelfH, nh) <= kAtlasSize) {
+      px = p.x, py = p.shelfY;
+      p.x += nw;
+      p.shelfH = std::max(p.shelfH, nh);
+      return true;
+    }
+    const int next = p.shelfY + p.shelfH;
+    if (nw > kAtlasSize || next + nh > kAtlasSize) return false;
+    p.shelfY = next, p.shelfH = nh, p.x = nw;
+    px = 0, py = next;
+    return true;
+  };
+  int px = 0, py = 0, index = -1;
+  for (std::size_t i = 0; i < pages_.size() && index < 0; ++i)
+    if (fits(pages_[i], px, py)) index = static_cast<int>(i);
+  if (index < 0) {
+    std::size_t i = 0;
+    while (i < pages_.size() && pages_[i].tex) ++i;
+    if (i == pages_.size()) pages_.emplace_back();
+    AtlasPage& p = pages_[i];
+    p = AtlasPage{};
+    p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    if (!p.tex) return false;
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    if (!fits(p, px, py)) return false;
+    index = static_cast<int>(i);
+  }
+  // The picture with its edges repeated once all round.
+  std::vector<std::uint32_t> buf(static_cast<std::size_t>(nw) * nh);
+  SDL_LockSurface(s);
+  for (int y = 0; y < nh; ++y) {
+    const int sy = std::clamp(y - 1, 0, h - 1);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::ptrdiff_t>(sy) * s->pitch);
+    std::uint32_t* out = &buf[static_cast<std::size_t>(y) * nw];
+    out[0] = row[0];
+    std::memcpy(out + 1, row, static_cast<std::size_t>(w) * 4);
+    out[nw - 1] = row[w - 1];
+  }
+  SDL_UnlockSurface(s);
+  AtlasPage& p = pages_[index];
+  const SDL_Rect r{px, py, nw, nh};
+  SDL_UpdateTexture(p.tex, &r, buf.data(), nw * 4);
+  ++p.live;
+  t.tex = p.tex;
+  t.w = w, t.h = h;
+  t.page = index;
+  t.u0 = float(px + 1) / kAtlasSize, t.v0 = float(py + 1) / kAtlasSize;
+  t.u1 = float(px + 1 + w) / kAtlasSize, t.v1 = float(py + 1 + h) / kAtlasSize;
+  return true;
+}
+
+Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d, bool asMask) {
   if (!d.surface) print("Error: cannot read image", path, d.error);
+  if (d.surface && !asMask && features_.atlas && d.surface->w <= kAtlasMax && d.surface->h <= kAtlasMax) {
+    static Tex placed;
+    placed = Tex{};
+    if (placeInAtlas(d.surface, placed)) {
+      placed.opaque = d.opaque;
+      SDL_FreeSurface(d.surface);
+      d.surface = nullptr;
+      return &placed;
+    }
+  }
   Tex* t = adopt(d.surface);
   t->opaque = t->tex && d.opaque;
   t->tiles = t->tex ? d.tiles : nullptr;
@@ -556,7 +624,7 @@ Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
 
 Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
   DecodedPicture d = decodePicture(path, asMask);
-  return upload(path, d);
+  return upload(path, d, asMask);
 }
 
 void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& files) {
@@ -608,7 +676,7 @@ void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& fil
       d = std::move(decoded[i]);
     }
     const std::string key = (files[i].second ? "mask\n" : "") + files[i].first;
-    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d));
+    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d, files[i].second));
     else if (d.surface) SDL_FreeSurface(d.surface);
   }
   for (auto& t : threads) t.join();
@@ -687,7 +755,15 @@ void Renderer::sweep() {
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.uses <= 0) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.page >= 0) {
+        AtlasPage& p = pages_[static_cast<std::size_t>(it->second.page)];
+        if (--p.live <= 0) {
+          SDL_DestroyTexture(p.tex);
+          p = AtlasPage{};
+        }
+      } else if (it->second.tex) {
+        SDL_DestroyTexture(it->second.tex);
+      }
       it = textures_.erase(it);
     } else {
       ++it;
@@ -1106,6 +1182,10 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
   // unblended it costs the rasteriser no read of the target.
   const bool unblended = features_.opaqueUnblended && blend == BlendMode::Normal && c.a == 255;
   SDL_BlendMode mode = t->opaque && unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+  // Blending an opaque picture at full strength gives the very same pixels: in a run of blended
+  // draws from its texture it joins them rather than breaking the run.
+  if (mode == SDL_BLENDMODE_NONE && batchTex_ == t->tex && batchMode_ == sdlBlend(BlendMode::Normal) && !verts_.empty())
+    mode = batchMode_;
   bool distorted = false;
   for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
   if (!distorted && t->tiles && features_.tiles && blend != BlendMode::Clear && c.a > 0) {
@@ -1114,7 +1194,7 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
   }
   if (!distorted) {
     double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
-    quad(m, xs, ys, c, t->tex, 0, 0, 1, 1, mode);
+    quad(m, xs, ys, c, t->tex, t->u0, t->v0, t->u1, t->v1, mode);
     return;
   }
   // Corners 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; a grid keeps the
@@ -1129,7 +1209,7 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
       double u = double(i) / N, v = double(j) / N;
       double x = (1 - v) * ((1 - u) * tl.x + u * tr.x) + v * ((1 - u) * bl.x + u * br.x);
       double y = (1 - v) * ((1 - u) * tl.y + u * tr.y) + v * ((1 - u) * bl.y + u * br.y);
-      vertex(m, x, y, c, static_cast<float>(u), static_cast<float>(v));
+      vertex(m, x, y, c, t->u(u), t->v(v));
     }
   for (int j = 0; j < N; ++j)
     for (int i = 0; i < N; ++i) {
@@ -1185,8 +1265,8 @@ void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode bl
   // The sheet picture may be a different resolution than its frame table.
   double kx = sheet->sheetWidth > 0 ? double(t->w) / sheet->sheetWidth : 1;
   double ky = sheet->sheetHeight > 0 ? double(t->h) / sheet->sheetHeight : 1;
-  float u0 = static_cast<float>(f.x * kx / t->w), v0 = static_cast<float>(f.y * ky / t->h);
-  float u1 = static_cast<float>((f.x + f.width) * kx / t->w), v1 = static_cast<float>((f.y + f.height) * ky / t->h);
+  float u0 = t->u(f.x * kx / t->w), v0 = t->v(f.y * ky / t->h);
+  float u1 = t->u((f.x + f.width) * kx / t->w), v1 = t->v((f.y + f.height) * ky / t->h);
   quad(m, xs, ys, premul(s->fill, alpha), t->tex, u0, v0, u1, v1, sdlBlend(blend));
 }
 
@@ -1197,10 +1277,12 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const MeshBatch& batch = batches[i];
     SDL_Texture* tex = nullptr;
+    const Tex* place = nullptr;
     if (!batch.texture.empty()) {
       Tex* t = fileTexture(b.more[i], batch.texture, false);
       if (!t || !t->tex || lookingAhead_) continue;
       tex = t->tex;
+      place = t;
     }
     const std::size_t n = std::min(batch.xy.size() / 2, batch.colors.size());
     if (n == 0 || (tex && batch.uv.size() < 2 * n)) continue;
@@ -1211,7 +1293,8 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
     for (std::size_t k = 0; k < n; ++k) {
       const Color& vc = batch.colors[k];
       const SDL_Color c = premul({vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a}, alpha);
-      vertex(m, batch.xy[2 * k], batch.xy[2 * k + 1], c, tex ? batch.uv[2 * k] : 0, tex ? batch.uv[2 * k + 1] : 0);
+      vertex(m, batch.xy[2 * k], batch.xy[2 * k + 1], c, place ? place->u(batch.uv[2 * k]) : 0,
+             place ? place->v(batch.uv[2 * k + 1]) : 0);
     }
     const int count = static_cast<int>(n);
     for (std::size_t k = 0; k + 2 < batch.indices.size(); k += 3) {
@@ -1241,10 +1324,10 @@ void Renderer::drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, Bl
     const double cs = std::cos(rad) * h, sn = std::sin(rad) * h;
     // Corners top-left, top-right, bottom-right, bottom-left of the turned square.
     const int base = static_cast<int>(verts_.size());
-    vertex(m, p.x - cs + sn, p.y - sn - cs, c, 0, 0);
-    vertex(m, p.x + cs + sn, p.y + sn - cs, c, 1, 0);
-    vertex(m, p.x + cs - sn, p.y + sn + cs, c, 1, 1);
-    vertex(m, p.x - cs - sn, p.y - sn + cs, c, 0, 1);
+    vertex(m, p.x - cs + sn, p.y - sn - cs, c, t->u0, t->v0);
+    vertex(m, p.x + cs + sn, p.y + sn - cs, c, t->u1, t->v0);
+    vertex(m, p.x + cs - sn, p.y + sn + cs, c, t->u1, t->v1);
+    vertex(m, p.x - cs - sn, p.y - sn + cs, c, t->u0, t->v1);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }

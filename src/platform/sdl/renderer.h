@@ -123,7 +123,22 @@ class Renderer {
     int uses = 0;
     bool opaque = false;  // every pixel has full alpha: drawn over without blending when it may be
     std::shared_ptr<const PictureTiles> tiles;
+    // Where the picture lies in `tex`: all of it, or its place on an atlas page.
+    int page = -1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float u(double s) const { return static_cast<float>(u0 + s * (u1 - u0)); }
+    float v(double t) const { return static_cast<float>(v0 + t * (v1 - v0)); }
   };
+  // Small pictures share pages, each placed with its edge texels repeated once around it so
+  // filtering at its edges reads what it would read on a texture of its own. Pages fill shelf by
+  // shelf and go when the last picture on them does.
+  struct AtlasPage {
+    SDL_Texture* tex = nullptr;
+    int shelfY = 0, shelfH = 0, x = 0;
+    int live = 0;
+  };
+  static constexpr int kAtlasSize = 2048, kAtlasMax = 256;
+  bool placeInAtlas(SDL_Surface* premultiplied, Tex& t);
   struct Slot {
     Tex* tex = nullptr;
     std::string key;
@@ -164,7 +179,7 @@ class Renderer {
   Tex* textTexture(Slot& slot, Text* t, double scale);
   void bindTex(Slot& slot, Tex* t, const std::string& key);
   Tex* loadFile(const std::string& path, bool asMask);
-  Tex* upload(const std::string& path, DecodedPicture& d);
+  Tex* upload(const std::string& path, DecodedPicture& d, bool asMask);
   // Before a frame that may show new objects (or always): walks the tree as drawing would,
   // without drawing, and loads the picture files it lacks together, decoded on several threads.
   void lookAhead(DisplayObject* root, const Affine& m, bool always);
@@ -208,6 +223,7 @@ class Renderer {
   std::uint64_t objectsSeen_ = ~std::uint64_t{0};  // DisplayObject::made() at the last look ahead
   std::unordered_map<const DisplayObject*, Binding> bindings_;
   std::vector<Target> targets_;
+  std::vector<AtlasPage> pages_;
   std::size_t maskDepth_ = 0;
   std::size_t composedPixels_ = 0;  // held by every binding's composed picture
   std::uint64_t frames_ = 0;

@@ -18,7 +18,11 @@ struct Drawn {
   std::size_t calls = 0;
 };
 
-pf::Renderer::Features none() { return {false, false, false, false}; }
+pf::Renderer::Features none() {
+  pf::Renderer::Features f;
+  f.cull = f.maskCache = f.tiles = f.atlas = f.opaqueUnblended = f.joinDraws = false;
+  return f;
+}
 
 Drawn drawWith(const pf::Renderer::Features& f, pf::DisplayObject* root, int w = 64, int h = 64) {
   auto& r = pftest::renderer();
@@ -225,6 +229,58 @@ TEST_F(DrawLessTest, LargePicturesSkipTheirClearTilesAndCoverWithTheirOpaqueOnes
     const Drawn plain = drawWith(none(), root.get()), tiled = drawWith(tiles, root.get());
     EXPECT_EQ(maxDiff(plain.px, tiled.px), 0);  // the same numbers: the same texels filtered
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawLessTest, SmallPicturesShareAnAtlasAndTheirDrawsJoin) {
+  // Hard edges and clear borders, where filtering would read a neighbour on a shared page.
+  auto pictures = [&](const std::string& suffix) {
+    nolu::testing::writePng(dir.file("check" + suffix + ".png"), 6, 6,
+                            [](int x, int y) { return (x + y) % 2 ? Rgba{255, 255, 255, 255} : Rgba{255, 0, 0, 255}; });
+    nolu::testing::writePng(dir.file("ring" + suffix + ".png"), 9, 7, [](int x, int y) {
+      return x == 0 || y == 0 || x == 8 || y == 6 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 0};
+    });
+    nolu::testing::writePng(dir.file("fade" + suffix + ".png"), 5, 5,
+                            [](int x, int y) { return Rgba{0, 0, 255, Uint8(40 * x + 30 * y)}; });
+  };
+  auto scene = [&](const std::string& suffix) {
+    auto g = pf::newGroup();
+    auto bg = pf::newRect(g.get(), 32, 32, 64, 64);
+    bg->fill = {0.3f, 0.3f, 0.3f, 1};
+    const char* names[] = {"check", "ring", "fade"};
+    for (int i = 0; i < 12; ++i) {
+      auto img = pf::newImage(g.get(), std::string(names[i % 3]) + suffix + ".png", pf::BaseDir::Resource);
+      EXPECT_TRUE(img);
+      if (!img) continue;
+      img->x = 6.3 + (i % 4) * 15.7, img->y = 8.6 + (i / 4) * 19.1;
+      img->xScale = img->yScale = 1 + 0.45 * (i % 5);
+      img->rotation = 17.0 * i;
+      img->alpha = i % 2 ? 1 : 0.7;
+    }
+    return g;
+  };
+  pictures("");
+  pictures("-atlas");
+  auto& r = pftest::renderer();
+  r.sweep();
+  pf::Renderer::Features atlas = none();
+  atlas.atlas = true;
+  atlas.joinDraws = true;
+  auto plainScene = scene(""), atlasScene = scene("-atlas");
+  pf::Renderer::Features apart = none();
+  apart.joinDraws = true;
+  const Drawn plain = drawWith(apart, plainScene.get()), shared = drawWith(atlas, atlasScene.get());
+  EXPECT_LE(maxDiff(plain.px, shared.px), 1);
+  EXPECT_EQ(plain.calls, 13u);  // the backdrop and each picture: no two neighbours share a texture
+  EXPECT_EQ(shared.calls, 2u);  // the backdrop and one page
+  // A page goes with the last picture on it.
+  const std::size_t before = r.textureCount();
+  atlasScene.reset();
+  r.sweep();
+  EXPECT_EQ(r.textureCount(), before - 3);
 }
 
 }  // namespace
