@@ -169,7 +169,8 @@ void drawFrame(App& a) {
 void drawWhole(App& a) {
   const pf::Renderer::Features saved = a.renderer->features();
   pf::Renderer::Features plain;
-  plain.cull = plain.maskCache = plain.tiles = plain.atlas = plain.opaqueUnblended = plain.joinDraws = false;
+  plain.cull = plain.maskCache = plain.tiles = plain.atlas = plain.opaqueUnblended = plain.joinDraws =
+      plain.occlusion = false;
   a.renderer->setFeatures(plain);
   drawFrame(a);
   a.renderer->setFeatures(saved);

@@ -842,7 +842,10 @@ void Renderer::render(Group* stage) {
   if (stage) {
     const Affine m = vp.affine() * parentsTransform(stage);
     lookAhead(stage, m, false);
+    planOcclusion(stage, m);
     drawObject(stage, m, 1);
+    occluders_.clear();
+    occludable_.clear();
   }
   flush();
   if (frames_ % 30 == 0) sweep();
@@ -862,6 +865,124 @@ void Renderer::lookAhead(DisplayObject* root, const Affine& m, bool always) {
   files.swap(wanted_);
   wantedKeys_.clear();
   loadPictures(files);
+}
+
+void Renderer::planOcclusion(DisplayObject* root, const Affine& m) {
+  occluders_.clear();
+  occludable_.clear();
+  if (!features_.occlusion) return;
+  int seq = 0;
+  survey(root, m, 1, false, seq);
+  if (occluders_.empty()) occludable_.clear();
+}
+
+void Renderer::survey(DisplayObject* o, const Affine& parentM, double parentAlpha, bool inClip, int& seq) {
+  if (!o->isVisible) return;
+  const double a = parentAlpha * o->alpha;
+  if (a <= 0.5 / 255) return;
+  // A masked object is drawn into targets of its own and laid blended: neither side of it.
+  if (o->mask && (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::Image)) return;
+  const Affine m = parentM * o->localTransform();
+  if (o->kind() == ObjectKind::Group) {
+    auto* g = static_cast<Group*>(o);
+    const Point off = g->childOffset();
+    const Affine cm = m * translate(off.x, off.y);
+    for (const auto& c : g->children()) survey(c.get(), cm, a, inClip || g->clip.has_value(), seq);
+    return;
+  }
+  if (o->kind() != ObjectKind::Image) return;
+  auto* img = static_cast<Image*>(o);
+  // Upright pictures only: their pixels are rectangles.
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
+  for (int i = 0; i < 4; ++i)
+    if (img->cx[i] != 0 || img->cy[i] != 0) return;
+  const Slot& slot = binding(img).main;
+  const Tex* t = slot.tex && !img->pixels && slot.key == img->path ? slot.tex : nullptr;
+  double w = img->width(), h = img->height();
+  if (w == 0 && h == 0 && t) w = t->w, h = t->h;
+  const double x0 = -img->anchorX * w, y0 = -img->anchorY * h;
+  const int mine = seq++;
+  // Only pictures of some size gain from being cut.
+  if (w * m.a * h * m.d >= 64.0 * 64.0) occludable_[img] = mine;
+  if (!t || inClip || img->blendMode != BlendMode::Normal || premul(img->fill, a).a != 255) return;
+  if (!t->opaque && !t->tiles) return;
+  const int tw = targetW_, th = targetH_;
+  auto cover = [&](double xa, double ya, double xb, double yb) {
+    if (occluders_.size() >= 64) return;
+    // The pixels the quad covers wholly.
+    const int px0 = std::max(0, static_cast<int>(std::ceil(m.a * xa + m.tx)));
+    const int px1 = std::min(tw, static_cast<int>(std::floor(m.a * xb + m.tx)));
+    const int py0 = std::max(0, static_cast<int>(std::ceil(m.d * ya + m.ty)));
+    const int py1 = std::min(th, static_cast<int>(std::floor(m.d * yb + m.ty)));
+    if (px1 - px0 >= 16 && py1 - py0 >= 16) occluders_.push_back({mine, px0, py0, px1, py1});
+  };
+  if (t->opaque) {
+    cover(x0, y0, x0 + w, y0 + h);
+    return;
+  }
+  // Runs of opaque tiles, rows with the same run joined.
+  const PictureTiles& tl = *t->tiles;
+  constexpr int T = PictureTiles::kTile;
+  auto kind = [&](int r, int c) { return tl.kinds[static_cast<std::size_t>(r) * tl.cols + c]; };
+  std::vector<char> used(tl.kinds.size(), 0);
+  for (int r = 0; r < tl.rows; ++r)
+    for (int c0 = 0; c0 < tl.cols; ++c0) {
+      if (kind(r, c0) != PictureTiles::Opaque || used[static_cast<std::size_t>(r) * tl.cols + c0]) continue;
+      int c1 = c0;
+      while (c1 < tl.cols && kind(r, c1) == PictureTiles::Opaque) ++c1;
+      int r1 = r + 1;
+      auto sameRun = [&](int rr) {
+        for (int c = c0; c < c1; ++c)
+          if (kind(rr, c) != PictureTiles::Opaque) return false;
+        return (c0 == 0 || kind(rr, c0 - 1) != PictureTiles::Opaque) && (c1 == tl.cols || kind(rr, c1) != PictureTiles::Opaque);
+      };
+      while (r1 < tl.rows && sameRun(r1)) ++r1;
+      for (int rr = r; rr < r1; ++rr)
+        for (int c = c0; c < c1; ++c) used[static_cast<std::size_t>(rr) * tl.cols + c] = 1;
+      const double sx = w / t->w, sy = h / t->h;
+      cover(x0 + sx * std::min(t->w, c0 * T), y0 + sy * std::min(t->h, r * T), x0 + sx * std::min(t->w, c1 * T),
+            y0 + sy * std::min(t->h, r1 * T));
+      c0 = c1 - 1;
+    }
+}
+
+void Renderer::cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va,
+                       float ub, float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode) {
+  struct Piece {
+    double xa, ya, xb, yb;
+  };
+  std::vector<Piece> pieces{{xa, ya, xb, yb}};
+  if (seq >= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    for (const Occluder& oc : occluders_) {
+      if (oc.seq <= seq) continue;
+      // The occluder in the picture's own space; its edges fall on whole pixels.
+      const double ox0 = (oc.x0 - m.tx) / m.a, ox1 = (oc.x1 - m.tx) / m.a;
+      const double oy0 = (oc.y0 - m.ty) / m.d, oy1 = (oc.y1 - m.ty) / m.d;
+      std::vector<Piece> next;
+      for (const Piece& p : pieces) {
+        if (ox1 <= p.xa || ox0 >= p.xb || oy1 <= p.ya || oy0 >= p.yb) {
+          next.push_back(p);
+          continue;
+        }
+        if (oy0 > p.ya) next.push_back({p.xa, p.ya, p.xb, oy0});
+        if (oy1 < p.yb) next.push_back({p.xa, oy1, p.xb, p.yb});
+        const double my0 = std::max(p.ya, oy0), my1 = std::min(p.yb, oy1);
+        if (ox0 > p.xa) next.push_back({p.xa, my0, ox0, my1});
+        if (ox1 < p.xb) next.push_back({ox1, my0, p.xb, my1});
+      }
+      pieces.swap(next);
+      if (pieces.empty() || pieces.size() > 32) break;
+    }
+  }
+  for (const Piece& p : pieces) {
+    // Texture corners follow the cut; an uncut side keeps its own numbers exactly.
+    auto at = [](double x, double a, double b, float ua, float ub) {
+      return x == a ? ua : x == b ? ub : static_cast<float>(ua + (x - a) / (b - a) * (ub - ua));
+    };
+    const double xs[4] = {p.xa, p.xb, p.xb, p.xa}, ys[4] = {p.ya, p.ya, p.yb, p.yb};
+    quad(m, xs, ys, c, tex, at(p.xa, xa, xb, ua, ub), at(p.ya, ya, yb, va, vb), at(p.xb, xa, xb, ua, ub),
+         at(p.yb, ya, yb, va, vb), mode);
+  }
 }
 
 void Renderer::present() {
@@ -886,7 +1007,10 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   SDL_RenderClear(renderer_);
   const Affine m = vp.affine() * parentsTransform(root);
   lookAhead(root, m, true);  // a capture is one frame: its pictures load together
+  planOcclusion(root, m);
   drawObject(root, m, 1);
+  occluders_.clear();
+  occludable_.clear();
   PixelBuffer px = readTarget(w, h);
   clipping_ = prevClipping;
   setTarget(prev);
@@ -1188,13 +1312,17 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
     mode = batchMode_;
   bool distorted = false;
   for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
+  drawSeq_ = -1;
+  if (!occludable_.empty() && maskDepth_ == 0) {
+    auto it = occludable_.find(img);
+    if (it != occludable_.end()) drawSeq_ = it->second;
+  }
   if (!distorted && t->tiles && features_.tiles && blend != BlendMode::Clear && c.a > 0) {
     drawTiles(*t, m, x0, y0, w, h, c, unblended, sdlBlend(blend));
     return;
   }
   if (!distorted) {
-    double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
-    quad(m, xs, ys, c, t->tex, t->u0, t->v0, t->u1, t->v1, mode);
+    cutQuad(m, drawSeq_, x0, y0, x0 + w, y0 + h, t->u0, t->v0, t->u1, t->v1, c, t->tex, mode);
     return;
   }
   // Corners 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; a grid keeps the
@@ -1242,8 +1370,7 @@ void Renderer::drawTiles(const Tex& t, const Affine& m, double x0, double y0, do
           const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r + 1)) / t.h);
           const double xa = x0 + w * edgeX(c0) / t.w, xb = x0 + w * edgeX(c1) / t.w;
           const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r + 1) / t.h;
-          const double xs[4] = {xa, xb, xb, xa}, ys[4] = {ya, ya, yb, yb};
-          quad(m, xs, ys, c, t.tex, u0, v0, u1, v1, opaquePass ? SDL_BLENDMODE_NONE : mode);
+          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, opaquePass ? SDL_BLENDMODE_NONE : mode);
         }
         c0 = c1;
       }

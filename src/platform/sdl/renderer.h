@@ -111,6 +111,7 @@ class Renderer {
     bool atlas = true;      // small pictures share atlas textures, so their draws join (at load)
     bool opaqueUnblended = true;  // opaque pictures at full strength replace what is under them
     bool joinDraws = true;        // draws of one texture and blend mode in a row go as one call
+    bool occlusion = true;  // what a later opaque picture covers wholly is not drawn under it
   };
   const Features& features() const { return features_; }
   void setFeatures(const Features& f) { features_ = f; }
@@ -164,6 +165,20 @@ class Renderer {
   void drawChildren(Group* g, const Affine& m, double alpha);
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
+  // Occlusion, planned before a frame: the pixel rectangles later opaque pictures cover for
+  // certain, and the large upright pictures (by their order) that may leave them out.
+  struct Occluder {
+    int seq;
+    int x0, y0, x1, y1;
+  };
+  void planOcclusion(DisplayObject* root, const Affine& m);
+  void survey(DisplayObject* o, const Affine& parentM, double parentAlpha, bool inClip, int& seq);
+  // A picture's upright quad (local corners, texture corners), less what later pictures cover.
+  void cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va, float ub,
+               float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode);
+  std::vector<Occluder> occluders_;
+  std::unordered_map<const DisplayObject*, int> occludable_;
+  int drawSeq_ = -1;  // the order of the picture being drawn, when it may be occluded
   void drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c, bool unblended,
                  SDL_BlendMode mode);
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);

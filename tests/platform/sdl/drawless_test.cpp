@@ -20,7 +20,7 @@ struct Drawn {
 
 pf::Renderer::Features none() {
   pf::Renderer::Features f;
-  f.cull = f.maskCache = f.tiles = f.atlas = f.opaqueUnblended = f.joinDraws = false;
+  f.cull = f.maskCache = f.tiles = f.atlas = f.opaqueUnblended = f.joinDraws = f.occlusion = false;
   return f;
 }
 
@@ -226,6 +226,7 @@ TEST_F(DrawLessTest, LargePicturesSkipTheirClearTilesAndCoverWithTheirOpaqueOnes
     pf::Renderer::Features tiles = none();
     tiles.tiles = true;
     tiles.opaqueUnblended = true;
+    tiles.occlusion = true;
     const Drawn plain = drawWith(none(), root.get()), tiled = drawWith(tiles, root.get());
     EXPECT_EQ(maxDiff(plain.px, tiled.px), 0);  // the same numbers: the same texels filtered
   }
@@ -281,6 +282,47 @@ TEST_F(DrawLessTest, SmallPicturesShareAnAtlasAndTheirDrawsJoin) {
   atlasScene.reset();
   r.sweep();
   EXPECT_EQ(r.textureCount(), before - 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawLessTest, WhatALaterOpaquePictureCoversIsNotDrawnUnderIt) {
+  // A far picture, something between, then a picture whose lower part is opaque over both.
+  nolu::testing::writePng(dir.file("far.png"), 160, 160, [](int x, int y) { return Rgba{Uint8(x), Uint8(y), 60, 255}; });
+  nolu::testing::writePng(dir.file("near.png"), 256, 256, [](int x, int y) -> Rgba {
+    if (y < 60) return {0, 0, 0, 0};
+    if (y < 70) return {255, 255, 255, Uint8(y * 3)};
+    return {Uint8(255 - x), 200, Uint8(y), 255};
+  });
+  auto far = pf::newImage(root.get(), "far.png", pf::BaseDir::Resource, 70.3, 70.3);
+  ASSERT_TRUE(far);
+  far->x = 31.7, far->y = 30.2;
+  auto between = pf::newCircle(root.get(), 40, 50, 9);
+  between->fill = {1, 0, 0, 0.5f};
+  auto near = pf::newImage(root.get(), "near.png", pf::BaseDir::Resource, 100.6, 100.6);
+  ASSERT_TRUE(near);
+  near->x = 30.9, near->y = 20.45;  // opaque from y 20.45 down
+  auto top = pf::newRect(root.get(), 20, 60, 10, 10);  // after: never hidden
+  top->fill = {0, 0, 1, 0.5f};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as placed", [] {}},
+      {"near faded: it hides nothing", [&] { near->alpha = 0.9; }},
+      {"near turned", [&] { near->alpha = 1, near->rotation = 10; }},
+      {"far in front", [&] { near->rotation = 0, root->toFront(far.get()); }},
+      {"near scaled", [&] { root->toBack(far.get()), near->xScale = 1.3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const Drawn plain = drawWith(none(), root.get()), cut = drawWith({}, root.get());
+    EXPECT_LE(maxDiff(plain.px, cut.px), 1);
+  }
 }
 
 }  // namespace
