@@ -2,6 +2,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 
@@ -84,18 +85,14 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
     m->alpha = 0;
     m->isHitTestable = true;  // transparent, yet it takes its taps
     m->name = "difference" + std::to_string(i + 1);
-    scope.addEventListener(m, "tap", [this, i](pf::Event&) {
-      onTapDifference(i);
-      return true;
-    });
-    scope.addEventListener(m, "touch", [](pf::Event&) { return true; });
+    pf::swallowTouches(scope, m, [this, i] { onTapDifference(i); });
     pDifferences.push_back(m);
     pFound.push_back(false);
   }
 }
 
 void FindTheDifferences::onTapDifference(std::size_t i) {
-  if (i >= pDifferences.size() || !tapFinds(pGameFinished, pShowingHint, pFound[i])) return;
+  if (i >= pDifferences.size() || !tapFinds(rounds.pGameFinished, pShowingHint, pFound[i])) return;
   pFound[i] = true;
   auto m = pDifferences[i];
   pf::engine().cancelTweens(m.get());
@@ -111,7 +108,7 @@ void FindTheDifferences::onTapDifference(std::size_t i) {
 }
 
 void FindTheDifferences::checkResult() {
-  if (pGameFinished || !pDisplayGroup) return;
+  if (rounds.pGameFinished || !pDisplayGroup) return;
   bool all = true;
   for (bool f : pFound) all = all && f;
   if (all) {
@@ -124,7 +121,7 @@ void FindTheDifferences::checkResult() {
 }
 
 void FindTheDifferences::showHint() {
-  if (pShowingHint || pGameFinished || pDifferences.empty()) return;
+  if (pShowingHint || rounds.pGameFinished || pDifferences.empty()) return;
   pShowingHint = true;
   if (pNormal) pNormal->isVisible = false;
   if (pSelected) pSelected->isVisible = true;

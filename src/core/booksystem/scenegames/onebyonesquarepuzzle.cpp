@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "util/tablehelper.h"
@@ -21,7 +22,11 @@ OneByOneSquarePuzzle::Pose poseOf(const XmlNodePtr& el) {
 
 }  // namespace
 
-OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {}
+OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {
+  rounds.endDelayMs = kEndDelay;
+  drops.stepSound = "gameok";
+  drops.hooks.won = [this] { playFinalAnimation(); };
+}
 
 void OneByOneSquarePuzzle::buildFixedParts() {
   if (!pItemXML) return;
@@ -62,6 +67,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   pReference->name = "reference";
   pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
   createPuzzle(puzzle);
+  drops.toPlace = static_cast<int>(pPuzzlePieces.size());
   giveNextPiece();
 }
 
@@ -123,7 +129,29 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
     p.handle->name = "piece" + std::to_string(i + 1);
     for (auto& cell : pCells)
       if (cell->x == p.solution.x && cell->y == p.solution.y) cell->name = "cell" + std::to_string(i + 1);
-    scope.addEventListener(p.handle, "touch", [this, i](pf::Event& e) { return onPieceTouch(i, e); });
+    // The piece is held by its visible square and moves as a whole.
+    pf::DragSpec drag;
+    drag.moves = p.group;
+    drag.toFront = true;
+    drag.follow = false;
+    drag.canBegin = [this, i] { return takesTouches(i); };
+    drag.began = [this, i](const pf::Event&) {
+      pf::TweenSpec lift;
+      lift.set(pf::prop::xScale, kPickScale).set(pf::prop::yScale, kPickScale).set(pf::prop::alpha, kLiftAlpha).set(pf::prop::rotation, 0);
+      lift.time = kLiftMs;
+      scope.transitionTo(pPuzzlePieces[i].group, std::move(lift));
+    };
+    drag.moved = [this, i](const pf::Event&, pf::Point to) {
+      if (!takesTouches(i)) return;
+      auto& g = pPuzzlePieces[i].group;
+      g->x = to.x;
+      g->y = to.y;
+      g->rotation = heldRotation(g->rotation);
+    };
+    drag.ended = [this, i](const pf::Event&) {
+      if (takesTouches(i)) onDrop(i);
+    };
+    scope.drag(p.handle, std::move(drag));
   }
   pPieceCursor = 1;
 }
@@ -140,62 +168,35 @@ void OneByOneSquarePuzzle::giveNextPiece() {
   ++pPieceCursor;
 }
 
-bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
-  if (i >= pPuzzlePieces.size()) return true;
-  Piece& p = pPuzzlePieces[i];
+bool OneByOneSquarePuzzle::takesTouches(std::size_t i) const {
   // Only the piece on offer moves: the others wait in their pile.
-  if (pGameFinished || p.solved || !p.handedOut) return true;
-  auto& eng = pf::engine();
-  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
-  auto* handle = p.handle.get();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(p.handle, e.id);
-    p.grab = {finger.x - p.group->x, finger.y - p.group->y};
-    roundGroup->toFront(p.group.get());
-    pf::TweenSpec lift;
-    lift.set(pf::prop::xScale, kPickScale).set(pf::prop::yScale, kPickScale).set(pf::prop::alpha, kLiftAlpha).set(pf::prop::rotation, 0);
-    lift.time = kLiftMs;
-    scope.transitionTo(p.group, std::move(lift));
-    return true;
+  return i < pPuzzlePieces.size() && !rounds.pGameFinished && !pPuzzlePieces[i].solved && pPuzzlePieces[i].handedOut;
+}
+
+void OneByOneSquarePuzzle::onDrop(std::size_t i) {
+  Piece& p = pPuzzlePieces[i];
+  if (!drops.lands({p.group->x, p.group->y}, p.solution)) {
+    // Back to its pile, tilted as it lay there.
+    drops.miss([this, group = p.group, back = p.waiting] {
+      pf::TweenSpec home;
+      home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
+      home.time = kHomeMs;
+      home.easing = "outQuad";
+      scope.transitionTo(group, std::move(home));
+    }, games::DropContract::Miss::WrongSpoken);
+    return;
   }
-  if (eng.focus(e.id) != handle) return true;
-  if (e.phase == pf::phase::moved) {
-    p.group->x = finger.x - p.grab.x;
-    p.group->y = finger.y - p.grab.y;
-    p.group->rotation = heldRotation(p.group->rotation);
-    return true;
-  }
-  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
-  eng.setFocus(nullptr, e.id);
-  if (games::withinRadius({p.group->x, p.group->y}, p.solution, kDropRadius)) {
-    p.solved = true;
-    pf::engine().cancelTweens(p.group.get());
-    pf::TweenSpec snap;
-    snap.set(pf::prop::x, p.solution.x).set(pf::prop::y, p.solution.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
-    snap.time = kSnapMs;
-    snap.easing = "outQuad";
-    scope.transitionTo(p.group, std::move(snap));
-    showStars(p.solution.x, p.solution.y);
-    if (pPieceCursor > pPuzzlePieces.size()) {
-      playFinalAnimation();
-      return true;
-    }
-    if (!raise("gameOK")) return true;
-    playSound("gameok");
-    giveNextPiece();
-    return true;
-  }
-  playSound("snap");
-  const Pose back = p.waiting;
-  auto group = p.group;
-  wrongAnswer(true);
-  if (!pDisplayGroup) return true;
-  pf::TweenSpec home;
-  home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-  home.time = kHomeMs;
-  home.easing = "outQuad";
-  scope.transitionTo(group, std::move(home));
-  return true;
+  p.solved = true;
+  const auto snap = [this, group = p.group, at = p.solution] {
+    pf::engine().cancelTweens(group.get());
+    pf::TweenSpec t;
+    t.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(group, std::move(t));
+  };
+  // The last piece ends the round through the final animation (the drop contract's won).
+  if (drops.place(snap, p.solution) == games::DropContract::Result::Step) giveNextPiece();
 }
 
 void OneByOneSquarePuzzle::playFinalAnimation() {

@@ -32,7 +32,6 @@ class OneByOneSquarePuzzle : public LearningGame {
     pf::ObjectPtr picture, handle;
     pf::Point solution;
     Pose waiting;
-    pf::Point grab;  // the finger's offset from the centre
     bool solved = false, handedOut = false;
   };
   std::vector<std::string> pBackgrounds;
@@ -47,7 +46,6 @@ class OneByOneSquarePuzzle : public LearningGame {
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "gameok", "snap"}; }
   bool honoursRandom() const override { return true; }
-  double endDelayMs() const override { return kEndDelay; }
   void buildFixedParts() override;
   bool isPlayable(const XmlNode& puzzle, bool report) const override;
   void buildRound(const XmlNode& puzzle) override;
@@ -55,7 +53,8 @@ class OneByOneSquarePuzzle : public LearningGame {
 
  private:
   void createPuzzle(const XmlNode& puzzle);
-  bool onPieceTouch(std::size_t i, pf::Event& e);
+  bool takesTouches(std::size_t i) const;
+  void onDrop(std::size_t i);
   void playFinalAnimation();
   bool ready_ = false;
 };

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/random.h"
 
 namespace nolu {
 
-Series::Series() : LearningGame("series") {}
+Series::Series() : LearningGame("series") { drops.radius = kSnapRadius; }
 
 void Series::buildFixedParts() {
   if (!pItemXML) return;
@@ -99,10 +100,12 @@ void Series::buildRound(const XmlNode& puzzle) {
       pSolutionItems.push_back(o);
   }
   pIndex = static_cast<std::size_t>(shown) + 1;
+  // The slots left empty: filling the last wins the round.
+  drops.toPlace = static_cast<int>(pSolution.size()) - shown;
 }
 
 bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind, pf::Point home) {
-  if (pGameFinished || e.phase != pf::phase::began) return true;
+  if (rounds.pGameFinished || e.phase != pf::phase::began) return true;
   auto pieces = roundGroup->numChildren() >= 3 ? std::dynamic_pointer_cast<pf::Group>(roundGroup->childAt(2)) : nullptr;
   if (!pieces) return true;
   auto obj = picture(item, "creator", pieces.get(), home);
@@ -111,91 +114,77 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
   copy->object = obj;
   copy->kind = kind;
   copy->home = home;
-  const pf::Point finger = pieces->contentToLocal(e.x, e.y);
-  copy->offset = {finger.x - home.x, finger.y - home.y};
   copies.push_back(copy);
-  scope.addEventListener(obj, "touch", [this, weak = std::weak_ptr<Copy>(copy)](pf::Event& ev) {
+  std::weak_ptr<Copy> weak = copy;
+  // Placed or on its way home, a copy keeps still and cannot be grasped again.
+  auto free = [this, weak] {
     auto c = weak.lock();
-    return c ? onObjectTouch(ev, c) : true;
-  });
-  pf::TweenSpec lift;
-  lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
-  lift.time = kLiftMs;
-  scope.transitionTo(obj, std::move(lift));
-  pf::engine().setFocus(obj, e.id);
-  pieces->toFront(obj.get());
-  return true;
-}
-
-bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy) {
-  if (pGameFinished || copy->pPlaced || copy->flying) return true;
-  auto& eng = pf::engine();
-  pf::Group* parent = copy->object->parent();
-  if (!parent) return true;
-  const pf::Point finger = parent->contentToLocal(e.x, e.y);
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(copy->object, e.id);
-    copy->offset = {finger.x - copy->object->x, finger.y - copy->object->y};
-    parent->toFront(copy->object.get());
+    return c && !rounds.pGameFinished && !c->pPlaced && !c->flying;
+  };
+  pf::DragSpec drag;
+  drag.toFront = true;
+  drag.follow = false;
+  drag.canBegin = free;
+  drag.began = [this, weak](const pf::Event&) {
+    auto c = weak.lock();
+    if (!c) return;
     pf::TweenSpec lift;
-    lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+    lift.set(pf::prop::xScale, kLiftScale).set(pf::prop::yScale, kLiftScale).set(pf::prop::alpha, kLiftAlpha);
     lift.time = kLiftMs;
-    scope.transitionTo(copy->object, std::move(lift));
-    return true;
-  }
-  if (eng.focus(e.id) != copy->object.get()) return true;
-  if (e.phase == pf::phase::moved) {
-    copy->object->x = finger.x - copy->offset.x;
-    copy->object->y = finger.y - copy->offset.y;
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    eng.setFocus(nullptr, e.id);
-    drop(copy);
-  }
+    scope.transitionTo(c->object, std::move(lift));
+  };
+  drag.moved = [weak, free](const pf::Event&, pf::Point to) {
+    if (!free()) return;
+    auto c = weak.lock();
+    c->object->x = to.x;
+    c->object->y = to.y;
+  };
+  drag.ended = [this, weak, free](const pf::Event&) {
+    if (!free()) return;
+    auto c = weak.lock();
+    if (c->object->parent()) drop(c);
+  };
+  // The finger that made the copy carries it on.
+  if (auto d = scope.drag(obj, std::move(drag))) d->start(e);
   return true;
 }
 
 void Series::drop(const std::shared_ptr<Copy>& copy) {
   const pf::Point at{copy->object->x, copy->object->y};
   const bool hasSlot = pIndex >= 1 && pIndex <= pSolution.size() && pIndex <= pSeriesPositions.size();
-  const bool near = hasSlot && games::withinRadius(at, pSeriesPositions[pIndex - 1], kSnapRadius);
+  const bool near = hasSlot && drops.lands(at, pSeriesPositions[pIndex - 1]);
   if (near && copy->kind == pSolution[pIndex - 1]) {
     playSound("gameok");
     pSolutionItems.push_back(copy->object);
-    showStars(at.x, at.y);
     copy->pPlaced = true;
     if (auto* parent = copy->object->parent()) parent->toFront(copy->object.get());
-    pf::TweenSpec snap;
     const pf::Point slot = pSeriesPositions[pIndex - 1];
-    snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
-    snap.time = kSnapMs;
-    scope.transitionTo(copy->object, std::move(snap));
-    const bool last = pIndex == pSolution.size();
     ++pIndex;
-    if (last)
-      roundWon();
-    else
-      raise("gameOK");
+    drops.place([this, object = copy->object, slot] {
+      pf::TweenSpec snap;
+      snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+      snap.time = kSnapMs;
+      scope.transitionTo(object, std::move(snap));
+    }, at);
     return;
   }
-  if (near) {
-    playSound("snap");
-    if (!raise("gameKO")) return;
-  }
-  // Home, and gone once there; on the way it takes no touch.
-  copy->flying = true;
-  pf::TweenSpec home;
-  home.set("x", copy->home.x).set("y", copy->home.y).set("xScale", 1).set("yScale", 1);
-  home.time = kFlyHomeMs;
-  home.onComplete = [this, weak = std::weak_ptr<Copy>(copy)] {
-    if (auto c = weak.lock()) destroyItem(c);
-  };
-  scope.transitionTo(copy->object, std::move(home));
+  // Home, and gone once there; on the way it takes no touch. A copy dropped far from the slot is a slip.
+  drops.miss([this, weak = std::weak_ptr<Copy>(copy)] {
+    auto c = weak.lock();
+    if (!c) return;
+    c->flying = true;
+    pf::TweenSpec home;
+    home.set("x", c->home.x).set("y", c->home.y).set("xScale", 1).set("yScale", 1);
+    home.time = kFlyHomeMs;
+    home.onComplete = [this, weak] {
+      if (auto done = weak.lock()) destroyItem(done);
+    };
+    scope.transitionTo(c->object, std::move(home));
+  }, near ? games::DropContract::Miss::Wrong : games::DropContract::Miss::Slip);
 }
 
 void Series::destroyItem(const std::shared_ptr<Copy>& copy) {
-  auto& eng = pf::engine();
-  for (int id = 0; id < 16; ++id)
-    if (eng.focus(id) == copy->object.get()) eng.setFocus(nullptr, id);
+  // Its drag, when a finger still holds it, lets go with it.
   if (copy->object) copy->object->removeSelf();
   copies.erase(std::remove(copies.begin(), copies.end(), copy), copies.end());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 
@@ -18,7 +19,7 @@ std::string cellName(int colour) { return "cellfor" + std::to_string(colour); }
 
 }  // namespace
 
-SimetryColorDots::SimetryColorDots() : LearningGame("simetrycolordots") {}
+SimetryColorDots::SimetryColorDots() : LearningGame("simetrycolordots") { drops.radius = kSnapRadius; }
 
 std::vector<int> SimetryColorDots::mirrorOf(const std::vector<int>& model, int rows, int columns) {
   std::vector<int> out(model.size(), 0);
@@ -109,7 +110,7 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
     pal->xScale = pal->yScale = scale;
     const int colour = static_cast<int>(i + 1);
     scope.addEventListener(pal, "touch", [this, colour](pf::Event& e) {
-      if (e.phase == pf::phase::began && !pGameFinished) makeCopy(colour, e);
+      if (e.phase == pf::phase::began && !rounds.pGameFinished) makeCopy(colour, e);
       return true;
     });
     pMenu.push_back(pal);
@@ -137,46 +138,40 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
   copy->picture->y = pal->y;
   copy->picture->xScale = copy->picture->yScale = pal->xScale;
   pCreatedDots.push_back(copy);
-  pf::TweenSpec lift;
-  lift.set("alpha", kLiftAlpha);
-  lift.time = kLiftMs;
-  scope.transitionTo(copy->picture, std::move(lift));
-  auto offset = std::make_shared<pf::Point>();
-  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
-  *offset = {finger.x - pal->x, finger.y - pal->y};
   std::weak_ptr<Copy> weak = copy;
-  scope.addEventListener(copy->picture, "touch", [this, weak, offset](pf::Event& ev) {
+  auto held = [this, weak]() -> std::shared_ptr<Copy> {
     auto c = weak.lock();
-    if (!c || !c->picture->parent() || pGameFinished) return true;
-    const pf::Point f = roundGroup->contentToLocal(ev.x, ev.y);
-    if (ev.phase == pf::phase::began) {
-      *offset = {f.x - c->picture->x, f.y - c->picture->y};
-      pf::engine().setFocus(c->picture, ev.id);
-      roundGroup->toFront(c->picture.get());
-      pf::TweenSpec lift;
-      lift.set("alpha", kLiftAlpha);
-      lift.time = kLiftMs;
-      scope.transitionTo(c->picture, std::move(lift));
-      if (c->cell >= 0) {
-        Cell& cell = pWhiteDots[static_cast<std::size_t>(c->cell)];
-        cell.dot.reset();
-        cell.picture->name = cellName(cell.solution);
-        c->cell = -1;
-      }
-      return true;
+    return c && c->picture->parent() && !rounds.pGameFinished ? c : nullptr;
+  };
+  pf::DragSpec drag;
+  drag.toFront = true;
+  drag.follow = false;
+  drag.canBegin = [held] { return held() != nullptr; };
+  drag.began = [this, held](const pf::Event&) {
+    auto c = held();
+    if (!c) return;
+    pf::TweenSpec lift;
+    lift.set(pf::prop::alpha, kLiftAlpha);
+    lift.time = kLiftMs;
+    scope.transitionTo(c->picture, std::move(lift));
+    if (c->cell >= 0) {
+      Cell& cell = pWhiteDots[static_cast<std::size_t>(c->cell)];
+      cell.dot.reset();
+      cell.picture->name = cellName(cell.solution);
+      c->cell = -1;
     }
-    if (pf::engine().focus(ev.id) != c->picture.get()) return true;
-    if (ev.phase == pf::phase::moved) {
-      c->picture->x = f.x - offset->x;
-      c->picture->y = f.y - offset->y;
-    } else if (ev.phase == pf::phase::ended || ev.phase == pf::phase::cancelled) {
-      pf::engine().setFocus(nullptr, ev.id);
-      dropCopy(c);
+  };
+  drag.moved = [held](const pf::Event&, pf::Point to) {
+    if (auto c = held()) {
+      c->picture->x = to.x;
+      c->picture->y = to.y;
     }
-    return true;
-  });
-  pf::engine().setFocus(copy->picture, e.id);
-  roundGroup->toFront(copy->picture.get());
+  };
+  drag.ended = [this, held](const pf::Event&) {
+    if (auto c = held()) dropCopy(c);
+  };
+  // The finger that made the copy carries it on.
+  if (auto d = scope.drag(copy->picture, std::move(drag))) d->start(e);
 }
 
 void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
@@ -187,8 +182,7 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   }
   const pf::Bounds b = copy->picture->contentBounds();
   const pf::Point at{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  const auto near = games::nearestTarget(cells, at, kSnapRadius,
-                                         [this](std::size_t i) { return !pWhiteDots[i].dot; });
+  const auto near = drops.nearestFree(cells, at, [this](std::size_t i) { return !pWhiteDots[i].dot; });
   if (!near) {
     sendBack(copy);
     return;
@@ -198,12 +192,14 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   cell.dot = copy->picture;
   cell.picture->name = "filledcell";
   copy->cell = static_cast<int>(*near);
-  pf::TweenSpec t;
-  t.set("x", target.x).set("y", target.y).set("alpha", 1);
-  t.time = kSnapMs;
-  t.easing = "outQuad";
-  scope.transitionTo(copy->picture, std::move(t));
-  playSound("snap");
+  // The dot keeps its scale in the cell.
+  drops.putDown([this, picture = copy->picture, target] {
+    pf::TweenSpec t;
+    t.set("x", target.x).set("y", target.y).set("alpha", 1);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(picture, std::move(t));
+  });
 }
 
 void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
@@ -223,7 +219,7 @@ void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
 }
 
 void SimetryColorDots::checkResult() {
-  if (pGameFinished || pWhiteDots.empty()) return;
+  if (rounds.pGameFinished || pWhiteDots.empty()) return;
   bool solved = true;
   for (auto& cell : pWhiteDots) {
     if (!cell.dot) {

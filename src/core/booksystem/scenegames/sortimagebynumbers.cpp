@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
-#include "platform/particleloader.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
 
@@ -30,22 +30,16 @@ void SortImageByNumbers::shift(std::vector<int>& slots, int strip, int target) {
 }
 
 std::vector<XmlNodePtr> SortImageByNumbers::choosePuzzles(int level) const {
-  std::vector<XmlNodePtr> chosen;
-  if (!pItemXML) return chosen;
-  auto puzzles = pItemXML->child("puzzles");
-  const std::vector<XmlNodePtr> all = puzzles ? puzzles->childList("puzzle") : std::vector<XmlNodePtr>{};
+  if (!pItemXML) return {};
   // Always by level, a lone puzzle too.
-  for (const auto& p : all)
-    if (numberAttr(*p, "level", std::numeric_limits<double>::quiet_NaN()) == level) chosen.push_back(p);
-  if (chosen.empty()) {
-    if (!all.empty()) {
-      diagnostic("no puzzle at level " + std::to_string(level) + ": playing the first one");
-      chosen.push_back(all.front());
-    }
-    return chosen;
-  }
-  if (numberAttr(*pItemXML, "random", 0) == 1) chosen = TableHelper::unsortTable(chosen);
-  return chosen;
+  games::PuzzleDeck::Choice c;
+  c.level = level;
+  c.loneServesEveryLevel = false;
+  c.shuffle = numberAttr(*pItemXML, "random", 0) == 1;
+  c.fallBack = [this, level](const XmlNodePtr& instead) {
+    if (instead) diagnostic("no puzzle at level " + std::to_string(level) + ": playing the first one");
+  };
+  return games::PuzzleDeck::chosen(pItemXML->child("puzzles"), c);
 }
 
 void SortImageByNumbers::buildFixedParts() {
@@ -133,34 +127,25 @@ void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
     pPuzzlePieces.push_back(s);
   }
   for (std::size_t i = 0; i < pPuzzlePieces.size(); ++i) {
-    auto group = pPuzzlePieces[i].group;
-    auto offset = std::make_shared<double>(0);
-    scope.addEventListener(group, "touch", [this, i, offset](pf::Event& e) {
-      if (i >= pPuzzlePieces.size()) return true;
-      auto& g = pPuzzlePieces[i].group;
-      auto& eng = pf::engine();
-      const pf::Point f = roundGroup->contentToLocal(e.x, e.y);
-      if (e.phase == pf::phase::began) {
-        if (pGameFinished) return true;
-        eng.setFocus(g, e.id);
-        *offset = f.x - g->x;
-        roundGroup->toFront(g.get());
-        pf::TweenSpec lift;
-        lift.set("alpha", 0.6).set("xScale", 1.1).set("yScale", 1.1);
-        lift.time = kMoveMs;
-        lift.easing = "outCubic";
-        tweens_.push_back(scope.transitionTo(g, std::move(lift)));
-        return true;
-      }
-      if (eng.focus(e.id) != g.get()) return true;
-      if (e.phase == pf::phase::moved) {
-        if (!pGameFinished) g->x = f.x - *offset;
-      } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-        eng.setFocus(nullptr, e.id);
-        if (!pGameFinished) onDrop(i);
-      }
-      return true;
-    });
+    // A strip slides along the row only.
+    pf::DragSpec drag;
+    drag.toFront = true;
+    drag.follow = false;
+    drag.canBegin = [this, i] { return i < pPuzzlePieces.size() && !rounds.pGameFinished; };
+    drag.began = [this, i](const pf::Event&) {
+      pf::TweenSpec lift;
+      lift.set(pf::prop::alpha, 0.6).set(pf::prop::xScale, 1.1).set(pf::prop::yScale, 1.1);
+      lift.time = kMoveMs;
+      lift.easing = "outCubic";
+      tweens_.push_back(scope.transitionTo(pPuzzlePieces[i].group, std::move(lift)));
+    };
+    drag.moved = [this, i](const pf::Event&, pf::Point to) {
+      if (i < pPuzzlePieces.size() && !rounds.pGameFinished) pPuzzlePieces[i].group->x = to.x;
+    };
+    drag.ended = [this, i](const pf::Event&) {
+      if (i < pPuzzlePieces.size() && !rounds.pGameFinished) onDrop(i);
+    };
+    scope.drag(pPuzzlePieces[i].group, std::move(drag));
   }
 }
 
@@ -223,11 +208,7 @@ void SortImageByNumbers::celebrate() {
           y = lg->y;
         }
       }
-      starPoints.push_back({s.group->x + x, y});
-      if (auto stars = pf::loadEmitter(s.group.get(), kStarsFile)) {
-        stars->x = x;
-        stars->y = y;
-      }
+      stars.show(s.group.get(), {x, y}, {s.group->x + x, y});
       if (s.label && s.label->pDisplayGroup) s.group->toFront(s.label->pDisplayGroup.get());
     });
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/booksystem/booknumber.h"
+#include "core/booksystem/gameparts.h"
 #include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/sceneitem.h"
@@ -20,11 +21,12 @@ namespace nolu {
 // Set by the game popup before it ends: false means "play again in the same scene".
 extern bool gContinue;
 
-class SceneGame : public LayoutScreen, public HostScene {
+class SceneGame : public LayoutScreen, public HostScene, public RestartableGame {
  public:
   static constexpr const char* kPopup = "scenes.gamepopup";
   static constexpr double kPopupFadeMs = 400;
 
+  SceneGame();
   ~SceneGame() override;
 
   void create(pf::SceneEvent& e) override;
@@ -39,7 +41,7 @@ class SceneGame : public LayoutScreen, public HostScene {
   TriggersManager* getTriggersManager() override { return pTriggersManager.get(); }
 
   // The options bar's restart: the game on screen starts over.
-  void restartGame() { newGame(); }
+  void restartGame() override { newGame(); }
   // Times the game popup was asked for in this visit.
   int popupsShown() const { return popupsShown_; }
   OptionsBar* optionsBar() const { return optionsBar_.get(); }
@@ -68,6 +70,10 @@ class SceneGame : public LayoutScreen, public HostScene {
   // Plays a preloaded effect of the scene; nothing when the scene preloads none by that id.
   void playEffect(const std::string& id);
 
+  // The drop contract of the game's pieces, its sounds the scene's effects. These games raise no
+  // game events and give no wrong answers: a game sets its moves, its radius and its round's end.
+  games::DropContract drops;
+
   XmlNodePtr sceneXML_;
   std::string sceneFolder_;   // the book's folder prefix + the scene id
   std::string imageFolder_;   // sceneFolder_ + "/assets/"
@@ -85,7 +91,5 @@ class SceneGame : public LayoutScreen, public HostScene {
 
 // Every list a game reads: a lone child counts as a list of one.
 std::vector<XmlNodePtr> itemsOf(const XmlNodePtr& parent, const char* childName = "item");
-
-void registerSceneGames(pf::SceneManager& scenes);
 
 }  // namespace nolu
