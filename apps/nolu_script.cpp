@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/scenegames/boardgames/boardscript.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/scenes/scenegamescript.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   nolu::registerParentalGateScriptCommands();
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
+  nolu::registerBoardScriptCommands();
   nolu::registerSceneGameScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {

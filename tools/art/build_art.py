@@ -32,6 +32,7 @@ import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
+import boardgames as bg  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -394,6 +395,8 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the board games' book
+bg.register(simple)
 
 
 # ---------------------------------------------------------------------------------

@@ -20,6 +20,7 @@ void registerItemCallbacks();
 void registerSoundCallbacks();
 void registerBookCallbacks();
 void registerLearningGames();
+void registerBoardGames();
 void registerLoadingScene(pf::SceneManager& scenes);
 void registerBookScene(pf::SceneManager& scenes);
 void registerShellScreens(pf::SceneManager& scenes);
@@ -50,6 +51,7 @@ void registerModules() {
 
   // game modules
   registerLearningGames();
+  registerBoardGames();
 }
 
 void registerScenes(pf::SceneManager& scenes) {
