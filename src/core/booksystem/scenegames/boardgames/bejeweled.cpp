@@ -480,11 +480,19 @@ void Bejeweled::generatePuzzle() {
   if (!open.enough)
     diagnostic("no opening board with " + std::to_string((pRows + 1) / 2) + " moves in " + std::to_string(open.attempts) +
                " deals: playing the one with the most (" + std::to_string(open.solutions.size()) + ")");
-  grid = open.grid;
+  layBoard(open.grid);
+}
+
+void Bejeweled::layBoard(const matchthree::Grid& kindsOfCells) {
+  if (!pBoardGroup) return;
+  for (auto& row : pPuzzle)
+    for (auto& gem : row)
+      if (gem) removeDisplayObject(gem->image);
+  grid = matchthree::Grid(pRows, pColumns);
   pPuzzle.assign(static_cast<std::size_t>(pRows), std::vector<GemPtr>(static_cast<std::size_t>(pColumns)));
   for (int r = 1; r <= pRows; ++r)
     for (int c = 1; c <= pColumns; ++c)
-      if (auto gem = createRandomGem(r, c, grid.at(r, c))) {
+      if (auto gem = createRandomGem(r, c, kindsOfCells.at(r, c))) {
         const pf::Point p = cellPoint(r, c);
         gem->image->x = p.x;
         gem->image->y = p.y;

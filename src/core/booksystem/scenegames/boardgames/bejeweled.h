@@ -62,6 +62,9 @@ class Bejeweled : public GameAbstract {
   void startExplosionCicle(const std::vector<matchthree::Group>& groups, int combo);
   std::vector<matchthree::Solution> getPuzzleSolutions();
   void generatePuzzle();
+  // Lays a gem of each cell's kind on the board dealt (a cell of no kind, or of one beyond the
+  // game's, gets a random one).
+  void layBoard(const matchthree::Grid& kindsOfCells);
   GemPtr createRandomGem(int row, int column, int kind = 0);
   void destroyPuzzle();
 
