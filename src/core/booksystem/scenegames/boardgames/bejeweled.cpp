@@ -208,8 +208,9 @@ void Bejeweled::updateTime() {
   showMessage("Game Over", kGameOverMessageMs);
   if (gSoundManager) gSoundManager->stopMusic();
   playSound("gameover");
-  pTimer = scope.performWithDelay(kCompletedDelayMs, [this] {
-    pTimer = 0;
+  pTimer = completionTimer_ = scope.performWithDelay(kCompletedDelayMs, [this] {
+    if (pTimer == completionTimer_) pTimer = 0;
+    completionTimer_ = 0;
     raise("gameCompleted", {{"score", score.total}});
   });
   forgetHint();
@@ -543,9 +544,11 @@ void Bejeweled::destroyPuzzle() {
   cancelBoardTweens();
   for (auto& text : pFloatingMessages) text->destroy();
   pFloatingMessages.clear();
+  // pTimer is the latest of the two; a cascade step may have been stored over the completion.
   scope.cancelTimer(pTimer);
   scope.cancelTimer(cascadeTimer_);
-  pTimer = cascadeTimer_ = 0;
+  scope.cancelTimer(completionTimer_);
+  pTimer = cascadeTimer_ = completionTimer_ = 0;
   for (auto row = pPuzzle.rbegin(); row != pPuzzle.rend(); ++row)
     for (auto gem = row->rbegin(); gem != row->rend(); ++gem)
       if (*gem) removeDisplayObject((*gem)->image);

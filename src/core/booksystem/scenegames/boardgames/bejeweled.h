@@ -110,7 +110,7 @@ class Bejeweled : public GameAbstract {
   void forgetHint();
   double messageY_ = 0;
   bool timeUp_ = false;
-  pf::TimerId cascadeTimer_ = 0;
+  pf::TimerId cascadeTimer_ = 0, completionTimer_ = 0;
   std::vector<pf::TweenId> tweens_;  // the game's tweens: the board's, the message's, the clock's pulse
   std::vector<pf::TweenId> messageTweens_;
   pf::TweenId pulseTween_ = 0;
