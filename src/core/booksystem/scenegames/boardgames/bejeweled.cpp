@@ -151,6 +151,8 @@ void Bejeweled::nextIteration() {
   pGameFinished = false;
   if (pProgressBar) pProgressBar->reset();
   pTime = kLevelSeconds;
+  // The new time shows at once: a restart would otherwise keep "0:00" up until the first tick.
+  if (pTimeText) pTimeText->changeText(matchthree::timeToString(pTime));
   if (!pWatchTimer)
     pWatchTimer = scope.performWithDelay(kTickMs, [this](const pf::TimerEvent&) { updateTime(); }, 0);
   playSound("levelup");

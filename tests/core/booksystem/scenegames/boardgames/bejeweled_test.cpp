@@ -130,6 +130,7 @@ TEST_F(BejeweledTest, LevelTargetsAndTheClock) {
   EXPECT_EQ(g->pIteration, 1);
   EXPECT_EQ(g->pMessage->pTextAsString, "Level 1");
   EXPECT_EQ(g->pTime, 45);
+  EXPECT_EQ(g->timeText(), "0:45");
   advance(1000);
   EXPECT_EQ(g->timeText(), "0:44");
   struct Step {
