@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/sdl/text.h"
@@ -104,6 +105,10 @@ SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask, bool* opaque = nullp
 
 DecodedPicture decodePicture(const std::string& path, bool asMask) {
   DecodedPicture d;
+  if (!path.empty()) {
+    d.error = pictureTooLarge(path);
+    if (!d.error.empty()) return d;
+  }
   SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
   if (!raw) {
     d.error = path.empty() ? "no file name" : IMG_GetError();
