@@ -7,6 +7,7 @@
   book/       the tale cut into one small book per scene (under the fuzzers' 8 KB input limit)
   sheet/      the tale's sprite-sheet data files (from the built resource folder)
   progress/   progress files: a good record, one with stray fields, a broken one
+  records/    a library record and a settings file
   zip/        small packs: one folder, top-level files, an escaping entry
   json/       the app's particle files, sprite sheets and skeletons
   imagesize/  the headers of a few built PNG and JPEG pictures
@@ -118,6 +119,16 @@ def progress_seeds():
     put(d, '{"uniqueUser": {"nolu001b": {"game1": {"completed": true, "level": 2}}}}', "good.json")
     put(d, '{"uniqueUser": {"b": {"g": {"completed": true, "level": 1, "x": [1]}}, "c": 3}}', "stray.json")
     put(d, '{"uniqueUser": {"b": ', "cut.json")
+    return len(os.listdir(d))
+
+
+def records_seeds():
+    d = reset("records")
+    put(d, '<?xml version="1.0"?>\n<item id="pack" status="ready">\n  <itemname>Pack</itemname>\n'
+           '  <contenturl>embedded</contenturl>\n  <hash>0123456789abcdef</hash>\n</item>', "record.lib")
+    put(d, '<?xml version="1.0"?>\n<config>\n  <language>es</language>\n  <textlanguage>es</textlanguage>\n'
+           '  <voicelanguage>es</voicelanguage>\n  <music>true</music>\n  <voice>false</voice>\n'
+           '  <text>true</text>\n</config>', "options.cfg")
     return len(os.listdir(d))
 
 
@@ -242,6 +253,7 @@ def main():
     print("sheet: %d seeds" % sheet_seeds(a.resources))
     print("soundfile: %d seeds" % sound_seeds())
     print("progress: %d seeds" % progress_seeds())
+    print("records: %d seeds" % records_seeds())
     print("zip: %d seeds" % zip_seeds())
     print("json: %d seeds" % json_seeds(a.resources))
     print("imagesize: %d seeds" % imagesize_seeds(a.resources))
