@@ -9,7 +9,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
-#include "platform/particleloader.h"
 #include "platform/random.h"
 
 namespace nolu {
@@ -147,8 +146,8 @@ void Bejeweled::nextIteration() {
   // Points scored after the time ran out still count, but open no level.
   if (timeUp_ || !pDisplayGroup) return;
   beforeNextIteration();
-  score.startLevel(pIteration);
-  pGameFinished = false;
+  score.startLevel(rounds.pIteration);
+  rounds.pGameFinished = false;
   if (pProgressBar) pProgressBar->reset();
   pTime = kLevelSeconds;
   // The new time shows at once: a restart would otherwise keep "0:00" up until the first tick.
@@ -156,7 +155,7 @@ void Bejeweled::nextIteration() {
   if (!pWatchTimer)
     pWatchTimer = scope.performWithDelay(kTickMs, [this](const pf::TimerEvent&) { updateTime(); }, 0);
   playSound("levelup");
-  showMessage("Level " + std::to_string(pIteration));
+  showMessage("Level " + std::to_string(rounds.pIteration));
   if (pMessage) pDisplayGroup->toFront(pMessage->pDisplayGroup.get());
 }
 
@@ -189,7 +188,7 @@ void Bejeweled::showMessage(const std::string& text, double duration) {
 }
 
 void Bejeweled::updateTime() {
-  if (pGameFinished) return;
+  if (rounds.pGameFinished) return;
   --pTime;
   if (pTimeText) pTimeText->changeText(matchthree::timeToString(pTime));
   if (pTime <= kPulseSeconds && pTimeText && pTimeText->pDisplayGroup) {
@@ -204,14 +203,13 @@ void Bejeweled::updateTime() {
   }
   if (pTime <= kPulseSeconds) playSound("beep");
   if (pTime > 0) return;
-  pGameFinished = true;
+  rounds.pGameFinished = true;
   timeUp_ = true;
   stopClock();
   showMessage("Game Over", kGameOverMessageMs);
   if (gSoundManager) gSoundManager->stopMusic();
   playSound("gameover");
-  pTimer = completionTimer_ = scope.performWithDelay(kCompletedDelayMs, [this] {
-    if (pTimer == completionTimer_) pTimer = 0;
+  completionTimer_ = scope.performWithDelay(kCompletedDelayMs, [this] {
     completionTimer_ = 0;
     raise("gameCompleted", {{"score", score.total}});
   });
@@ -234,7 +232,7 @@ void Bejeweled::stopClock() {
 // ---------------------------------------------------------------- touches and swaps
 
 bool Bejeweled::onGemTouch(GemPtr gem, pf::Event& e) {
-  if (pGameFinished || pAnimating) return true;
+  if (rounds.pGameFinished || pAnimating) return true;
   if (e.phase == pf::phase::began) {
     if (pSelectedSquare)
       trySwap(pSelectedSquare, gem);
@@ -304,11 +302,7 @@ void Bejeweled::startExplosionCicle(const std::vector<matchthree::Group>& groups
     for (const auto& c : removal.shared)
       pf::print("Gem is in two or more groups at " + std::to_string(c.row) + " " + std::to_string(c.column));
     for (const auto& c : removal.removed) {
-      if (auto stars = pf::loadEmitter(pBoardGroup.get(), kStarsFile)) {
-        const pf::Point p = cellPoint(c.row, c.column);
-        stars->x = p.x;
-        stars->y = p.y;
-      }
+      stars.show(pBoardGroup.get(), cellPoint(c.row, c.column));
       if (auto& gem = pPuzzle[c.row - 1][c.column - 1]) {
         if (gem == pSelectedSquare) pSelectedSquare.reset();
         removeDisplayObject(gem->image);
@@ -346,11 +340,9 @@ void Bejeweled::startExplosionCicle(const std::vector<matchthree::Group>& groups
   auto next = matchthree::getExplosionGroups(grid);
   if (!next.empty()) {
     // The falls may still be under way: the next step waits only so long.
-    pTimer = cascadeTimer_ =
-        scope.performWithDelay(kNextStepMs, [this, next = std::move(next), reached = step.combo] {
-          if (pTimer == cascadeTimer_) pTimer = 0;
-          startExplosionCicle(next, reached);
-        });
+    cascadeTimer_ = scope.performWithDelay(kNextStepMs, [this, next = std::move(next), reached = step.combo] {
+      startExplosionCicle(next, reached);
+    });
   } else {
     if (!getPuzzleSolutions().empty())
       pAnimating = false;
@@ -546,11 +538,13 @@ void Bejeweled::destroyPuzzle() {
   cancelBoardTweens();
   for (auto& text : pFloatingMessages) text->destroy();
   pFloatingMessages.clear();
-  // pTimer is the latest of the two; a cascade step may have been stored over the completion.
-  scope.cancelTimer(pTimer);
+  stars.clear();
+  // The next cascade step and the completion are timers of their own, so that neither
+  // forgets the other when the time runs out during a cascade.
+  rounds.cancelEnd();
   scope.cancelTimer(cascadeTimer_);
   scope.cancelTimer(completionTimer_);
-  pTimer = cascadeTimer_ = completionTimer_ = 0;
+  cascadeTimer_ = completionTimer_ = 0;
   for (auto row = pPuzzle.rbegin(); row != pPuzzle.rend(); ++row)
     for (auto gem = row->rbegin(); gem != row->rend(); ++gem)
       if (*gem) removeDisplayObject((*gem)->image);

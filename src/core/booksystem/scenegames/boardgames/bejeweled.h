@@ -4,8 +4,9 @@
 // turn. A level lasts 45 seconds and asks for 10 points more one per level; reaching it starts the
 // next level at once. When a level's time runs out the game is over and reports its score.
 //
-// The rules live in matchthree.h; this is their pictures, touches and timing. Gems are named
-// "gem" + row + "_" + column after the cell they rest in.
+// The rules live in matchthree.h; this is their pictures, touches and timing. The level number
+// is the base's rounds.pIteration, and rounds.pGameFinished is set once the time has run out.
+// Gems are named "gem" + row + "_" + column after the cell they rest in.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +34,6 @@ class Bejeweled : public GameAbstract {
   static constexpr double kMessageMs = 2000, kGameOverMessageMs = 5000;
   static constexpr double kBarX = 328, kBarY = 590;
   static constexpr int kHintShowings = 3;  // shown more often than this, the hint goes for good
-  static constexpr const char* kStarsFile = "resource/particles/stars.json";
 
   struct Gem {
     std::shared_ptr<pf::Image> image;
@@ -94,6 +94,7 @@ class Bejeweled : public GameAbstract {
   std::unique_ptr<SimpleTextItem> pScoreText, pTimeText, pMessage;
   std::unique_ptr<ProgressBar> pProgressBar;
   std::vector<std::unique_ptr<SimpleTextItem>> pFloatingMessages;
+  games::Stars stars;  // the bursts of removed gems, in board coordinates
   instructions::Drag* hint = nullptr;  // the base's pInstructions, while it lasts
   int pShowed = 0;
   int openingAttempts = 0;  // deals the last opening board took

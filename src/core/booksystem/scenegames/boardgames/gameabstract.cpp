@@ -8,7 +8,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
-#include "util/tablehelper.h"
 
 namespace nolu {
 
@@ -79,8 +78,7 @@ pf::GroupPtr GameAbstract::beforeBuild(const std::string& id, const XmlNodePtr& 
   if (xml)
     if (auto play = xml->child("playbutton")) buildPlayButton(*play);
   loadSoundHandlers();
-  if (xml && xml->hasAttr("iterations"))
-    pIterations = wholeIn(numberAttr(*xml, "iterations", kDefaultIterations), 1, 1000000);
+  if (xml) rounds.readIterations(*xml);
   if (xml)
     if (auto element = xml->child("character")) {
       pCharacter = newObjectFromXML(*element, pResourcePath, pGameGroup.get());
@@ -161,19 +159,13 @@ bool GameAbstract::raise(const std::string& name, pf::Record fields) {
 void GameAbstract::setLevel(std::optional<int> level) { pLevel = level.value_or(1); }
 
 void GameAbstract::getXMLPuzzles() {
-  pXMLPuzzles.clear();
-  pIndex = 0;
-  auto puzzles = pItemXML ? pItemXML->child("puzzles") : nullptr;
-  if (!puzzles) return;
-  const auto all = puzzles->childList("puzzle");
-  if (all.size() == 1) {
-    pXMLPuzzles = all;
-  } else {
-    const int level = pLevel.value_or(1);
-    for (const auto& p : all)
-      if (numberAttr(*p, "level", 1) == level) pXMLPuzzles.push_back(p);
-  }
-  if (pXMLPuzzles.size() > 1 && pItemXML->attrOr("random") == "1") pXMLPuzzles = TableHelper::unsortTable(pXMLPuzzles);
+  // A lone puzzle serves every level; of several, those of the level (1 when a puzzle says
+  // none), shuffled with `random` 1; a level without one plays none.
+  games::PuzzleDeck::Choice choice;
+  choice.level = pLevel.value_or(1);
+  choice.unlevelled = 1;
+  choice.shuffle = pItemXML && pItemXML->attrOr("random") == "1";
+  puzzles.choose(pItemXML ? pItemXML->child("puzzles") : nullptr, choice);
 }
 
 bool GameAbstract::dispatchStartGameEvent() {
@@ -191,7 +183,8 @@ void GameAbstract::startGame(std::optional<int> level) {
   getXMLPuzzles();
   if (!dispatchStartGameEvent()) return;
   pCoins = 0;
-  pIteration = 0;
+  // A solved iteration of the last game waits no longer.
+  rounds.restart();
   if (pBlackBg) {
     showPlayButton();
     if (hasCustomStartGame()) customStartGame();
@@ -224,8 +217,7 @@ bool GameAbstract::onTouchPlayButton(pf::Event& e) {
   if (e.phase == pf::phase::began) {
     eng.setFocus(pPlayButton, e.id);
     scope.cancelTween(playButtonTween_);
-    scope.cancelTimer(pTimer);
-    pTimer = 0;
+    rounds.cancelEnd();
     pPlayButton->xScale = 0.8;
     pPlayButton->yScale = 0.7;
     return true;
@@ -239,8 +231,8 @@ bool GameAbstract::onTouchPlayButton(pf::Event& e) {
     playButtonTween_ = scope.transitionTo(pPlayButton, std::move(back));
     if (pBlackBg) pBlackBg->isVisible = false;
     if (gSoundManager) gSoundManager->stopVoiceOff();
-    pTimer = scope.performWithDelay(kPlayDelayMs, [this] {
-      pTimer = 0;
+    rounds.pTimer = scope.performWithDelay(kPlayDelayMs, [this] {
+      rounds.pTimer = 0;
       nextIteration();
     });
   }
@@ -248,19 +240,15 @@ bool GameAbstract::onTouchPlayButton(pf::Event& e) {
 }
 
 void GameAbstract::beforeNextIteration() {
-  ++pIteration;
-  if (!pXMLPuzzles.empty()) {
-    pIndex = pIndex % pXMLPuzzles.size() + 1;
-    pCurrentPuzzle = pXMLPuzzles[pIndex - 1];
-  } else {
-    pCurrentPuzzle.reset();
-  }
+  // Counted, open to input again, and the next puzzle (back to the first after the last).
+  rounds.next();
+  puzzles.advance();
 }
 
 void GameAbstract::goodAnswer(double delay) {
   if (!pDisplayGroup) return;
-  pGameFinished = true;
-  if (!raise("gameIterationOK", {{"iteration", pIteration}, {"maxiterations", pIterations}})) return;
+  rounds.pGameFinished = true;
+  if (!raise("gameIterationOK", {{"iteration", rounds.pIteration}, {"maxiterations", rounds.pIterations}})) return;
   // A yellow flash over the whole screen, gone once it has faded.
   const auto& display = pf::engine().display();
   std::shared_ptr<pf::Rect> flash = pf::newRect(pDisplayGroup.get(), 0, 0, display.contentWidth, display.contentHeight);
@@ -285,19 +273,10 @@ void GameAbstract::goodAnswer(double delay) {
     pCharacter->setAnimation(0, "ok", false);
     pCharacter->addAnimation(0, "idle", false);
   }
-  if (pIteration < pIterations) {
-    playSound("gameok");
-    pTimer = scope.performWithDelay(delay, [this] {
-      pTimer = 0;
-      nextIteration();
-    });
-  } else {
-    playSound("gamecompleted");
-    pTimer = scope.performWithDelay(delay, [this] {
-      pTimer = 0;
-      raise("gameCompleted", {{"params", pf::Value(pf::Record{{"coins", pCoins}})}});
-    });
-  }
+  playSound(rounds.isLast() ? "gamecompleted" : "gameok");
+  rounds.endAfter(
+      delay, [this] { nextIteration(); },
+      [this] { raise("gameCompleted", {{"params", pf::Value(pf::Record{{"coins", pCoins}})}}); });
 }
 
 void GameAbstract::destroyInstructions() {
@@ -310,7 +289,7 @@ void GameAbstract::destroyInstructions() {
 void GameAbstract::afterDestroy() {
   // The scope holds every tween, timer and listener the base and the game started.
   scope.clear();
-  pTimer = 0;
+  rounds.pTimer = 0;
   playButtonTween_ = 0;
   if (pCharacter) {
     // Its pending timer, if it keeps one, ends with it.

@@ -5,9 +5,10 @@
 // one or to the game's end, and the teardown. A game supplies `build` (calling `beforeBuild`
 // first) and `nextIteration`, and may take over the first start with `customStartGame`.
 //
-// Everything timed goes through the item's scope. `pTimer` is only the game's latest one-shot
-// timer, the one the play button cancels when pressed; a timer stored over it still runs, and
-// the teardown ends them all.
+// It holds the frame's parts (core/booksystem/gameparts.h): `rounds` (the iteration counter,
+// `pGameFinished`, and `pTimer`, the solved iteration's step that the play button cancels when
+// pressed) and `puzzles` (the level's puzzles and their cursor). Everything timed goes through
+// the item's scope; a game's own timers are its own, and the teardown ends them all.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/gameparts.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/libs/skeletonobject.h"
 #include "platform/audio.h"
@@ -30,8 +32,7 @@ SkeletonObjectPtr newObjectFromXML(const XmlNode& element, const std::string& re
 class GameAbstract : public GameItem {
  public:
   static constexpr double kDefaultWidth = 1332, kDefaultHeight = 960;
-  static constexpr int kDefaultIterations = 5;
-  static constexpr double kGoodAnswerDelayMs = 2500;
+  static constexpr double kGoodAnswerDelayMs = games::Rounds::kEndDelayMs;
   static constexpr double kPlayDelayMs = 1000;  // from the play button's release to the first iteration
   static constexpr double kOverlayAlpha = 0.85;
 
@@ -82,15 +83,12 @@ class GameAbstract : public GameItem {
   std::string pResourcePath;
   pf::BaseDir pBasePath = pf::BaseDir::Resource;
   std::map<std::string, pf::SoundId> pSoundHandlers;
-  bool pGameFinished = false;
   pf::GroupPtr pGameGroup;
   double areaWidth = kDefaultWidth, areaHeight = kDefaultHeight;
-  int pIterations = kDefaultIterations;
-  int pIteration = 0;
-  std::vector<XmlNodePtr> pXMLPuzzles;
-  std::size_t pIndex = 0;  // cursor into pXMLPuzzles, from 1; 0 before the first iteration
-  XmlNodePtr pCurrentPuzzle;
-  pf::TimerId pTimer = 0;
+  // The frame's parts: pIterations (5 unless the item's `iterations` says), pIteration,
+  // pGameFinished and pTimer; pXMLPuzzles, its cursor pIndex and pCurrentPuzzle.
+  games::Rounds rounds{scope};
+  games::PuzzleDeck puzzles;
   pf::GroupPtr pBlackBg;
   pf::ObjectPtr pPlayButton;
   SkeletonObjectPtr pCharacter;

@@ -127,7 +127,7 @@ TEST_F(BejeweledTest, TouchesSelectAndClear) {
 TEST_F(BejeweledTest, LevelTargetsAndTheClock) {
   auto* g = matchThree();
   g->startGame();
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_EQ(g->pMessage->pTextAsString, "Level 1");
   EXPECT_EQ(g->pTime, 45);
   EXPECT_EQ(g->timeText(), "0:45");
@@ -140,7 +140,7 @@ TEST_F(BejeweledTest, LevelTargetsAndTheClock) {
   // Surplus points are not carried into the next level.
   for (const auto& s : std::vector<Step>{{12, 2, 11, 0}, {5, 2, 11, 5}, {6, 3, 12, 0}, {11, 3, 12, 11}}) {
     g->updateScore(s.points);
-    EXPECT_EQ(g->pIteration, s.level);
+    EXPECT_EQ(g->rounds.pIteration, s.level);
     EXPECT_EQ(g->score.target, s.target);
     EXPECT_EQ(g->score.level, s.levelScore);
   }
@@ -162,14 +162,14 @@ TEST_F(BejeweledTest, TheTimeRunningOutDuringACascadeOpensNoLevel) {
   advance(400);  // the tick at 45 s, then the gems arrive and the run goes
   EXPECT_TRUE(g->timeIsUp());
   EXPECT_GE(g->score.total, 1) << "points after the time still count";
-  EXPECT_EQ(g->pIteration, 1) << "but open no level";
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_EQ(g->rounds.pIteration, 1) << "but open no level";
+  EXPECT_TRUE(g->rounds.pGameFinished);
   EXPECT_FALSE(g->clockRunning());
   EXPECT_EQ(g->pMessage->pTextAsString, "Game Over");
   advance(10000);
   EXPECT_EQ(countOf("gameCompleted"), 1);
   EXPECT_EQ(texts.back(), "gameCompleted score=" + std::to_string(g->score.total));
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
 }
 
 TEST_F(BejeweledTest, ABoardWithoutAMoveLeftStaysLockedToTheEndOfTheClock) {
@@ -200,7 +200,7 @@ TEST_F(BejeweledTest, WithAPlayButtonTheBoardWaitsBehindItAndLevelOneStartsAtThe
   EXPECT_TRUE(g->pBlackBg->isVisible);
   EXPECT_TRUE(g->pBoardGroup) << "dealt behind the overlay";
   EXPECT_LT(g->pDisplayGroup->indexOf(g->pBoardGroup.get()), g->pDisplayGroup->indexOf(g->pBlackBg.get()));
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
   EXPECT_FALSE(g->clockRunning());
   advance(1500);  // the button has popped in
   EXPECT_EQ(g->pTime, 0);
@@ -209,9 +209,9 @@ TEST_F(BejeweledTest, WithAPlayButtonTheBoardWaitsBehindItAndLevelOneStartsAtThe
   pf::engine().injectTouch("ended", c.x, c.y);
   EXPECT_FALSE(g->pBlackBg->isVisible);
   advance(950);
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
   advance(100);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_TRUE(g->clockRunning());
   EXPECT_EQ(g->pMessage->pTextAsString, "Level 1");
   advance(1000);
@@ -224,7 +224,7 @@ TEST_F(BejeweledTest, ARestartDealsANewBoardWithOneClock) {
   g->updateScore(14);
   advance(5000);
   g->startGame();  // the popup's restart
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_EQ(g->score.total, 0);
   EXPECT_EQ(g->scoreText(), "0");
   EXPECT_GE(g->solutions().size(), 4u);

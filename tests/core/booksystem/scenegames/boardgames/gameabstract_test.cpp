@@ -20,8 +20,7 @@ class ProbeBoard : public GameAbstract {
   }
   void nextIteration() override {
     beforeNextIteration();
-    pGameFinished = false;
-    played.push_back(pCurrentPuzzle ? pCurrentPuzzle->attrOr("id") : "-");
+    played.push_back(puzzles.pCurrentPuzzle ? puzzles.pCurrentPuzzle->attrOr("id") : "-");
   }
   bool hasCustomStartGame() const override { return custom; }
   void customStartGame() override { ++customStarts; }
@@ -79,13 +78,13 @@ TEST_F(GameAbstractTest, PuzzlesByLevel) {
     g->startGame();
     for (int i = 0; i < 4; ++i) g->nextIteration();
     EXPECT_EQ(g->played, c.played);
-    EXPECT_EQ(g->pIteration, 5);
+    EXPECT_EQ(g->rounds.pIteration, 5);
   }
 }
 
 TEST_F(GameAbstractTest, AStartWithoutALevelPlaysLevelOne) {
   auto* g = probe("", "");
-  g->pIteration = 3;
+  g->rounds.pIteration = 3;
   g->pCoins = 7;
   g->startGame();
   EXPECT_EQ(g->pLevel, 1);
@@ -94,7 +93,7 @@ TEST_F(GameAbstractTest, AStartWithoutALevelPlaysLevelOne) {
   EXPECT_NE(texts[0].find("level=1"), std::string::npos);
   EXPECT_NE(texts[0].find("module=boardgames.probe"), std::string::npos);
   EXPECT_EQ(g->pCoins, 0);
-  EXPECT_EQ(g->pIteration, 1) << "reset, then the first iteration";
+  EXPECT_EQ(g->rounds.pIteration, 1) << "reset, then the first iteration";
 }
 
 TEST_F(GameAbstractTest, GoodAnswerGoesOnAfterItsDelayThenEndsTheGame) {
@@ -109,7 +108,7 @@ TEST_F(GameAbstractTest, GoodAnswerGoesOnAfterItsDelayThenEndsTheGame) {
   g->startGame();
   g->pCoins = 4;
   g->goodAnswer(1000);
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_TRUE(g->rounds.pGameFinished);
   EXPECT_EQ(texts.back(), "gameIterationOK iteration=1 maxiterations=2");
   EXPECT_EQ(flashes(*g), 1);
   advance(400);
@@ -149,11 +148,11 @@ TEST_F(GameAbstractTest, ThePlayButtonHoldsTheFirstIterationUntilItsRelease) {
   EXPECT_EQ(g->played.size(), 1u);
 
   // A restart while a solved iteration waits: the overlay and the popping button come back, the
-  // counters start again, and the press cancels the waiting step.
+  // counters start again, and the waiting step is dropped.
   g->goodAnswer(3000);
   g->pCoins = 2;
   g->startGame();
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
   EXPECT_EQ(g->pCoins, 0);
   EXPECT_TRUE(g->pBlackBg->isVisible);
   EXPECT_LT(g->pPlayButton->xScale, 0.01);
