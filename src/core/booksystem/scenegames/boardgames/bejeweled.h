@@ -118,6 +118,5 @@ class Bejeweled : public GameAbstract {
   XmlNodePtr floatingElement_;
 };
 
-void registerBoardGames();
 
 }  // namespace nolu
