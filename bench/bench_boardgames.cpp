@@ -1,8 +1,10 @@
 // Match-three's rules on an 8 x 8 board of six kinds: one cascade step (a run removed, the falls
 // and the refill; goal <= 50 us), all solutions of a board (goal <= 20 us), and the opening
 // board dealt until it has enough solutions, its solution check included (goal <= 2 ms).
+// Checkers: all playable options of a mid-game board with two queens (goal <= 20 us).
 #include <benchmark/benchmark.h>
 
+#include "core/booksystem/scenegames/boardgames/checkersrules.h"
 #include "core/booksystem/scenegames/boardgames/matchthree.h"
 
 namespace {
@@ -57,5 +59,23 @@ void BM_MatchThreeOpeningBoard8x8(benchmark::State& state) {
                  " deals each (goal <= 2 ms)");
 }
 BENCHMARK(BM_MatchThreeOpeningBoard8x8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+void BM_CheckersPlayableMidGame(benchmark::State& state) {
+  using namespace nolu::checkers;
+  // Eight counters a side, a queen each, captures open to both.
+  const Board board = Board::fromText(".b.b...b/b...b.../.b.W.b../..w...../.b.b.w.b/w.....w./.B.w...w/w.......");
+  std::size_t n = 0;
+  for (auto _ : state) {
+    auto playable = getPlayableSquares(board, Color::White);
+    n = playable.size();
+    benchmark::DoNotOptimize(playable);
+  }
+  state.SetLabel("white to play, " + std::to_string(n) + " counters playable (goal <= 20 us)");
+}
+BENCHMARK(BM_CheckersPlayableMidGame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
