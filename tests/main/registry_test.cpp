@@ -33,7 +33,6 @@ const std::set<std::string> kNotYetBuilt = {
     "boardgames.crossimages",
     "boardgames.mahjong",
     "boardgames.tangramtetris",
-    "boardgames.tictactoe",
     // paint
     "scenes.paintgame.paint",
     // jigsaw
