@@ -31,7 +31,6 @@ const std::set<std::string> kNotYetBuilt = {
     // the board games
     "boardgames.checkers",
     "boardgames.crossimages",
-    "boardgames.mahjong",
     "boardgames.tangramtetris",
     // paint
     "scenes.paintgame.paint",

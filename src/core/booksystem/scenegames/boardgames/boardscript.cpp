@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/boardgames/boardscript.h"
 
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/mahjong.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
@@ -9,15 +10,19 @@ namespace nolu {
 
 namespace {
 
-// The match-three game of the book scene shown, if any.
-Bejeweled* shownMatchThree() {
+// The game of that kind in the book scene shown, if any.
+template <class Game>
+Game* shownGame() {
   auto* scene = dynamic_cast<BookScene*>(pf::engine().scenes().currentScene());
   if (!scene) return nullptr;
   for (const auto& layer : scene->layers())
     for (const auto& item : layer->pItems)
-      if (auto* game = dynamic_cast<Bejeweled*>(item.get())) return game;
+      if (auto* game = dynamic_cast<Game*>(item.get())) return game;
   return nullptr;
 }
+
+// The match-three game of the book scene shown, if any.
+Bejeweled* shownMatchThree() { return shownGame<Bejeweled>(); }
 
 }  // namespace
 
@@ -35,6 +40,21 @@ void registerBoardScriptCommands() {
     if (!gem || !onto) return c.fail("a gem of the move is missing");
     // The finger goes down on the gem and slides onto its neighbour, as a child swaps them.
     pf::scriptDrag(pf::contentCentre(*gem->image), pf::contentCentre(*onto->image), ms);
+    return pf::ScriptStatus::Continue;
+  });
+  pf::addScriptCommand("tile-pair", [](pf::ScriptCommand& c) {
+    if (!c.args.empty()) return c.fail("tile-pair takes no arguments");
+    auto* game = shownGame<Mahjong>();
+    if (!game) return c.fail("no tile solitaire shown");
+    const auto pair = game->checkPairs();
+    if (!pair) return c.fail("no free pair on the board");
+    // Two taps, as a child picks one tile and then its twin.
+    for (int id : {pair->first, pair->second}) {
+      const auto& token = game->pTokens[static_cast<std::size_t>(id)];
+      if (!token || !token->group) return c.fail("tile " + std::to_string(id) + " is missing");
+      const pf::Point p = pf::contentCentre(*token->group);
+      pf::engine().tap(p.x, p.y);
+    }
     return pf::ScriptStatus::Continue;
   });
 }
