@@ -7,6 +7,7 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/checkers.h"
 #include "core/booksystem/scenegames/boardgames/mahjong.h"
 #include "core/booksystem/scenegames/boardgames/tictactoe.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
@@ -116,6 +117,7 @@ void registerModules() {
   registerGame<Bejeweled>("boardgames.bejeweled");
   registerGame<TicTacToe>("boardgames.tictactoe");
   registerGame<Mahjong>("boardgames.mahjong");
+  registerGame<Checkers>("boardgames.checkers");
 }
 
 void registerScenes(pf::SceneManager& scenes) {

@@ -127,6 +127,60 @@ def icon(s, k, w=ICON_W, h=ICON_H):
             s.shaded(ellipse(cx - 8, cy, 36, 26), TEAL, (cx - 8, cy, 36, 26), lw=4.5) + fill(circle(cx - 26, cy - 6, 5), INK))
 
 
+# checkers -------------------------------------------------------------------------
+FRAME_W, FRAME_H = 748, 777
+FRAME_CELL = 84
+FRAME_HOLE = 8 * FRAME_CELL        # the board shows through: 672 square, its centre at (374, 374)
+COUNTER = 72
+
+
+def frame(s, w=FRAME_W, h=FRAME_H):
+    """The board's wooden frame with a square window for the squares and a foot below."""
+    m = (w - FRAME_HOLE) / 2
+    hole = "M%s %s h%s v%s h%s Z" % (f(m), f(m), f(FRAME_HOLE), f(FRAME_HOLE), f(-FRAME_HOLE))
+    outer = ("M%s %s h%s a24 24 0 0 1 24 24 v%s a24 24 0 0 1 -24 24 h%s a24 24 0 0 1 -24 -24 v%s a24 24 0 0 1 24 -24 Z"
+             % (f(28), f(4), f(w - 56), f(h - 56), f(-(w - 56)), f(-(h - 56))))
+    out = ['<path d="%s %s" fill="%s" fill-rule="evenodd"/>' % (outer.replace("M28 4", "M28 12"), hole, dark(EARTH, 0.4))]
+    out.append('<path d="%s %s" fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
+               % (outer, hole, EARTH, INK))
+    # grain and a lighter top edge
+    rng = R(5)
+    for _ in range(14):
+        y = rng.uniform(12, h - 12)
+        if m - 4 < y < m + FRAME_HOLE + 4:
+            x0, x1 = (rng.uniform(10, 20), m - 8) if rng.random() < 0.5 else (m + FRAME_HOLE + 8, w - rng.uniform(10, 20))
+        else:
+            x0, x1 = rng.uniform(20, 200), rng.uniform(w - 200, w - 20)
+        out.append('<path d="M%s %s Q%s %s %s %s" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round" opacity="0.5"/>'
+                   % (f(x0), f(y), f((x0 + x1) / 2), f(y + rng.uniform(-4, 4)), f(x1), f(y), dark(EARTH, 0.18)))
+    out.append('<path d="M%s %s h%s" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
+               % (f(40), f(14), f(w - 80), light(EARTH, 0.35)))
+    out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="none" stroke="%s" stroke-width="5"/>'
+               % (f(m), f(m), f(FRAME_HOLE), f(FRAME_HOLE), INK))
+    return "".join(out)
+
+
+def counter(s, col, w=COUNTER):
+    """A round counter with a raised rim, seen from above."""
+    c = w / 2
+    r = w / 2 - 5
+    out = [fill(circle(c + 1.5, c + 3, r), dark(col, 0.45), 0.6)]
+    out.append(s.shaded(circle(c, c, r), col, (c, c, r, r), lw=4))
+    out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="3"/>' % (f(c), f(c), f(r * 0.68), dark(col, 0.25)))
+    out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="2" opacity="0.7"/>' % (f(c), f(c), f(r * 0.68 - 3), light(col, 0.4)))
+    return "".join(out)
+
+
+def crown(s, w=COUNTER):
+    """A gold crown drawn over a counter's middle; tinted dark on the white counters."""
+    c = w / 2
+    pts = [(c - 18, c + 11), (c - 21, c - 9), (c - 9, c + 1), (c, c - 15), (c + 9, c + 1), (c + 21, c - 9), (c + 18, c + 11)]
+    out = [s.shaded(path(poly_d(pts)), SUN, (c, c, 18, 12), lw=3.5)]
+    for x, y in ((c - 21, c - 9), (c, c - 15), (c + 21, c - 9)):
+        out.append(s.shaded(circle(x, y, 3.5), SUN, (x, y, 3.5, 3.5), lw=2.5, shade=False))
+    return "".join(out)
+
+
 def register(simple):
     folder = PACK + "/tictactoe/"
     simple("tictactoe-board", TTT_BOARD, TTT_BOARD, [folder + "board.png"], lambda s: s.add(chalkboard(s)))
@@ -136,3 +190,8 @@ def register(simple):
     simple("mahjong-token", TILE, TILE, [folder + "token.png"], lambda s: s.add(tile(s)))
     for k in range(1, 9):
         simple("mahjong-token%d" % k, ICON_W, ICON_H, [folder + "token%d.png" % k], (lambda n: lambda s: s.add(icon(s, n)))(k))
+    folder = PACK + "/checkers/"
+    simple("checkers-frame", FRAME_W, FRAME_H, [folder + "frame.png"], lambda s: s.add(frame(s)))
+    simple("checkers-white", COUNTER, COUNTER, [folder + "white.png"], lambda s: s.add(counter(s, PAPER)))
+    simple("checkers-black", COUNTER, COUNTER, [folder + "black.png"], lambda s: s.add(counter(s, NIGHT)))
+    simple("checkers-crown", COUNTER, COUNTER, [folder + "crown.png"], lambda s: s.add(crown(s)))

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/boardgames/boardscript.h"
 
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/checkers.h"
 #include "core/booksystem/scenegames/boardgames/mahjong.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "platform/engine.h"
@@ -24,6 +25,8 @@ Game* shownGame() {
 // The match-three game of the book scene shown, if any.
 Bejeweled* shownMatchThree() { return shownGame<Bejeweled>(); }
 
+constexpr int kMoveBoundMs = 30000, kFrameStepMs = 100;
+
 }  // namespace
 
 void registerBoardScriptCommands() {
@@ -40,6 +43,28 @@ void registerBoardScriptCommands() {
     if (!gem || !onto) return c.fail("a gem of the move is missing");
     // The finger goes down on the gem and slides onto its neighbour, as a child swaps them.
     pf::scriptDrag(pf::contentCentre(*gem->image), pf::contentCentre(*onto->image), ms);
+    return pf::ScriptStatus::Continue;
+  });
+  pf::addScriptCommand("checkers-move", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("checkers-move needs MS");
+    auto* game = shownGame<Checkers>();
+    if (!game) return c.fail("no checkers game shown");
+    if (game->pTurn != checkers::Color::White || game->moving() || game->pPlayableSquares.empty())
+      return c.fail("it is not the child's turn to move");
+    auto* from = game->pPlayableSquares.front();
+    const auto& option = from->pOptions.front();
+    auto& to = game->square(option.moves.back().row, option.moves.back().column);
+    // The counter first, then the end of its first option, as a child taps them.
+    for (auto* s : {from, &to}) {
+      const pf::Point p = pf::contentCentre(*s->rect);
+      pf::engine().tap(p.x, p.y);
+    }
+    // At least MS, and on until the computer's answer has come to rest (a queen's long slide
+    // takes longer), within a bound.
+    pf::engine().advance(ms);
+    for (int waited = 0; game->moving() && waited < kMoveBoundMs; waited += kFrameStepMs) pf::engine().advance(kFrameStepMs);
+    if (game->moving()) return c.fail("the move did not come to rest");
     return pf::ScriptStatus::Continue;
   });
   pf::addScriptCommand("tile-pair", [](pf::ScriptCommand& c) {
