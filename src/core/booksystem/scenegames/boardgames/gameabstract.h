@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "core/booksystem/gameparts.h"
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "core/libs/skeletonobject.h"
 #include "platform/audio.h"
+
+namespace pf {
+class Drag;
+}  // namespace pf
 
 namespace nolu {
 
@@ -110,7 +114,9 @@ class GameAbstract : public GameItem {
  private:
   void buildPlayButton(const XmlNode& element);
   void showPlayButton();
+  void releasePlayButton();
   pf::TweenId playButtonTween_ = 0;
+  std::shared_ptr<pf::Drag> playPress_;
 };
 
 }  // namespace nolu
