@@ -114,6 +114,7 @@ void registerModules() {
   registerGame<TapMovingObjects>("tapmovingobjects");
   registerGame<SortImageByNumbers>("sortimagebynumbers");
   registerGame<TraceShapes>("traceshapes");
+  // the board games of the board-games book
   registerGame<Bejeweled>("boardgames.bejeweled");
   registerGame<TicTacToe>("boardgames.tictactoe");
   registerGame<Mahjong>("boardgames.mahjong");

@@ -118,5 +118,4 @@ class Bejeweled : public GameAbstract {
   XmlNodePtr floatingElement_;
 };
 
-
 }  // namespace nolu
