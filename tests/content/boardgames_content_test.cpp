@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/booksystem/registrations.h"
+#include "main/registry.h"
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"

@@ -569,10 +569,4 @@ void Bejeweled::destroy() {
   afterDestroy();
 }
 
-// ---------------------------------------------------------------- registration
-
-void registerBoardGames() {
-  gameModules().add(kGameModulePrefix + std::string(Bejeweled::kModule), [] { return std::make_unique<Bejeweled>(); });
-}
-
 }  // namespace nolu

@@ -118,6 +118,4 @@ class Bejeweled : public GameAbstract {
   XmlNodePtr floatingElement_;
 };
 
-void registerBoardGames();
-
 }  // namespace nolu

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/booksystem/gameparts.h"
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "core/libs/skeletonobject.h"
 #include "platform/audio.h"
 
