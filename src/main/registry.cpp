@@ -7,6 +7,7 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
 #include "core/booksystem/scenegames/findthedifferences.h"
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
@@ -112,6 +113,7 @@ void registerModules() {
   registerGame<SortImageByNumbers>("sortimagebynumbers");
   registerGame<TraceShapes>("traceshapes");
   registerGame<Bejeweled>("boardgames.bejeweled");
+  registerGame<TangramTetris>("boardgames.tangramtetris");
 }
 
 void registerScenes(pf::SceneManager& scenes) {

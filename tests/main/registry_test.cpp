@@ -32,7 +32,6 @@ const std::set<std::string> kNotYetBuilt = {
     "boardgames.checkers",
     "boardgames.crossimages",
     "boardgames.mahjong",
-    "boardgames.tangramtetris",
     "boardgames.tictactoe",
     // paint
     "scenes.paintgame.paint",

@@ -34,6 +34,8 @@ import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
 import memorygame as mem  # noqa: E402
+import tetrominoes as tet  # noqa: E402
+import tokens as tok  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -400,6 +402,17 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 dl.register(simple)
 # the board games' book
 bg.register(simple)
+
+
+# the tetromino puzzle: its cell and its boards
+def _with_files(key, w, h, outputs, fn, extra):
+    assert key not in CATALOG, key
+    CATALOG[key] = (w, h, fn, outputs, extra)
+
+
+tet.register(_with_files)
+# the picture tokens that the tile solitaire and the word search share
+tok.register(simple)
 
 
 # ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/boardgames/boardscript.h"
 
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
@@ -19,9 +20,44 @@ Bejeweled* shownMatchThree() {
   return nullptr;
 }
 
+// The board game of that kind in the book scene shown, if any.
+template <class Game>
+Game* shownBoardGame() {
+  auto* scene = dynamic_cast<BookScene*>(pf::engine().scenes().currentScene());
+  if (!scene) return nullptr;
+  for (const auto& layer : scene->layers())
+    for (const auto& item : layer->pItems)
+      if (auto* game = dynamic_cast<Game*>(item.get())) return game;
+  return nullptr;
+}
+
 }  // namespace
 
 void registerBoardScriptCommands() {
+  // Each piece still waiting beside the tetromino board goes, by the finger, to the first place
+  // of the board as it stands that its shape fits.
+  pf::addScriptCommand("fill-holes", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("fill-holes needs MS");
+    auto* game = shownBoardGame<TangramTetris>();
+    if (!game) return c.fail("no tetromino game shown");
+    if (!game->pPuzzleRepresentation) return c.fail("no tetromino board shown");
+    const auto pieces = game->pPieces;
+    for (const auto& piece : pieces) {
+      if (piece->onBoard()) continue;
+      const auto places = nolu::tetromino::fits(game->pPuzzle, piece->type);
+      if (places.empty()) return c.fail(piece->group->name + " fits nowhere on the board");
+      if (piece->pCells.empty()) return c.fail(piece->group->name + " has no cell to take");
+      // The finger goes down on the piece's first cell and moves its origin onto the place.
+      const pf::Point from = pf::contentCentre(*piece->pCells.front());
+      const pf::Point origin = piece->group->localToContent(0, 0), to = game->cellContentPoint(places.front());
+      pf::scriptDrag(from, {from.x + to.x - origin.x, from.y + to.y - origin.y}, ms);
+      if (shownBoardGame<TangramTetris>() != game) return pf::ScriptStatus::Continue;  // the scene moved on
+      if (!piece->onBoard()) return c.fail(piece->group->name + " was not laid on the board");
+    }
+    return pf::ScriptStatus::Continue;
+  });
+
   pf::addScriptCommand("match-move", [](pf::ScriptCommand& c) {
     double ms;
     if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("match-move needs MS");
