@@ -7,6 +7,7 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/crossimages.h"
 #include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
 #include "core/booksystem/scenegames/findthedifferences.h"
@@ -114,6 +115,7 @@ void registerModules() {
   registerGame<TraceShapes>("traceshapes");
   registerGame<Bejeweled>("boardgames.bejeweled");
   registerGame<TangramTetris>("boardgames.tangramtetris");
+  registerGame<CrossImages>("boardgames.crossimages");
 }
 
 void registerScenes(pf::SceneManager& scenes) {

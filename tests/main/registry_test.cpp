@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 const std::set<std::string> kNotYetBuilt = {
     // the board games
     "boardgames.checkers",
-    "boardgames.crossimages",
     "boardgames.mahjong",
     "boardgames.tictactoe",
     // paint

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/boardgames/boardscript.h"
 
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/crossimages.h"
 #include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "platform/engine.h"
@@ -34,6 +35,21 @@ Game* shownBoardGame() {
 }  // namespace
 
 void registerBoardScriptCommands() {
+  // One finger glides over the squares of the word search's hidden series, first to last: the
+  // series lies in a straight line, so the glide passes over every square of it in turn.
+  pf::addScriptCommand("trace-series", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("trace-series needs MS");
+    auto* game = shownBoardGame<CrossImages>();
+    if (!game) return c.fail("no word search shown");
+    if (!game->placement || game->placement->cells.empty()) return c.fail("no series laid on the board");
+    auto square = [&](nolu::wordsearch::Cell cell) {
+      return game->pSquares[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)];
+    };
+    const auto first = square(game->placement->cells.front()), last = square(game->placement->cells.back());
+    pf::scriptDrag(pf::contentCentre(*first->group), pf::contentCentre(*last->group), ms);
+    return pf::ScriptStatus::Continue;
+  });
   // Each piece still waiting beside the tetromino board goes, by the finger, to the first place
   // of the board as it stands that its shape fits.
   pf::addScriptCommand("fill-holes", [](pf::ScriptCommand& c) {
