@@ -113,6 +113,7 @@ void registerModules() {
   registerGame<TapMovingObjects>("tapmovingobjects");
   registerGame<SortImageByNumbers>("sortimagebynumbers");
   registerGame<TraceShapes>("traceshapes");
+  // the board games of the board-games book
   registerGame<Bejeweled>("boardgames.bejeweled");
   registerGame<TangramTetris>("boardgames.tangramtetris");
   registerGame<CrossImages>("boardgames.crossimages");

@@ -37,7 +37,8 @@ void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
 void ChooseGameLevelPopup::show(pf::SceneEvent& e) {
   if (e.phase != "did") return;
   // Not the popup's own: the question is heard once even when the child chooses at once.
-  pf::engine().performWithDelay(kQuestionDelayMs, [] { screens::playPrompt("yearsquestion.mp3"); });
+  pf::engine().scenes().lasting().performWithDelay(kQuestionDelayMs,
+                                                   [] { screens::playPrompt("yearsquestion.mp3"); });
 }
 
 void ChooseGameLevelPopup::choose(int level) {

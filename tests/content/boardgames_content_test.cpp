@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "main/registry.h"
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"

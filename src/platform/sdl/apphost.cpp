@@ -65,7 +65,8 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
          " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
-         " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--ca-file FILE]";
+         " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--log-sounds]"
+         " [--ca-file FILE]";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
@@ -105,6 +106,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.editing = true;
     } else if (a == "--log-events" && !inlineValue) {
       o.logEvents = true;
+    } else if (a == "--log-sounds" && !inlineValue) {
+      o.logSounds = true;
     } else if (a == "--help" || a == "-h") {
       error = launchUsage("nolu");
       return std::nullopt;

@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::string script;     // the runner's script file
   std::string shots;      // where the runner's relative shot names go; default: `temporary`
   bool logEvents = false; // the runner prints every game event as it is raised
+  bool logSounds = false; // the runner prints every sound's start and end on its channel
   std::string caFile;     // extra certificate authorities the network trusts (test servers)
 };
 

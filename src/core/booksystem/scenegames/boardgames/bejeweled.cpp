@@ -239,10 +239,10 @@ bool Bejeweled::onGemTouch(GemPtr gem, pf::Event& e) {
     else
       pSelectedSquare = gem;
   } else if (e.phase == pf::phase::moved) {
+    // The finger is not held by a gem, so sliding from the selected gem onto a neighbour swaps.
     if (pSelectedSquare && pSelectedSquare != gem) trySwap(pSelectedSquare, gem);
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    pf::engine().setFocus(nullptr, e.id);
   }
+  // A lifted finger holds no focus: the engine lets it go.
   return true;
 }
 

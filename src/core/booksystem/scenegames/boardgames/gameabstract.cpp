@@ -5,6 +5,8 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/backdrop.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
@@ -101,8 +103,7 @@ void GameAbstract::buildPlayButton(const XmlNode& el) {
   auto back = pf::newRect(pBlackBg.get(), areaWidth / 2, areaHeight / 2, areaWidth, areaHeight);
   back->fill = pf::Color{0, 0, 0, 1};
   back->alpha = kOverlayAlpha;
-  scope.addEventListener(back, "touch", [](pf::Event&) { return true; });
-  scope.addEventListener(back, "tap", [](pf::Event&) { return true; });
+  pf::swallowTouches(scope, back);
   using booklimits::kMaxCoordinate;
   const double w = numberAttrIn(el, "width", 0, 0, kMaxCoordinate), h = numberAttrIn(el, "height", 0, 0, kMaxCoordinate);
   auto button = pf::newImage(pBlackBg.get(), "resource/common/" + textOf(el), pf::BaseDir::Resource, w, h);
@@ -117,6 +118,18 @@ void GameAbstract::buildPlayButton(const XmlNode& el) {
   pPlayButton->name = "playbutton";
   pPlayButton->x = number(el, "left", 0);
   pPlayButton->y = number(el, "top", 0);
+  // A press that holds its finger: the scope's drag, not following it.
+  pf::DragSpec press;
+  press.follow = false;
+  press.listens = false;
+  press.began = [this](const pf::Event&) {
+    scope.cancelTween(playButtonTween_);
+    rounds.cancelEnd();
+    pPlayButton->xScale = 0.8;
+    pPlayButton->yScale = 0.7;
+  };
+  press.ended = [this](const pf::Event&) { releasePlayButton(); };
+  playPress_ = scope.drag(pPlayButton, std::move(press));
   scope.addEventListener(pPlayButton, "touch", [this](pf::Event& e) { return onTouchPlayButton(e); });
   scope.addEventListener(pPlayButton, "tap", [](pf::Event&) { return true; });
 }
@@ -212,31 +225,24 @@ void GameAbstract::showPlayButton() {
 }
 
 bool GameAbstract::onTouchPlayButton(pf::Event& e) {
-  if (!pPlayButton) return true;
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(pPlayButton, e.id);
-    scope.cancelTween(playButtonTween_);
-    rounds.cancelEnd();
-    pPlayButton->xScale = 0.8;
-    pPlayButton->yScale = 0.7;
-    return true;
-  }
-  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == pPlayButton.get()) {
-    eng.setFocus(nullptr, e.id);
-    pf::TweenSpec back;
-    back.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
-    back.time = kReleaseMs;
-    back.easing = "outElastic";
-    playButtonTween_ = scope.transitionTo(pPlayButton, std::move(back));
-    if (pBlackBg) pBlackBg->isVisible = false;
-    if (gSoundManager) gSoundManager->stopVoiceOff();
-    rounds.pTimer = scope.performWithDelay(kPlayDelayMs, [this] {
-      rounds.pTimer = 0;
-      nextIteration();
-    });
-  }
+  // Every touch is the button's: a press squashes it, its release lifts the overlay.
+  if (playPress_) playPress_->touch(e);
   return true;
+}
+
+void GameAbstract::releasePlayButton() {
+  if (!pPlayButton) return;
+  pf::TweenSpec back;
+  back.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
+  back.time = kReleaseMs;
+  back.easing = "outElastic";
+  playButtonTween_ = scope.transitionTo(pPlayButton, std::move(back));
+  if (pBlackBg) pBlackBg->isVisible = false;
+  if (gSoundManager) gSoundManager->stopVoiceOff();
+  rounds.pTimer = scope.performWithDelay(kPlayDelayMs, [this] {
+    rounds.pTimer = 0;
+    nextIteration();
+  });
 }
 
 void GameAbstract::beforeNextIteration() {
@@ -300,6 +306,7 @@ void GameAbstract::afterDestroy() {
   if (pf::hasEngine() && pf::engine().audio())
     for (auto& [id, sound] : pSoundHandlers) pf::engine().audio()->release(sound);
   pSoundHandlers.clear();
+  playPress_.reset();
   pPlayButton.reset();
   pBlackBg.reset();
   pGameGroup.reset();

@@ -21,6 +21,10 @@
 #include "core/libs/skeletonobject.h"
 #include "platform/audio.h"
 
+namespace pf {
+class Drag;
+}  // namespace pf
+
 namespace nolu {
 
 // The character of a board game from its `character` element: the skeleton file `file` (under
@@ -110,7 +114,9 @@ class GameAbstract : public GameItem {
  private:
   void buildPlayButton(const XmlNode& element);
   void showPlayButton();
+  void releasePlayButton();
   pf::TweenId playButtonTween_ = 0;
+  std::shared_ptr<pf::Drag> playPress_;
 };
 
 }  // namespace nolu
