@@ -79,12 +79,14 @@ std::optional<Puzzle> checkRecord(const nlohmann::json& record, std::string* why
     int column = 0;
     for (const auto& c : r) {
       ++column;
-      const std::string where = " at row " + std::to_string(row) + ", column " + std::to_string(column);
-      if (!c.is_object()) return refuse(why, "a cell that is not an object" + where);
-      auto id = c.contains("id") ? whole(c["id"], 1, kMaxPieceNumber) : std::nullopt;
-      if (!id) return refuse(why, "no whole id from 1 to " + std::to_string(kMaxPieceNumber) + where);
-      auto type = c.contains("type") ? whole(c["type"], 1, kShapes) : std::nullopt;
-      if (!type) return refuse(why, "no type from 1 to 19" + where);
+      // Said only for a faulty cell: most records have none.
+      auto where = [&] { return " at row " + std::to_string(row) + ", column " + std::to_string(column); };
+      if (!c.is_object()) return refuse(why, "a cell that is not an object" + where());
+      const auto idAt = c.find("id"), typeAt = c.find("type");
+      auto id = idAt != c.end() ? whole(*idAt, 1, kMaxPieceNumber) : std::nullopt;
+      if (!id) return refuse(why, "no whole id from 1 to " + std::to_string(kMaxPieceNumber) + where());
+      auto type = typeAt != c.end() ? whole(*typeAt, 1, kShapes) : std::nullopt;
+      if (!type) return refuse(why, "no type from 1 to 19" + where());
       auto [it, fresh] = typeOf.emplace(*id, *type);
       if (!fresh && it->second != *type) return refuse(why, "piece " + std::to_string(*id) + " of two types");
       cellsOf[*id].push_back({row, column});
