@@ -10,6 +10,8 @@
 #include "core/booksystem/scenegames/boardgames/checkers.h"
 #include "core/booksystem/scenegames/boardgames/mahjong.h"
 #include "core/booksystem/scenegames/boardgames/tictactoe.h"
+#include "core/booksystem/scenegames/boardgames/crossimages.h"
+#include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
 #include "core/booksystem/scenegames/findthedifferences.h"
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
@@ -119,6 +121,8 @@ void registerModules() {
   registerGame<TicTacToe>("boardgames.tictactoe");
   registerGame<Mahjong>("boardgames.mahjong");
   registerGame<Checkers>("boardgames.checkers");
+  registerGame<TangramTetris>("boardgames.tangramtetris");
+  registerGame<CrossImages>("boardgames.crossimages");
 }
 
 void registerScenes(pf::SceneManager& scenes) {

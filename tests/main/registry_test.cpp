@@ -29,8 +29,6 @@ namespace fs = std::filesystem;
 // their scene name). The issue that builds one takes it off this list.
 const std::set<std::string> kNotYetBuilt = {
     // the board games
-    "boardgames.crossimages",
-    "boardgames.tangramtetris",
     // paint
     "scenes.paintgame.paint",
     // jigsaw

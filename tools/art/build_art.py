@@ -36,6 +36,7 @@ import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
+import tetrominoes as tet  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -403,6 +404,15 @@ dl.register(simple)
 # the board games' book
 bg.register(simple)
 bg2.register(simple)
+
+
+# the tetromino puzzle: its cell and its boards
+def _with_files(key, w, h, outputs, fn, extra):
+    assert key not in CATALOG, key
+    CATALOG[key] = (w, h, fn, outputs, extra)
+
+
+tet.register(_with_files)
 
 
 # whole pictures ------------------------------------------------------------------

@@ -413,6 +413,8 @@ SOUNDS.update({
     "board-eatcounter": (eatcounter, [BOARD + "eatcounter.mp3"]),
     "board-queenconversion": (queenconversion, [BOARD + "queenconversion.mp3"]),
 })
+# the word search's wrong trace
+SOUNDS.update({"board-wrong": (wrong, [BOARD + "wrong.mp3"])})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

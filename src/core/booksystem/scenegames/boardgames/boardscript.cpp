@@ -2,7 +2,9 @@
 
 #include "core/booksystem/scenegames/boardgames/bejeweled.h"
 #include "core/booksystem/scenegames/boardgames/checkers.h"
+#include "core/booksystem/scenegames/boardgames/crossimages.h"
 #include "core/booksystem/scenegames/boardgames/mahjong.h"
+#include "core/booksystem/scenegames/boardgames/tangramtetris.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
@@ -27,9 +29,53 @@ Bejeweled* shownMatchThree() { return shownGame<Bejeweled>(); }
 
 constexpr int kMoveBoundMs = 30000, kFrameStepMs = 100;
 
+template <class Game>
+Game* shownBoardGame() {
+  return shownGame<Game>();
+}
+
 }  // namespace
 
 void registerBoardScriptCommands() {
+  // One finger glides over the squares of the word search's hidden series, first to last: the
+  // series lies in a straight line, so the glide passes over every square of it in turn.
+  pf::addScriptCommand("trace-series", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("trace-series needs MS");
+    auto* game = shownBoardGame<CrossImages>();
+    if (!game) return c.fail("no word search shown");
+    if (!game->placement || game->placement->cells.empty()) return c.fail("no series laid on the board");
+    auto square = [&](nolu::wordsearch::Cell cell) {
+      return game->pSquares[static_cast<std::size_t>(cell.row - 1)][static_cast<std::size_t>(cell.column - 1)];
+    };
+    const auto first = square(game->placement->cells.front()), last = square(game->placement->cells.back());
+    pf::scriptDrag(pf::contentCentre(*first->group), pf::contentCentre(*last->group), ms);
+    return pf::ScriptStatus::Continue;
+  });
+  // Each piece still waiting beside the tetromino board goes, by the finger, to the first place
+  // of the board as it stands that its shape fits.
+  pf::addScriptCommand("fill-holes", [](pf::ScriptCommand& c) {
+    double ms;
+    if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("fill-holes needs MS");
+    auto* game = shownBoardGame<TangramTetris>();
+    if (!game) return c.fail("no tetromino game shown");
+    if (!game->pPuzzleRepresentation) return c.fail("no tetromino board shown");
+    const auto pieces = game->pPieces;
+    for (const auto& piece : pieces) {
+      if (piece->onBoard()) continue;
+      const auto places = nolu::tetromino::fits(game->pPuzzle, piece->type);
+      if (places.empty()) return c.fail(piece->group->name + " fits nowhere on the board");
+      if (piece->pCells.empty()) return c.fail(piece->group->name + " has no cell to take");
+      // The finger goes down on the piece's first cell and moves its origin onto the place.
+      const pf::Point from = pf::contentCentre(*piece->pCells.front());
+      const pf::Point origin = piece->group->localToContent(0, 0), to = game->cellContentPoint(places.front());
+      pf::scriptDrag(from, {from.x + to.x - origin.x, from.y + to.y - origin.y}, ms);
+      if (shownBoardGame<TangramTetris>() != game) return pf::ScriptStatus::Continue;  // the scene moved on
+      if (!piece->onBoard()) return c.fail(piece->group->name + " was not laid on the board");
+    }
+    return pf::ScriptStatus::Continue;
+  });
+
   pf::addScriptCommand("match-move", [](pf::ScriptCommand& c) {
     double ms;
     if (c.args.size() != 1 || !c.number(0, ms)) return c.fail("match-move needs MS");
