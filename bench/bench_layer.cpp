@@ -9,6 +9,7 @@
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"

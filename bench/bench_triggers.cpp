@@ -7,6 +7,7 @@
 
 #include "core/booksystem/registrations.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/text.h"
 
 namespace pf {

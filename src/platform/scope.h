@@ -15,12 +15,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/displayobject.h"
 #include "platform/tween.h"
 
 namespace pf {
-
-class Engine;
 
 class Scope {
  public:

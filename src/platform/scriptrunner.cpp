@@ -14,6 +14,8 @@
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/opener.h"
+#include "platform/scenemanager.h"
+#include "platform/storage.h"
 #include "platform/text.h"
 #include "platform/http.h"
 #include "platform/textfield.h"

@@ -8,7 +8,9 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/imageitem.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"
 

@@ -19,6 +19,7 @@
 #include "core/booksystem/screenitems.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "platform/scriptrunner.h"
 #include "platform/sdl/sdltest.h"
 #include "../core/booksystem/soundtestkit.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/layoutscreen.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace nolu::testing {

@@ -3,6 +3,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/event.h"
 
 namespace nolu {
 

@@ -1,6 +1,7 @@
 #include "core/booksystem/layoutscreen.h"
 
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "platform/displayobject.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

@@ -5,6 +5,7 @@
 #include "core/booksystem/scenes/scenegame.h"
 #include "core/booksystem/stage.h"
 #include "platform/audio.h"
+#include "platform/displayobject.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

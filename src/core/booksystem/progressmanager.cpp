@@ -6,6 +6,7 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

@@ -1,6 +1,7 @@
 #include "scenes/puzzlegame/puzzlesdata.h"
 
 #include "platform/engine.h"
+#include "platform/storage.h"
 
 namespace nolu {
 

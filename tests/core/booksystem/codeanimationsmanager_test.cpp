@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "support/tempfolders.h"

@@ -12,6 +12,7 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "support/tempfolders.h"
 
 namespace {

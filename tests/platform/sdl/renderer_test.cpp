@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/sdl/text.h"
+#include "platform/sprite.h"
+#include "platform/storage.h"
 #include "sdltest.h"
 
 namespace {

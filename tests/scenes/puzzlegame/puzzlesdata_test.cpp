@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "support/tempfolders.h"
 
 namespace nolu {

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "core/booksystem/sceneitems/gameitem.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/scriptrunner.h"
 
 namespace nolu {

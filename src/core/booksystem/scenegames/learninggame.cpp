@@ -14,6 +14,7 @@
 #include "platform/names.h"
 #include "platform/particleloader.h"
 #include "platform/random.h"
+#include "platform/scenemanager.h"
 #include "util/tablehelper.h"
 
 namespace nolu {

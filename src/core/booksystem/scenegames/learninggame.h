@@ -16,6 +16,7 @@
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/audio.h"
 #include "platform/geometry.h"
+#include "platform/value.h"
 
 namespace nolu {
 

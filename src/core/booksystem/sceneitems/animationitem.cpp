@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/booksystem/triggersmanager.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sprite.h"
+#include "platform/storage.h"
 
 namespace nolu {
 

@@ -3,6 +3,7 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 #include "platform/particleloader.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

@@ -4,6 +4,8 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
+#include "platform/text.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 

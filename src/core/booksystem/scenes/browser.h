@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/booksystem/util/snapglide.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

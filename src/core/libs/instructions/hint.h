@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/names.h"
+#include "platform/tween.h"
 
 namespace nolu::instructions {
 
