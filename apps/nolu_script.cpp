@@ -18,6 +18,7 @@
 #include "platform/opener.h"
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
+#include "scenes/memorygame/memorygamescript.h"
 
 #if defined(__has_feature)
 #define NOLU_CLANG_ASAN __has_feature(address_sanitizer)
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
   nolu::registerSceneGameScriptCommands();
+  nolu::registerMemoryGameScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.

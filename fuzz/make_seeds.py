@@ -6,6 +6,11 @@
   actions/    every distinct action string of the tale's book, one a file
   book/       the tale cut into one small book per scene (under the fuzzers' 8 KB input limit)
   sheet/      the tale's sprite-sheet data files (from the built resource folder)
+  progress/   progress files: a good record, one with stray fields, a broken one
+  records/    a library record and a settings file
+  zip/        small packs: one folder, top-level files, an escaping entry
+  json/       the app's particle files, sprite sheets and skeletons
+  imagesize/  the headers of a few built PNG and JPEG pictures
   soundfile/  tiny WAV, MP3 and Ogg files in the layouts the length reader knows, made with sox
               and lame, and an Opus stream written here (no Opus encoder is needed)
 
@@ -109,6 +114,64 @@ def sheet_seeds(resources):
     return len(os.listdir(d))
 
 
+def progress_seeds():
+    d = reset("progress")
+    put(d, '{"uniqueUser": {"nolu001b": {"game1": {"completed": true, "level": 2}}}}', "good.json")
+    put(d, '{"uniqueUser": {"b": {"g": {"completed": true, "level": 1, "x": [1]}}, "c": 3}}', "stray.json")
+    put(d, '{"uniqueUser": {"b": ', "cut.json")
+    return len(os.listdir(d))
+
+
+def records_seeds():
+    d = reset("records")
+    put(d, '<?xml version="1.0"?>\n<item id="pack" status="ready">\n  <itemname>Pack</itemname>\n'
+           '  <contenturl>embedded</contenturl>\n  <hash>0123456789abcdef</hash>\n</item>', "record.lib")
+    put(d, '<?xml version="1.0"?>\n<config>\n  <language>es</language>\n  <textlanguage>es</textlanguage>\n'
+           '  <voicelanguage>es</voicelanguage>\n  <music>true</music>\n  <voice>false</voice>\n'
+           '  <text>true</text>\n</config>', "options.cfg")
+    return len(os.listdir(d))
+
+
+def zip_seeds():
+    import io
+    import zipfile
+    d = reset("zip")
+    for name, entries in (("folder.zip", [("pack/scenes.xml", "<scenes/>"), ("pack/img/a.png", "p")]),
+                          ("top.zip", [("scenes.xml", "<scenes/>"), ("sub/", "")]),
+                          ("escape.zip", [("scenes.xml", "<scenes/>"), ("../evil.txt", "x")])):
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w") as z:
+            for entry, text in entries:
+                z.writestr(entry, text)
+        put(d, buf.getvalue(), name)
+    return len(os.listdir(d))
+
+
+def json_seeds(resources):
+    d = reset("json")
+    for folder in ("particles", os.path.join("nolutale", "sheets"), os.path.join("boardgames", "character")):
+        path = os.path.join(resources, folder)
+        for name in sorted(os.listdir(path)) if os.path.isdir(path) else []:
+            full = os.path.join(path, name)
+            if name.endswith(".json") and os.path.getsize(full) <= MAX_LEN:
+                with open(full, "rb") as f:
+                    put(d, f.read(), name)
+    put(d, '{"a": [1, 2.5, "x", null, true, {"b": {}}]}', "mixed.json")
+    return len(os.listdir(d))
+
+
+def imagesize_seeds(resources):
+    d = reset("imagesize")
+    found = 0
+    for root, _, files in os.walk(resources):
+        for name in sorted(files):
+            if name.endswith((".png", ".jpg")) and found < 12:
+                with open(os.path.join(root, name), "rb") as f:
+                    put(d, f.read(1024), name)  # the header is what is read
+                found += 1
+    return len(os.listdir(d))
+
+
 def ogg_page(serial, seq, granule, packets, flags=0):
     segs = b""
     body = b""
@@ -189,6 +252,11 @@ def main():
     print("book: %d seeds" % book_seeds())
     print("sheet: %d seeds" % sheet_seeds(a.resources))
     print("soundfile: %d seeds" % sound_seeds())
+    print("progress: %d seeds" % progress_seeds())
+    print("records: %d seeds" % records_seeds())
+    print("zip: %d seeds" % zip_seeds())
+    print("json: %d seeds" % json_seeds(a.resources))
+    print("imagesize: %d seeds" % imagesize_seeds(a.resources))
 
 
 if __name__ == "__main__":

@@ -53,4 +53,14 @@ ImageSize readImageSize(const std::string& path) {
   return {};
 }
 
+std::string pictureTooLarge(const std::string& path) {
+  const ImageSize s = readImageSize(path);
+  if (s.width <= kMaxPictureSide && s.height <= kMaxPictureSide &&
+      static_cast<long long>(s.width) * s.height <= kMaxPicturePixels)
+    return {};
+  return std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels: over " +
+         std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels / 1'000'000) +
+         " megapixels";
+}
+
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -48,11 +49,13 @@ struct Reader {
 
 std::optional<EmitterParams> parseEmitterParams(const std::string& text, const std::string& folder,
                                                 const std::string& fileForMessages, BaseDir dir) {
-  const json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    print("ERROR: particle file is not a JSON object: " + fileForMessages);
+  std::string why = "not an object";
+  const auto parsed = parseJson(text, &why);
+  if (!parsed || !parsed->is_object()) {
+    print("ERROR: particle file is not a JSON object: " + fileForMessages + " (" + why + ")");
     return std::nullopt;
   }
+  const json& j = *parsed;
   EmitterParams p;
   Reader r{j, {}};
   double maxParticles = p.maxParticles;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -504,12 +505,15 @@ struct Reader {
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& text, const Atlas* atlas, const std::string& source) {
-  json root = json::parse(text, nullptr, false);
+  std::string readWhy;
+  auto parsed = parseJson(text, &readWhy);
   auto fail = [&](const std::string& why) {
     print("[SKELETON] - Malformed skeleton", source, why);
     return nullptr;
   };
-  if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+  if (!parsed) return fail(readWhy);
+  json root = std::move(*parsed);
+  if (!root.is_object()) return fail("not a JSON object");
   auto data = std::make_shared<SkeletonData>();
   SkeletonData& d = *data;
   Reader rd{d, atlas, source};

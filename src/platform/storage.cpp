@@ -1,5 +1,7 @@
 #include "platform/storage.h"
 
+#include "platform/jsonread.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -207,11 +209,9 @@ std::vector<std::string> Storage::list(const std::string& folder, BaseDir dir) c
 std::optional<nlohmann::json> Storage::loadJson(const std::string& file, BaseDir dir) const {
   auto text = read(file, dir);
   if (!text) return std::nullopt;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    print("ERROR: not valid JSON: " + file);
-    return std::nullopt;
-  }
+  std::string why;
+  auto j = parseJson(*text, &why);
+  if (!j) print("ERROR: not valid JSON: " + file + " (" + why + ")");
   return j;
 }
 

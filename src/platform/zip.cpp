@@ -15,6 +15,7 @@ bool isSafeEntryPath(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
   if (name.find('\0') != std::string::npos) return false;
   if (name.size() >= 2 && name[1] == ':') return false;  // "C:..."
+  if (name.size() > 1024) return false;
   std::size_t start = 0;
   while (start <= name.size()) {
     auto end = name.find('/', start);
@@ -22,6 +23,7 @@ bool isSafeEntryPath(const std::string& name) {
     const std::string part = name.substr(start, end - start);
     const bool last = end == name.size();
     if (part.empty() && !(last && start > 0)) return false;
+    if (part.size() > 255) return false;  // no file system takes a longer name
     if (part == "." || part == "..") return false;
     if (last) break;
     start = end + 1;
@@ -129,7 +131,7 @@ UnpackResult unpackZipFolder(const std::string& zipPath, const std::string& pare
       continue;
     }
     fs::create_directories(target.parent_path(), ec);
-    if (ec || fs::is_directory(target)) return abandon("cannot write " + e.path);
+    if (ec || fs::is_directory(target, ec)) return abandon("cannot write " + e.path);
     zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
     if (!zf) return abandon("cannot read " + e.path);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -163,7 +165,7 @@ UnpackResult unpackZipFolder(const std::string& zipPath, const std::string& pare
   for (auto& [name, text] : extraFiles) {
     if (!isSafeEntryPath(name)) continue;
     const fs::path target = side / name;
-    if (fs::exists(target)) continue;
+    if (fs::exists(target, ec) || ec) continue;
     std::ofstream out(target, std::ios::binary);
     out << text;
     if (!out) return abandon("cannot write " + name);
@@ -173,7 +175,8 @@ UnpackResult unpackZipFolder(const std::string& zipPath, const std::string& pare
   // The swap: the old folder steps aside, the new one takes its name, the old one goes.
   const fs::path dest = parent / folder;
   const fs::path old = parent / sideName("old", folder);
-  const bool hadOld = fs::exists(fs::symlink_status(dest));
+  std::error_code statusError;  // a missing folder is no error here
+  const bool hadOld = fs::exists(fs::symlink_status(dest, statusError));
   if (hadOld) {
     fs::rename(dest, old, ec);
     if (ec) return abandon("cannot replace " + folder);
@@ -186,6 +189,30 @@ UnpackResult unpackZipFolder(const std::string& zipPath, const std::string& pare
   }
   if (hadOld) fs::remove_all(old, ec);
   return result;
+}
+
+void removeStaleSideFolders(const std::string& parentDir) {
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(parentDir, ec), end; !ec && it != end; it.increment(ec)) found.push_back(it->path());
+  for (const auto& p : found) {
+    const std::string name = p.filename().string();
+    std::error_code e2;
+    if (name.rfind(".unpack-", 0) == 0) {
+      fs::remove_all(p, e2);
+    } else if (name.rfind(".old-", 0) == 0) {
+      // ".old-ID-N": a crash between the two renames of the swap leaves the installed pack here
+      // with nothing under its own name; it goes back rather than away.
+      const std::string rest = name.substr(5);
+      const auto dash = rest.rfind('-');
+      const fs::path dest = p.parent_path() / rest.substr(0, dash == std::string::npos ? rest.size() : dash);
+      if (dash != std::string::npos && fs::symlink_status(dest, e2).type() == fs::file_type::not_found) {
+        fs::rename(p, dest, e2);
+        if (!e2) continue;
+      }
+      fs::remove_all(p, e2);
+    }
+  }
 }
 
 }  // namespace pf

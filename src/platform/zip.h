@@ -20,7 +20,8 @@ struct UnpackResult {
 };
 
 // True for a relative path of plain parts: no absolute path, no drive, no backslash, no "." or
-// ".." part, no empty part except a final one (a folder entry).
+// ".." part, no empty part except a final one (a folder entry), no part over 255 bytes and no
+// path over 1024.
 bool isSafeEntryPath(const std::string& name);
 
 // Unpacks zipPath into parentDir/folder. The entries are written into a fresh side folder in
@@ -31,5 +32,9 @@ bool isSafeEntryPath(const std::string& name);
 UnpackResult unpackZipFolder(const std::string& zipPath, const std::string& parentDir, const std::string& folder,
                              const ZipLimits& limits = {}, const std::string& stripPrefix = "",
                              const std::vector<std::pair<std::string, std::string>>& extraFiles = {});
+
+// Clears what an unpack cut short by a crash left in parentDir: its side folders go, and a pack
+// that had stepped aside for its replacement takes its own name again.
+void removeStaleSideFolders(const std::string& parentDir);
 
 }  // namespace pf

@@ -155,17 +155,30 @@ std::optional<std::vector<std::string>> TableHelper::explode(std::string_view se
 std::vector<int> TableHelper::unsortedTable(int n) {
   if (n <= 0) return {};
   if (n == 1) return {1};
-  std::vector<int> pool, out;
-  pool.reserve(static_cast<std::size_t>(n));
-  out.reserve(static_cast<std::size_t>(n));
+  // Each draw takes the k-th of the numbers still left, in order (so a scripted generator deals
+  // what it always dealt); a Fenwick tree of the numbers left finds the k-th in log n steps
+  // instead of erasing from the middle of a list.
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<int> tree(size + 1), out;
+  out.reserve(size);
+  std::size_t top = 1;
+  while (top * 2 <= size) top *= 2;
   while (true) {
-    pool.clear();
+    // Every number left: node i covers (i - lowbit(i), i].
+    for (std::size_t i = 1; i <= size; ++i) tree[i] = static_cast<int>(i & (~i + 1));
     out.clear();
-    for (int i = 1; i <= n; ++i) pool.push_back(i);
-    while (!pool.empty()) {
-      int at = pf::random().integer(1, static_cast<int>(pool.size()));
-      out.push_back(pool[static_cast<std::size_t>(at - 1)]);
-      pool.erase(pool.begin() + (at - 1));
+    for (int left = n; left > 0; --left) {
+      int k = pf::random().integer(1, left);
+      std::size_t at = 0;
+      for (std::size_t step = top; step > 0; step /= 2) {
+        if (at + step <= size && tree[at + step] < k) {
+          at += step;
+          k -= tree[at];
+        }
+      }
+      const std::size_t picked = at + 1;
+      out.push_back(static_cast<int>(picked));
+      for (std::size_t i = picked; i <= size; i += i & (~i + 1)) --tree[i];
     }
     bool identity = true;
     for (int i = 0; i < n && identity; ++i) identity = out[static_cast<std::size_t>(i)] == i + 1;

@@ -47,6 +47,27 @@ TEST_F(ZipTest, EntryPathsThatLeaveTheFolderAreRefused) {
     EXPECT_FALSE(pf::isSafeEntryPath(bad)) << bad;
   for (const char* good : {"scenes.xml", "a/b/c.png", "folder/", "a..b", ".hidden"})
     EXPECT_TRUE(pf::isSafeEntryPath(good)) << good;
+  EXPECT_TRUE(pf::isSafeEntryPath(std::string(255, 'n')));
+  EXPECT_FALSE(pf::isSafeEntryPath(std::string(256, 'n')));  // no file system takes it: refused, not thrown
+  EXPECT_FALSE(pf::isSafeEntryPath("a/" + std::string(300, 'n') + "/b.png"));
+  EXPECT_FALSE(pf::isSafeEntryPath(std::string(600, 'a') + "/" + std::string(600, 'b')));
+}
+
+TEST_F(ZipTest, WhatACrashLeftBehindIsClearedAndAPackThatSteppedAsideComesBack) {
+  const fs::path parent = dir / "parent";
+  fs::create_directories(parent / ".unpack-pack-123" / "sub");
+  std::ofstream(parent / ".unpack-pack-123" / "sub" / "x") << "half";
+  // Cut between the swap's two renames: the installed pack waits under its side name.
+  fs::create_directories(parent / ".old-tale-77");
+  std::ofstream(parent / ".old-tale-77" / "scenes.xml") << "installed";
+  // Cut after both renames: the new pack is in place, the old one only needs to go.
+  fs::create_directories(parent / "book");
+  fs::create_directories(parent / ".old-book-5");
+  fs::create_directories(parent / "kept");
+  pf::removeStaleSideFolders(parent.string());
+  EXPECT_EQ(parentNames(), (std::vector<std::string>{"book", "kept", "tale"}));
+  EXPECT_EQ(read(parent / "tale" / "scenes.xml"), "installed");
+  pf::removeStaleSideFolders((dir / "no-such-folder").string());  // nothing there: nothing thrown
 }
 
 TEST_F(ZipTest, AnArchiveWithOneEscapingEntryWritesNothing) {

@@ -62,6 +62,43 @@ TEST(TableHelper, UnsortedTableRedrawsTheIdentity) {
   pf::setRandom(nullptr);
 }
 
+TEST(TableHelper, UnsortedTableDealsAsTakingTheKthLeftAndScalesToBigCounts) {
+  // The deal of a seeded generator is the one drawing the k-th number still left gives, so
+  // scripted tests and seeds deal what they always dealt.
+  pf::setRandom(nullptr);
+  auto reference = [](int n) {
+    std::vector<int> pool, out;
+    for (int i = 1; i <= n; ++i) pool.push_back(i);
+    while (!pool.empty()) {
+      const int at = pf::random().integer(1, static_cast<int>(pool.size()));
+      out.push_back(pool[static_cast<std::size_t>(at - 1)]);
+      pool.erase(pool.begin() + (at - 1));
+    }
+    return out;
+  };
+  for (int n : {2, 3, 5, 8, 17, 64, 100, 1000}) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+      pf::random().seed(seed);
+      auto expected = reference(n);
+      bool identity = true;
+      for (int i = 0; i < n && identity; ++i) identity = expected[static_cast<std::size_t>(i)] == i + 1;
+      if (identity) continue;  // drawn again: another test covers that
+      pf::random().seed(seed);
+      auto got = TableHelper::unsortedTable(n);
+      EXPECT_EQ(got, expected) << "n " << n << " seed " << seed;
+    }
+  }
+  pf::random().seed(3);
+  auto big = TableHelper::unsortedTable(2'000'000);  // a book's huge count deals in moments
+  ASSERT_EQ(big.size(), 2'000'000u);
+  std::vector<char> seen(big.size() + 1, 0);
+  for (int v : big) {
+    ASSERT_TRUE(v >= 1 && v <= 2'000'000);
+    ASSERT_FALSE(seen[static_cast<std::size_t>(v)]);
+    seen[static_cast<std::size_t>(v)] = 1;
+  }
+}
+
 TEST(TableHelper, UnsortTableAndRandomNotRepeated) {
   pf::setRandom(nullptr);
   EXPECT_EQ(TableHelper::unsortTable(V{"a", "b"}), (V{"b", "a"}));

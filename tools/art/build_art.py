@@ -32,6 +32,7 @@ import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
+import memorygame as mem  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -358,6 +359,8 @@ pa.register(simple)
 # the second activity book's scenes 4 to 8
 gm2b.register(simple)
 gm2b.register_shapes(entry)
+# the main menu's memory card game and its popups
+mem.register(simple)
 
 
 # marketing: the more-apps button's frame and the marketing popups ------------------

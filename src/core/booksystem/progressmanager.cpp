@@ -5,6 +5,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/engine.h"
+#include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/scenemanager.h"
 
@@ -15,6 +16,10 @@ ProgressManager* gProgressManager = nullptr;
 namespace {
 
 constexpr pf::BaseDir kDir = pf::BaseDir::Documents;
+
+// A record of every game of a few users fits well within these; past them the file is no
+// progress file (user -> book -> game -> fields is four levels).
+constexpr pf::JsonLimits kLimits{4u << 20, 8};
 
 // Drops the entries that are not user -> book -> game records; says whether any was dropped.
 bool pruneToShape(nlohmann::json& data) {
@@ -35,9 +40,19 @@ bool pruneToShape(nlohmann::json& data) {
         if (!g->is_object()) {
           g = b->erase(g);
           dropped = true;
-        } else {
-          ++g;
+          continue;
         }
+        // A game's record is its two fields; anything else in it is not carried on.
+        for (auto f = g->begin(); f != g->end();) {
+          const bool known = (f.key() == "completed" && f->is_boolean()) || (f.key() == "level" && f->is_number());
+          if (known) {
+            ++f;
+          } else {
+            f = g->erase(f);
+            dropped = true;
+          }
+        }
+        ++g;
       }
       ++b;
     }
@@ -71,13 +86,16 @@ void ProgressManager::load() {
   auto& storage = pf::engine().storage();
   if (!storage.exists(kFile, kDir)) return;
   auto text = storage.read(kFile, kDir);
-  auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
-  if (j.is_discarded() || !j.is_object()) {
+  std::string why = "cannot be read";
+  auto parsed = text ? pf::parseJson(*text, &why, kLimits) : std::nullopt;
+  if (!parsed || !parsed->is_object()) {
     // An empty file is what an interrupted write of old leaves behind; nothing in it to keep.
     if (text && text->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    pf::print(std::string("WARNING: progress file ") + kFile + ": " + (parsed ? "not an object" : why));
     keepAside(true);
     return;
   }
+  nlohmann::json j = std::move(*parsed);
   if (pruneToShape(j)) keepAside(false);
   pData = std::move(j);
 }

@@ -26,6 +26,7 @@ void registerShellScreens(pf::SceneManager& scenes);
 void registerSceneGames(pf::SceneManager& scenes);
 void registerMenuScreens(pf::SceneManager& scenes);
 void registerMarketingPopups(pf::SceneManager& scenes);
+void registerMemoryGameScreens(pf::SceneManager& scenes);
 
 void registerModules() {
   static bool done = false;
@@ -62,6 +63,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerSceneGames(scenes);
   registerMenuScreens(scenes);
   registerMarketingPopups(scenes);
+  registerMemoryGameScreens(scenes);
 }
 
 }  // namespace nolu

@@ -56,6 +56,7 @@ void Library::load() {
   pItems.clear();
   if (!pf::hasEngine()) return;
   auto& storage = pf::engine().storage();
+  pf::removeStaleSideFolders(storage.root(pLibraryBaseDirectory));
   XmlParser parser;
   for (auto& file : storage.list(pLibraryFilesPath, pLibraryBaseDirectory)) {
     if (!isRecordFileName(file)) continue;
@@ -202,6 +203,7 @@ void Library::downloadItem(const std::string& id) {
   pf::RequestOptions opts;
   opts.maxBytes = maxArchiveBytes;
   opts.timeoutMs = 0;  // packs are large: a stalled transfer ends it, not its length
+  statusBefore_.try_emplace(id, item->status);
   downloads_[id] = requests_.download(
       item->contenturl, id + ".zip", pf::BaseDir::Temporary,
       [this, id](const pf::DownloadNotice& n) { onDownloadNotice(id, n); }, true, opts);
@@ -257,7 +259,16 @@ void Library::extractItem(const std::string& id) {
 }
 
 void Library::extractFileCallback(const pf::UnpackResult& result, const std::string& id) {
+  auto before = statusBefore_.find(id);
+  std::optional<std::string> statusBefore;
+  if (before != statusBefore_.end()) {
+    statusBefore = before->second;
+    statusBefore_.erase(before);
+  }
   if (result.isError) {
+    // The pack on disk is as it was, so is its record: "downloaded" would promise a folder
+    // that is not there.
+    if (statusBefore) updateItemStatus(id, *statusBefore);
     raise({{"type", "extract-error"}, {"id", id},
            {"errorString", "[Library Module] Error extracting file. Check if file exists."}});
     return;

@@ -75,6 +75,7 @@ class Library {
 
   pf::HttpRequests requests_;  // downloads end with the library
   std::map<std::string, pf::RequestId> downloads_;  // by pack id
+  std::map<std::string, std::string> statusBefore_;  // a pack's status before its download, by id
 };
 
 extern Library* gLibrary;

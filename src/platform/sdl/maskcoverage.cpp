@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -10,6 +11,10 @@ namespace pf {
 
 std::shared_ptr<const MaskCoverage> readMaskCoverage(const std::string& file, BaseDir dir) {
   const std::string path = hasEngine() ? engine().storage().pathFor(file, dir) : file;
+  if (const std::string tooLarge = path.empty() ? "" : pictureTooLarge(path); !tooLarge.empty()) {
+    print("ERROR: cannot read the mask " + file + ": " + tooLarge);
+    return nullptr;
+  }
   SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
   SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);

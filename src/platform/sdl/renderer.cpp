@@ -15,6 +15,7 @@
 
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
 #include "platform/particles.h"
@@ -107,6 +108,10 @@ SDL_Surface* toPremultiplied(SDL_Surface* src, bool asMask, bool* opaque = nullp
 
 DecodedPicture decodePicture(const std::string& path, bool asMask) {
   DecodedPicture d;
+  if (!path.empty()) {
+    d.error = pictureTooLarge(path);
+    if (!d.error.empty()) return d;
+  }
   SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str());
   if (!raw) {
     d.error = path.empty() ? "no file name" : IMG_GetError();

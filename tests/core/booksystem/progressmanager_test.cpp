@@ -92,8 +92,17 @@ TEST_F(ProgressTest, LevelOfAHandEditedRecordIsReplacedOnlyWhenLower) {
 
 TEST_F(ProgressTest, UnreadableFileIsKeptAsideThenAnEmptyRecordStarts) {
   struct Case {
-    const char* text;
-  } cases[] = {{"{\"uniqueUser\": {\"book1\": "}, {"[1, 2, 3]"}, {"\"text\""}, {"\xff\xfe garbage"}};
+    std::string text;
+  } cases[] = {{"{\"uniqueUser\": {\"book1\": "},
+               {"[1, 2, 3]"},
+               {"\"text\""},
+               {"\xff\xfe garbage"},
+               // Nested past any progress record (a writer would recurse through every level).
+               {R"({"uniqueUser": {"book1": {"g": {"completed": true, "x": )" + std::string(100000, '[') +
+                std::string(100000, ']') + "}}}}"},
+               // Far larger than any progress record.
+               {R"({"uniqueUser": {"book1": {"g": {"completed": true, "level": 1}}}, "pad": ")" +
+                std::string(5u << 20, 'x') + "\"}"}};
   int n = 0;
   for (const auto& c : cases) {
     fs::remove_all(env.dir("documents"));
@@ -103,11 +112,11 @@ TEST_F(ProgressTest, UnreadableFileIsKeptAsideThenAnEmptyRecordStarts) {
     capture.clear();
     ProgressManager fresh;
     fresh.load();
-    EXPECT_TRUE(capture.contains("unreadable")) << c.text;
+    EXPECT_TRUE(capture.contains("unreadable")) << "case " << n;
     const std::string aside = n == 1 ? "usersdata.unreadable-2.json" : "usersdata.unreadable.json";
-    EXPECT_EQ(fresh.keptAside, aside) << c.text;
+    EXPECT_EQ(fresh.keptAside, aside) << "case " << n;
     EXPECT_EQ(slurp(file(aside)), c.text);
-    EXPECT_FALSE(fs::exists(file())) << c.text;
+    EXPECT_FALSE(fs::exists(file())) << "case " << n;
     fresh.completeGame("uniqueUser", "book1", "g", 2);
     EXPECT_EQ(slurp(file(aside)), c.text);  // the completion does not touch it
     EXPECT_EQ(onDisk(), (nlohmann::json{{"uniqueUser", {{"book1", {{"g", {{"completed", true}, {"level", 2}}}}}}}}));
@@ -127,6 +136,17 @@ TEST_F(ProgressTest, PartlyWrongRecordKeepsTheRestAndACopyOfTheWhole) {
   EXPECT_EQ(pm.isGameCompleted("uniqueUser", "book1", "good"), 2);
   EXPECT_EQ(pm.isGameCompleted("uniqueUser", "book2", "g"), 1);
   EXPECT_EQ(onDisk()["uniqueUser"]["book1"].size(), 1u);
+}
+
+TEST_F(ProgressTest, FieldsOutsideAGameRecordAreNotCarriedIntoTheNextSave) {
+  const std::string text =
+      R"({"uniqueUser": {"book1": {"g": {"completed": true, "level": 2, "junk": {"a": [1, 2]}, "level2": 3}}}})";
+  put(text);
+  pm.load();
+  EXPECT_EQ(pm.keptAside, "usersdata.unreadable.json");
+  pm.completeGame("uniqueUser", "book1", "h", 1);
+  EXPECT_EQ(onDisk()["uniqueUser"]["book1"]["g"], (nlohmann::json{{"completed", true}, {"level", 2}}));
+  EXPECT_EQ(slurp(file("usersdata.unreadable.json")), text);
 }
 
 TEST_F(ProgressTest, MissingOrEmptyFileStartsEmptyWithNothingKeptAside) {

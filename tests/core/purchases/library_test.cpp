@@ -152,6 +152,7 @@ class LibraryDownloadTest : public LibraryTest {
     server.serve("/pack.zip", makeZip({{"pack/scenes.xml", "<scenes/>"}, {"pack/img.png", std::string(50000, 'p')}}));
     server.serve("/escape.zip", makeZip({{"scenes.xml", "<scenes/>"}, {"../../evil.xml", "x"}}));
     server.serve("/garbage.zip", "this is no zip");
+    server.serve("/longname.zip", makeZip({{"scenes.xml", "<scenes/>"}, {std::string(300, 'n') + ".png", "x"}}));
     pf::engine().addRuntimeListener("library", [this](pf::Event& e) {
       if (e.field("type").asString() == "download") lib.extractItem(e.field("id").asString());
       return false;
@@ -232,15 +233,20 @@ TEST_F(LibraryDownloadTest, FailuresRaiseOneErrorAndChangeNothing) {
 }
 
 TEST_F(LibraryDownloadTest, AnArchiveThatCannotBeUnpackedLeavesNoHalfPack) {
-  for (const char* path : {"/escape.zip", "/garbage.zip"}) {
+  for (const char* path : {"/escape.zip", "/garbage.zip", "/longname.zip"}) {
     Events ev;
-    const std::string id = path[1] == 'e' ? "esc" : "garb";
+    const std::string id = std::string(path + 1, 4);
     lib.add(id, "P", server.url(path));
+    const std::string before = lib.getItemStatus(id);
     fetch(id, ev);
     ASSERT_TRUE(ev.last("extract-error")) << path;
     EXPECT_EQ(ev.last("extract-error")->at("errorString").asString(),
               "[Library Module] Error extracting file. Check if file exists.");
-    EXPECT_EQ(lib.getItemStatus(id), "downloaded") << path;
+    // The record is as it was before the download: nothing was installed.
+    EXPECT_EQ(lib.getItemStatus(id), before) << path;
+    EXPECT_NE(before, "downloaded");
+    for (auto& e : fs::directory_iterator(eng.dir("documents")))
+      EXPECT_NE(e.path().filename().string().rfind(".unpack-", 0), 0u) << path << ": side folder left";
     EXPECT_FALSE(packFolder(id)) << path;
     EXPECT_FALSE(lib.checkFileSystem(id));
   }

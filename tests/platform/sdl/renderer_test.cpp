@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "platform/sdl/text.h"
 #include "platform/sprite.h"
 #include "platform/storage.h"
+#include "support/png.h"
 #include "sdltest.h"
 
 namespace {
@@ -399,6 +401,31 @@ TEST_F(RendererTest, MissingPictureIsSkippedWithOneDiagnostic) {
   draw(root.get());
   draw(root.get());
   EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+TEST_F(RendererTest, PicturesDeclaringAHugeSizeAreRefusedFromTheirHeader) {
+  struct Case {
+    int w, h;
+    bool refused;
+  } cases[] = {{1332, 960, false}, {4096, 3900, false}, {4097, 10, true}, {10, 4097, true},
+               {4096, 4096, true},  {20000, 20000, true}};
+  for (const auto& c : cases) {
+    const std::string file = dir.file("big" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+    nolu::testing::writePngHeader(file, c.w, c.h);
+    EXPECT_EQ(!pf::pictureTooLarge(file).empty(), c.refused) << c.w << " x " << c.h;
+  }
+  EXPECT_TRUE(pf::pictureTooLarge(dir.file("nothere.png")).empty());  // left to the decoder
+  // Drawn, the stand-in shows and one line says why; nothing is decoded.
+  auto img = std::make_shared<pf::Image>();
+  img->path = dir.file("big20000x20000.png");
+  img->setSize(10, 10);
+  root->insert(img);
+  pf::PrintCapture cap;
+  draw(root.get());
+  draw(root.get());
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_NE(cap.lines()[0].find("20000 x 20000 pixels: over 4096 a side or 16 megapixels"), std::string::npos)
+      << cap.lines()[0];
 }
 
 // Every colour and alpha pair: the premultiplied value is (c * a + 127) / 255 in each channel, and

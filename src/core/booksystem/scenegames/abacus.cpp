@@ -152,7 +152,7 @@ void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {
   auto& eng = pf::engine();
   const double finger = row.group->contentToLocal(e.x, e.y).x;
   if (e.phase == "began") {
-    if (pGameFinished) return;
+    if (rounds.pGameFinished) return;
     eng.setFocus(bead, e.id);
     grabOffset_ = finger - bead->x;
     // A row still going back takes the finger from where it is now.
@@ -162,7 +162,7 @@ void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {
   }
   if (eng.focus(e.id) != bead.get()) return;
   if (e.phase == "moved") {
-    if (pGameFinished) return;
+    if (rounds.pGameFinished) return;
     auto xs = row.positions();
     slide(xs, k, finger - grabOffset_);
     for (int j = 1; j <= kBeads; ++j)
@@ -176,7 +176,7 @@ void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {
 }
 
 void Abacus::checkResult() {
-  if (pGameFinished || pRows.empty()) return;
+  if (rounds.pGameFinished || pRows.empty()) return;
   bool allRight = true;
   for (auto& row : pRows) {
     if (count(row.positions()) == row.target) continue;

@@ -10,7 +10,7 @@
 
 namespace nolu {
 
-AdditionPuzzle::AdditionPuzzle() : LearningGame("additionpuzzle") {}
+AdditionPuzzle::AdditionPuzzle() : LearningGame("additionpuzzle") { drops.stepSound = "gameok"; }
 
 std::optional<AdditionPuzzle::Range> AdditionPuzzle::readRange(const XmlNode& puzzle, int n, std::string* why) {
   Range r;
@@ -64,7 +64,6 @@ bool AdditionPuzzle::isPlayable(const XmlNode& puzzle, bool report) const {
 
 void AdditionPuzzle::clearRound() {
   pPieces.clear();
-  pPlaced = 0;
 }
 
 pf::GroupPtr AdditionPuzzle::makePiece(const std::string& baseId, const std::string& text, int i) {
@@ -87,7 +86,7 @@ void AdditionPuzzle::buildRound(const XmlNode& puzzle) {
   const int n = pieceCount();
   auto range = readRange(puzzle, n);
   if (!range || !pItemXML) return;
-  if (pIteration == 1) backgroundCursor = 0;  // each game starts from the first picture
+  if (rounds.pIteration == 1) backgroundCursor = 0;  // each game starts from the first picture
   if (!backgrounds_.empty()) {
     const XmlNodePtr& bg = backgrounds_[backgroundCursor % backgrounds_.size()];
     if (auto* item = addItem("image", "background", bg, roundGroup.get())) {
@@ -119,32 +118,21 @@ void AdditionPuzzle::buildRound(const XmlNode& puzzle) {
                             [this, index](pf::Point drop) { onDrop(index, drop); }});
     pPieces.push_back(std::move(p));
   }
+  drops.toPlace = static_cast<int>(pPieces.size());
 }
 
 void AdditionPuzzle::onDrop(std::size_t i, pf::Point drop) {
   if (i >= pPieces.size() || pPieces[i].solved) return;
   Piece& p = pPieces[i];
-  if (games::withinRadius(drop, p.target, kDropRadius)) {
-    p.solved = true;
-    snapTo(p.group, p.target);
-    showStars(drop.x, drop.y);
-    // Both go at once, uncovering that part of the picture.
-    p.group->isVisible = false;
-    p.result->isVisible = false;
-    if (++pPlaced >= static_cast<int>(pPieces.size())) {
-      roundWon();
-      return;
-    }
-    playSound("gameok");
-    raise("gameOK");
+  if (!drops.lands(drop, p.target)) {
+    drops.miss(p.group, p.home, p.group->xScale);
     return;
   }
-  playSound("snap");
-  auto group = p.group;
-  const pf::Point home = p.home;
-  const double scale = group->xScale;
-  if (!raise("gameKO")) return;
-  sendHome(group, home, scale);
+  p.solved = true;
+  // Both go at once, uncovering that part of the picture.
+  p.group->isVisible = false;
+  p.result->isVisible = false;
+  drops.place(p.group, p.target, drop);
 }
 
 }  // namespace nolu

@@ -29,7 +29,6 @@ class AdditionPuzzle : public LearningGame {
     bool solved = false;
   };
   std::vector<Piece> pPieces;
-  int pPlaced = 0;
   std::size_t backgroundCursor = 0;  // pictures shown so far in this game
   int pieceCount() const { return static_cast<int>(std::min(initial_.size(), final_.size())); }
 

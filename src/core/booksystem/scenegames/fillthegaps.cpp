@@ -5,7 +5,7 @@
 
 namespace nolu {
 
-FillTheGaps::FillTheGaps() : LearningGame("fillthegaps") {}
+FillTheGaps::FillTheGaps() : LearningGame("fillthegaps") { drops.stepSound = "pieceplaced"; }
 
 bool FillTheGaps::isPlayable(const XmlNode& puzzle, bool report) const {
   auto list = puzzle.child("pieces");
@@ -20,7 +20,6 @@ bool FillTheGaps::isPlayable(const XmlNode& puzzle, bool report) const {
 void FillTheGaps::clearRound() {
   pieces.clear();
   gapHolder.clear();
-  placed = 0;
 }
 
 std::vector<pf::Point> FillTheGaps::gaps() const {
@@ -65,6 +64,9 @@ void FillTheGaps::buildRound(const XmlNode& puzzle) {
     pieces.push_back(std::move(p));
   }
   gapHolder.assign(pieces.size(), std::nullopt);
+  // Check mode puts a piece into any free gap near enough; immediate mode judges its own gap.
+  drops.radius = pMustCheck ? kCheckRadius : games::DropContract::kRadius;
+  drops.toPlace = static_cast<int>(pieces.size());
 }
 
 void FillTheGaps::pickUp(std::size_t i) {
@@ -82,41 +84,31 @@ void FillTheGaps::goHome(std::size_t i) {
 void FillTheGaps::onDropImmediate(std::size_t i, pf::Point drop) {
   if (i >= pieces.size() || pieces[i].solved) return;
   Piece& p = pieces[i];
-  if (!games::withinRadius(drop, p.target, kDropRadius)) {
-    playSound("snap");
-    goHome(i);
-    wrongAnswer(false);
+  if (!drops.lands(drop, p.target)) {
+    drops.miss(p.group, p.home, p.scale);
     return;
   }
   p.solved = true;
-  snapTo(p.group, p.target);
   roundGroup->toFront(p.group.get());
-  showStars(drop.x, drop.y);
-  if (++placed >= static_cast<int>(pieces.size())) {
-    roundWon();
-    return;
-  }
-  playSound("pieceplaced");
-  raise("gameOK");
+  drops.place(p.group, p.target, drop);
 }
 
 void FillTheGaps::onDropChecked(std::size_t i, pf::Point drop) {
   if (i >= pieces.size()) return;
   Piece& p = pieces[i];
   // The nearest gap decides: when it is taken the piece goes home, whatever lies further.
-  auto gap = games::nearestTarget(gaps(), drop, kCheckRadius, [this](std::size_t g) { return !gapHolder[g]; });
+  auto gap = drops.nearestFree(gaps(), drop, [this](std::size_t g) { return !gapHolder[g]; });
   if (!gap) {
-    goHome(i);
+    drops.miss(p.group, p.home, p.scale, games::DropContract::Miss::Slip);
     return;
   }
-  snapTo(p.group, pieces[*gap].target);
-  playSound("snap");
+  drops.putDown(p.group, pieces[*gap].target);
   gapHolder[*gap] = i;
   p.gap = *gap;
 }
 
 void FillTheGaps::checkResult() {
-  if (pGameFinished || !pMustCheck || pieces.empty()) return;
+  if (rounds.pGameFinished || !pMustCheck || pieces.empty()) return;
   bool right = true;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     Piece& p = pieces[i];

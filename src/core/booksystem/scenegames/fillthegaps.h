@@ -25,7 +25,6 @@ class FillTheGaps : public LearningGame {
   std::vector<Piece> pieces;
   // Check mode: the piece sitting in each gap (gap i is piece i's target).
   std::vector<std::optional<std::size_t>> gapHolder;
-  int placed = 0;
 
   void checkResult() override;
   // The gaps as points, in piece order.

@@ -96,7 +96,7 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
 }
 
 void FindTheDifferences::onTapDifference(std::size_t i) {
-  if (i >= pDifferences.size() || !tapFinds(pGameFinished, pShowingHint, pFound[i])) return;
+  if (i >= pDifferences.size() || !tapFinds(rounds.pGameFinished, pShowingHint, pFound[i])) return;
   pFound[i] = true;
   auto m = pDifferences[i];
   pf::engine().cancelTweens(m.get());
@@ -112,7 +112,7 @@ void FindTheDifferences::onTapDifference(std::size_t i) {
 }
 
 void FindTheDifferences::checkResult() {
-  if (pGameFinished || !pDisplayGroup) return;
+  if (rounds.pGameFinished || !pDisplayGroup) return;
   bool all = true;
   for (bool f : pFound) all = all && f;
   if (all) {
@@ -125,7 +125,7 @@ void FindTheDifferences::checkResult() {
 }
 
 void FindTheDifferences::showHint() {
-  if (pShowingHint || pGameFinished || pDifferences.empty()) return;
+  if (pShowingHint || rounds.pGameFinished || pDifferences.empty()) return;
   pShowingHint = true;
   if (pNormal) pNormal->isVisible = false;
   if (pSelected) pSelected->isVisible = true;

@@ -1,66 +1,18 @@
 #include "core/booksystem/scenegames/learninggame.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/booknumber.h"
-#include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
-#include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
-#include "platform/particleloader.h"
-#include "platform/random.h"
 #include "platform/scenemanager.h"
-#include "util/tablehelper.h"
 
 namespace nolu {
-
-namespace games {
-
-bool withinRadius(pf::Point drop, pf::Point target, double radius) {
-  return std::hypot(drop.x - target.x, drop.y - target.y) < radius;
-}
-
-std::optional<std::size_t> nearestTarget(const std::vector<pf::Point>& targets, pf::Point drop, double radius,
-                                         const std::function<bool(std::size_t)>& accepts) {
-  std::optional<std::size_t> best;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const double d = std::hypot(drop.x - targets[i].x, drop.y - targets[i].y);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  // The nearest decides: a nearer target that is taken is not passed over for a farther one.
-  if (!best || !(bestDistance < radius)) return std::nullopt;
-  if (accepts && !accepts(*best)) return std::nullopt;
-  return best;
-}
-
-}  // namespace games
 
 namespace {
 
 constexpr const char* kLevelPopup = "scenes.choosegamelevel";
-
-// A prompt loaded for one play: released when it ends, or at once when it cannot play. Nothing
-// of the game is captured, so a game gone meanwhile does not matter.
-void speakOnce(const std::string& file) {
-  pf::AudioSystem* audio = pf::engine().audio();
-  if (!audio) return;
-  const pf::SoundId id = audio->load(file, pf::BaseDir::Resource);
-  if (!id) return;
-  pf::PlayOptions o;
-  o.onComplete = [id](int, bool) {
-    if (pf::hasEngine() && pf::engine().audio()) pf::engine().audio()->release(id);
-  };
-  if (!audio->play(id, o)) audio->release(id);
-}
 
 }  // namespace
 
@@ -69,6 +21,13 @@ LearningGame::LearningGame(std::string module) : module_(std::move(module)), ali
   pDisplayGroup = pf::newGroup();
   pGameGroup = pf::newGroup();
   roundGroup = pf::newGroup();
+  drops.hooks.snap = [this](const pf::ObjectPtr& piece, pf::Point at) { snapTo(piece, at); };
+  drops.hooks.home = [this](const pf::ObjectPtr& piece, pf::Point home, double scale) { sendHome(piece, home, scale); };
+  drops.hooks.play = [this](const std::string& sound) { playSound(sound); };
+  drops.hooks.raise = [this](const std::string& name) { return raise(name); };
+  drops.hooks.wrong = [this](bool spoken) { return wrongAnswer(spoken); };
+  drops.hooks.stars = [this](pf::Point at) { showStars(at.x, at.y); };
+  drops.hooks.won = [this] { roundWon(); };
 }
 
 LearningGame::~LearningGame() { destroy(); }
@@ -121,9 +80,7 @@ pf::GroupPtr LearningGame::build(const std::string& id, const XmlNodePtr& xml, c
           pSoundHandlers[name] = sid;
       }
     }
-    // Fewer than one round would never end the game.
-    if (xml->hasAttr("iterations"))
-      pIterations = wholeIn(numberAttr(*xml, "iterations", kDefaultIterations), 1, 1000000);
+    rounds.readIterations(*xml);
   }
   buildFixedParts();
   pGameGroup->insert(roundGroup);
@@ -189,49 +146,24 @@ SceneItem* LearningGame::addItem(const std::string& kind, const std::string& id,
 }
 
 std::vector<XmlNodePtr> LearningGame::choosePuzzles(int level) const {
-  std::vector<XmlNodePtr> all;
-  if (pItemXML)
-    if (auto puzzles = pItemXML->child("puzzles")) all = puzzles->childList("puzzle");
-  if (!hasLevels()) {
-    std::vector<XmlNodePtr> playable;
-    for (const auto& p : all)
-      if (isPlayable(*p, false)) playable.push_back(p);
-    if (honoursRandom() && pItemXML && numberAttr(*pItemXML, "random", 0) == 1)
-      playable = TableHelper::unsortTable(playable);
-    return playable;
-  }
-  if (all.size() == 1) {
-    if (isPlayable(*all.front(), false)) return all;
-    return {};
-  }
-  std::vector<XmlNodePtr> chosen;
-  for (const auto& p : all) {
-    const double l = numberAttr(*p, "level", std::numeric_limits<double>::quiet_NaN());
-    if (l == level && isPlayable(*p, false)) chosen.push_back(p);
-  }
-  if (chosen.empty()) {
-    for (const auto& p : all) {
-      if (!isPlayable(*p, false)) continue;
+  games::PuzzleDeck::Choice c;
+  c.level = level;
+  c.everyLevel = !hasLevels();
+  c.shuffle = honoursRandom() && pItemXML && numberAttr(*pItemXML, "random", 0) == 1;
+  c.playable = [this](const XmlNode& p) { return isPlayable(p, false); };
+  c.fallBack = [this, level](const XmlNodePtr& instead) {
+    if (instead)
       diagnostic("no puzzle to play at level " + std::to_string(level) + ": playing the first one");
-      return {p};
-    }
-    if (!all.empty()) diagnostic("no puzzle can be played");
-    return {};
-  }
-  if (honoursRandom() && pItemXML && numberAttr(*pItemXML, "random", 0) == 1)
-    chosen = TableHelper::unsortTable(chosen);
-  return chosen;
-}
-
-void LearningGame::cancelRoundTimer() {
-  scope.cancelTimer(pTimer);
-  pTimer = 0;
+    else
+      diagnostic("no puzzle can be played");
+  };
+  return games::PuzzleDeck::chosen(pItemXML ? pItemXML->child("puzzles") : nullptr, c);
 }
 
 void LearningGame::startGame() {
   if (!pDisplayGroup) return;
   // A round that was won keeps waiting no longer: the new game starts from the level choice.
-  cancelRoundTimer();
+  rounds.cancelEnd();
   if (!hasLevels()) {
     startGame2(1);
     return;
@@ -253,7 +185,7 @@ void LearningGame::startGame() {
 
 void LearningGame::startGame2(std::optional<int> level) {
   if (!pDisplayGroup) return;
-  cancelRoundTimer();
+  rounds.cancelEnd();
   pLevel = level.value_or(1);
   std::string sceneName, book;
   if (gBookManager) {
@@ -262,30 +194,29 @@ void LearningGame::startGame2(std::optional<int> level) {
   }
   if (!raise("startgame", {{"level", *pLevel}, {"sceneName", sceneName}, {"module", pGameModule}, {"book", book}}))
     return;
-  pXMLPuzzles = choosePuzzles(*pLevel);
+  puzzles.take(choosePuzzles(*pLevel));
   // Progress of a game without levels is kept at level 1 by the progress manager itself.
   if (!hasLevels()) pLevel.reset();
-  puzzleCursor = 0;
-  pIteration = 0;
+  rounds.restart();
   nextIteration();
 }
 
 void LearningGame::nextIteration() {
   if (!pDisplayGroup) return;
-  cancelRoundTimer();
-  if (pXMLPuzzles.empty()) {
+  rounds.cancelEnd();
+  if (puzzles.empty()) {
     diagnostic("nothing to play");
     return;
   }
-  ++pIteration;
-  puzzleCursor = puzzleCursor % pXMLPuzzles.size() + 1;
+  rounds.next();
+  const XmlNodePtr puzzle = puzzles.advance();
   clearRound();
   for (auto& item : roundItems_) item->destroy();
   roundItems_.clear();
   roundGroup->removeAllChildren();
-  starPoints.clear();
-  pGameFinished = false;
-  buildRound(*pXMLPuzzles[puzzleCursor - 1]);
+  stars.clear();
+  drops.reset();
+  buildRound(*puzzle);
   if (pCheckButton && pCheckButton->pDisplayGroup) pGameGroup->toFront(pCheckButton->pDisplayGroup.get());
 }
 
@@ -294,8 +225,8 @@ bool LearningGame::raise(const std::string& name, pf::Record fields) {
   pf::Event e;
   e.name = name;
   if (name != "startgame") {
-    fields.emplace("iteration", pIteration);
-    fields.emplace("maxiterations", pIterations);
+    fields.emplace("iteration", rounds.pIteration);
+    fields.emplace("maxiterations", rounds.pIterations);
   }
   e.fields = std::move(fields);
   dispatchGameEvent(*this, e);
@@ -303,35 +234,17 @@ bool LearningGame::raise(const std::string& name, pf::Record fields) {
 }
 
 void LearningGame::roundWon() {
-  if (pGameFinished || !pDisplayGroup) return;
-  pGameFinished = true;
+  if (!pDisplayGroup || !rounds.win()) return;
   playSound("completed");
-  const bool last = pIteration >= pIterations;
-  if (!last || announcesLastRound()) {
+  if (!rounds.isLast() || announcesLastRound()) {
     if (!raise("gameIterationOK")) return;
     // A listener may have started a new game meanwhile: that one's rounds go on alone.
-    if (!pGameFinished) return;
+    if (!rounds.pGameFinished) return;
   }
-  if (!last) {
-    pTimer = scope.performWithDelay(endDelayMs(), [this] {
-      pTimer = 0;
-      nextIteration();
-    });
-  } else {
-    pTimer = scope.performWithDelay(endDelayMs(), [this] {
-      pTimer = 0;
-      raise("gameCompleted");
-    });
-  }
+  rounds.end([this] { nextIteration(); }, [this] { raise("gameCompleted"); });
 }
 
-void LearningGame::wrongAnswer(bool spoken) {
-  if (!raise("gameKO")) return;
-  if (!spoken) return;
-  if (gSoundManager) gSoundManager->stopVoiceOff();
-  const std::string language = gConfig ? gConfig->getLanguage() : std::string("en");
-  speakOnce("resource/sound/speech/" + language + "/gamerepeat" + std::to_string(pf::random().integer(1, 2)) + ".mp3");
-}
+bool LearningGame::wrongAnswer(bool spoken) { return wrongAnswers.answer(spoken); }
 
 void LearningGame::playSound(const std::string& name) {
   auto it = pSoundHandlers.find(name);
@@ -340,12 +253,8 @@ void LearningGame::playSound(const std::string& name) {
 }
 
 void LearningGame::showStars(double x, double y) {
-  starPoints.push_back({x, y});
   // In the round's group: a burst plays out by itself, and a new round takes what is left.
-  if (auto stars = pf::loadEmitter(roundGroup.get(), kStarsFile)) {
-    stars->x = x;
-    stars->y = y;
-  }
+  stars.show(roundGroup.get(), {x, y});
 }
 
 void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
@@ -359,7 +268,7 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
     pf::Group* parent = p->parent();
     const pf::Point finger = parent->contentToLocal(e.x, e.y);
     if (e.phase == pf::phase::began) {
-      if (pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
+      if (rounds.pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
       eng.setFocus(p, e.id);
       *offset = {finger.x - p->x, finger.y - p->y};
       if (spec.onBegin) spec.onBegin();
@@ -383,7 +292,7 @@ void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
     }
     if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
       eng.setFocus(nullptr, e.id);
-      if (pGameFinished) return true;
+      if (rounds.pGameFinished) return true;
       if (spec.onDrop) spec.onDrop({p->x, p->y});
     }
     return true;
@@ -409,23 +318,17 @@ void LearningGame::sendHome(const pf::ObjectPtr& piece, pf::Point home, double s
 
 void LearningGame::answerDropped(const pf::ObjectPtr& piece, bool right, pf::Point drop, pf::Point answer,
                                  pf::Point home, double homeScale) {
-  if (right && games::withinRadius(drop, answer, kDropRadius)) {
-    snapTo(piece, answer);
-    showStars(drop.x, drop.y);
-    roundWon();
+  if (right && drops.lands(drop, answer)) {
+    drops.place(piece, answer, drop);
     return;
   }
-  playSound("snap");
-  // A listener may end the game: the piece is held here, not in the round's state.
-  auto held = piece;
-  if (!raise("gameKO")) return;
-  sendHome(held, home, homeScale);
+  drops.miss(piece, home, homeScale);
 }
 
 void LearningGame::destroy() {
   alive_.reset();
   scope.clear();
-  pTimer = 0;
+  rounds.pTimer = 0;
   for (auto& item : roundItems_) item->destroy();
   roundItems_.clear();
   for (auto& item : fixedItems_) item->destroy();

@@ -1,8 +1,9 @@
 #pragma once
-// The base every learning game of a book scene stands on: the level choice, puzzles by level,
-// rounds and their end, wrong answers with the spoken retry, success stars, the drag-and-snap
-// idiom, check mode and the teardown. A game adds its sounds, its fixed parts, its reading of a
-// puzzle and the building of a round; everything else runs here, once for all games.
+// The base every learning game of a book scene stands on: the level choice, check mode, the
+// drag idiom, the sounds, the round's items and the teardown, with the frame's parts
+// (core/booksystem/gameparts.h) for rounds, puzzles by level, stars, wrong answers and drops. A
+// game adds its sounds, its fixed parts, its reading of a puzzle and the building of a round;
+// everything else runs here, once for all games.
 //
 // Everything timed goes through the item's scope, so a restart, the scene being left or
 // `destroy` during a round's end delay leave nothing behind that could still call the game.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/gameparts.h"
 #include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/audio.h"
 #include "platform/geometry.h"
@@ -24,13 +26,6 @@ class ButtonItem;
 
 namespace games {
 
-// A drop hits a point when it lies strictly closer than the radius.
-bool withinRadius(pf::Point drop, pf::Point target, double radius);
-// The target nearest the drop point among those `accepts` lets through (all when null), when it
-// lies within the radius. Of equally near targets the first in list order wins.
-std::optional<std::size_t> nearestTarget(const std::vector<pf::Point>& targets, pf::Point drop, double radius,
-                                         const std::function<bool(std::size_t)>& accepts = nullptr);
-
 // An element's text, empty when it has none.
 inline std::string textOf(const XmlNode& element) {
   const std::string_view* v = element.value();
@@ -41,17 +36,14 @@ inline std::string textOf(const XmlNode& element) {
 
 class LearningGame : public GameItem {
  public:
-  static constexpr double kEndDelayMs = 2500;
+  static constexpr double kEndDelayMs = games::Rounds::kEndDelayMs;
   static constexpr double kLiftMs = 100, kSnapMs = 100, kHomeMs = 400;
   static constexpr double kLiftAlpha = 0.7;
-  static constexpr double kDropRadius = 100;
-  static constexpr int kDefaultIterations = 5;
   // The working area most games lay their pieces out in: its top-left corner is the game
   // group's origin.
   static constexpr double kAreaWidth = 1123, kAreaHeight = 668;
   // The whole design stage, for games laid out over all of it.
   static constexpr double kStageWidth = 1332, kStageHeight = 960;
-  static constexpr const char* kStarsFile = "resource/particles/stars.json";
 
   explicit LearningGame(std::string module);
   ~LearningGame() override;
@@ -80,18 +72,20 @@ class LearningGame : public GameItem {
   std::string layerResourcePath;          // the layer's: sounds and the check button
   pf::BaseDir pBasePath = pf::BaseDir::Resource;
   std::map<std::string, pf::SoundId> pSoundHandlers;
-  bool pGameFinished = false;  // a round won and waiting: touches and the check button do nothing
   pf::GroupPtr pGameGroup;     // everything the game draws
   pf::GroupPtr roundGroup;    // what the current round drew; emptied by the next round
-  int pIterations = kDefaultIterations;
-  int pIteration = 0;
-  std::vector<XmlNodePtr> pXMLPuzzles;
-  std::size_t puzzleCursor = 0;  // 1-based position of the current puzzle; 0 before the first
-  pf::TimerId pTimer = 0;         // the round's end: the next round or "gameCompleted"
   bool pMustCheck = false;
   std::unique_ptr<ButtonItem> pCheckButton;
-  // Where success stars were asked for this round, in game-group coordinates.
-  std::vector<pf::Point> starPoints;
+
+  // The frame's parts. While rounds.pGameFinished (a round won and waiting) touches and the
+  // check button do nothing.
+  games::Rounds rounds{scope};
+  games::PuzzleDeck puzzles;  // the level's puzzles; the round's is puzzles.pCurrentPuzzle
+  games::Stars stars;         // points in game-group coordinates, emptied by the next round
+  games::WrongAnswers wrongAnswers{[this](const std::string& name) { return raise(name); }};
+  // Wired to the frame's snap, home, sounds, events, stars and round end; drops.toPlace is 1
+  // at every round's start, for the game to set.
+  games::DropContract drops;
 
  protected:
   // ---- what a game adds ----
@@ -106,8 +100,6 @@ class LearningGame : public GameItem {
   static constexpr Area stageArea() { return {kStageWidth / 2, kStageHeight / 2, kStageWidth, kStageHeight}; }
   // A game without levels starts at once and plays every puzzle, whatever its `level`.
   virtual bool hasLevels() const { return true; }
-  // How long a won round waits before the next round or the game's end.
-  virtual double endDelayMs() const { return kEndDelayMs; }
   // Whether the working area is laid at all; without it the game's box is that of its content.
   virtual bool hasArea() const { return true; }
   // Whether the last round is announced with "gameIterationOK" too, before "gameCompleted".
@@ -127,8 +119,9 @@ class LearningGame : public GameItem {
   // ---- what the frame offers ----
   // The round is won: "completed", then the next round or the game's end after the delay.
   void roundWon();
-  // "gameKO"; with `spoken` the voice-off stops and "gamerepeat1|2" is spoken.
-  void wrongAnswer(bool spoken);
+  // "gameKO"; with `spoken` the voice-off stops and "gamerepeat1|2" is spoken. Whether the game
+  // outlived the event's listeners.
+  bool wrongAnswer(bool spoken);
   void playSound(const std::string& name);
   // A stars burst at a success point of the game group.
   void showStars(double x, double y);
@@ -164,15 +157,14 @@ class LearningGame : public GameItem {
   void makeDraggable(const pf::ObjectPtr& piece, DragSpec spec);
   void snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done = nullptr);
   void sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale);
-  // An answer piece let go at `drop`: the right one within reach of the answer snaps onto it,
-  // with stars at the drop, and wins the round; any other plays "snap", raises "gameKO" and
-  // goes home at the given scale.
+  // An answer piece let go at `drop` (the drop contract of a round won by one piece): the right
+  // one within reach of the answer snaps onto it, with stars at the drop, and wins the round;
+  // any other plays "snap", raises "gameKO" and goes home at the given scale.
   void answerDropped(const pf::ObjectPtr& piece, bool right, pf::Point drop, pf::Point answer, pf::Point home,
                      double homeScale);
 
  private:
   void buildCheckButton(const XmlNodePtr& element);
-  void cancelRoundTimer();
   std::string module_;
   std::vector<std::unique_ptr<SceneItem>> fixedItems_, roundItems_;
   // Expires with the game: late callbacks (the level popup's) check it first.

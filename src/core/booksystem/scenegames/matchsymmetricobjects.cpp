@@ -24,7 +24,12 @@ bool evenChance() { return pf::random().integer(1, 100) > 50; }
 
 }  // namespace
 
-MatchSymmetricObjects::MatchSymmetricObjects() : LearningGame("matchsymmetricobjects") {}
+MatchSymmetricObjects::MatchSymmetricObjects() : LearningGame("matchsymmetricobjects") {
+  // Objects move keeping their scale: a mirrored one stays mirrored in its cell and at home.
+  drops.hooks.snap = [this](const pf::ObjectPtr& piece, pf::Point at) { glide(piece, at, kSnapMs); };
+  drops.hooks.home = [this](const pf::ObjectPtr& piece, pf::Point home, double) { glide(piece, home, kHomeMs); };
+  drops.radius = kCellRadius;
+}
 
 std::optional<MatchSymmetricObjects::Shape> MatchSymmetricObjects::readPuzzle(const XmlNode& puzzle,
                                                                               std::size_t leftPositions,
@@ -190,13 +195,17 @@ void MatchSymmetricObjects::emptyCell(std::size_t j) {
   cells[j].object.reset();
 }
 
+void MatchSymmetricObjects::glide(const pf::ObjectPtr& piece, pf::Point to, double ms) {
+  pf::TweenSpec t;
+  t.set(pf::prop::x, to.x).set(pf::prop::y, to.y).set(pf::prop::alpha, 1);
+  t.time = ms;
+  t.easing = "outQuad";
+  scope.transitionTo(piece, std::move(t));
+}
+
 void MatchSymmetricObjects::goHome(std::size_t i) {
   Object& o = objects[i];
-  pf::TweenSpec t;
-  t.set(pf::prop::x, o.home.x).set(pf::prop::y, o.home.y).set(pf::prop::alpha, 1);
-  t.time = kHomeMs;
-  t.easing = "outQuad";
-  scope.transitionTo(o.image, std::move(t));
+  glide(o.image, o.home, kHomeMs);
 }
 
 void MatchSymmetricObjects::onDrop(std::size_t i, pf::Point drop) {
@@ -204,26 +213,20 @@ void MatchSymmetricObjects::onDrop(std::size_t i, pf::Point drop) {
   Object& o = objects[i];
   std::vector<pf::Point> centres;
   for (const auto& c : cells) centres.push_back(c.centre);
-  auto cell = games::nearestTarget(centres, drop, kCellRadius, [this, &o](std::size_t j) {
+  auto cell = drops.nearestFree(centres, drop, [this, &o](std::size_t j) {
     return !cells[j].object && cells[j].side == o.side;
   });
   if (!cell) {
-    goHome(i);
+    drops.miss(o.image, o.home, 1, games::DropContract::Miss::Slip);
     return;
   }
-  // The scale stays as it is: a mirrored object lands mirrored.
-  pf::TweenSpec t;
-  t.set(pf::prop::x, cells[*cell].centre.x).set(pf::prop::y, cells[*cell].centre.y).set(pf::prop::alpha, 1);
-  t.time = kSnapMs;
-  t.easing = "outQuad";
-  scope.transitionTo(o.image, std::move(t));
-  playSound("snap");
+  drops.putDown(o.image, cells[*cell].centre);
   cells[*cell].object = i;
   o.cell = *cell;
 }
 
 void MatchSymmetricObjects::checkResult() {
-  if (pGameFinished || cells.empty()) return;
+  if (rounds.pGameFinished || cells.empty()) return;
   bool right = true;
   auto sendBack = [this](std::size_t j) {
     const std::size_t o = *cells[j].object;

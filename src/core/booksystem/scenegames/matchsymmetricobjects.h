@@ -74,6 +74,7 @@ class MatchSymmetricObjects : public LearningGame {
 
  private:
   void onDrop(std::size_t object, pf::Point drop);
+  void glide(const pf::ObjectPtr& piece, pf::Point to, double ms);
   void goHome(std::size_t object);
   void emptyCell(std::size_t cell);
   std::vector<pf::Point> left_, right_;

@@ -70,7 +70,7 @@ pf::Point MazeGame::toGameGroup(pf::Point p) const {
 }
 
 bool MazeGame::setUpRound(const XmlNode& puzzle) {
-  if (pIteration == 1) {
+  if (rounds.pIteration == 1) {
     // A new game: the pairs in a new order (never the document's when there are two or more).
     pXMLObjCharacterPairs = TableHelper::unsortTable(pXMLObjCharacterPairs);
     pairCursor = 0;

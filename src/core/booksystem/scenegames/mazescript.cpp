@@ -66,7 +66,7 @@ void registerMazeScriptCommands() {
     double lastX = 0, lastY = 0;
     const double p = game->pitch();
     for (double t = 0; t < seconds * 1000; t += kFrameMs) {
-      if (game->pGameFinished) {
+      if (game->rounds.pGameFinished) {
         tilt(0, 0, lastX, lastY);
         return pf::ScriptStatus::Continue;
       }

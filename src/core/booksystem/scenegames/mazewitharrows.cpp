@@ -84,7 +84,7 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
   auto& eng = pf::engine();
   if (e.phase == pf::phase::began) {
     // A press during a move or after the win does nothing, not even shrink the button.
-    if (pAnimating || pGameFinished) return true;
+    if (pAnimating || rounds.pGameFinished) return true;
     eng.setFocus(button, e.id);
     button->xScale = button->yScale = kPressedScale;
     pressed_[e.id] = button;
@@ -97,7 +97,7 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
   pressed_.erase(it);
   if (eng.focus(e.id) == button.get()) eng.setFocus(nullptr, e.id);
   button->xScale = button->yScale = 1;
-  if (pAnimating || pGameFinished || !pCharacter) return true;
+  if (pAnimating || rounds.pGameFinished || !pCharacter) return true;
   if (!canMove(d)) {
     if (gSoundManager) gSoundManager->stopVoiceOff();
     playSound("snap");
@@ -121,7 +121,7 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
 }
 
 void MazeWithArrows::checkSquare() {
-  if (pGameFinished) return;
+  if (rounds.pGameFinished) return;
   if (pColumn > pMaze.columns()) {
     const pf::Point at = toGameGroup({pObject->x, pObject->y});
     showStars(at.x, at.y);

@@ -51,7 +51,7 @@ void MazeWithGravity::clearRound() {
 }
 
 void MazeWithGravity::buildRound(const XmlNode& puzzle) {
-  if (pIteration == 1 && pAccelerometerInstructions) pAccelerometerInstructions->startAnimation();
+  if (rounds.pIteration == 1 && pAccelerometerInstructions) pAccelerometerInstructions->startAnimation();
   if (!setUpRound(puzzle)) return;
   world = std::make_unique<mazephysics::MazeWorld>();
   world->pause();
@@ -107,7 +107,7 @@ gridpath::CellPos MazeWithGravity::ballSquare() const {
 }
 
 void MazeWithGravity::onEndGame() {
-  if (pGameFinished || !world) return;
+  if (rounds.pGameFinished || !world) return;
   // The ball stops where it is and nothing more can win this round.
   // The ball stops where it is and nothing more can win this round.
   world->pause();

@@ -22,7 +22,11 @@ OneByOneSquarePuzzle::Pose poseOf(const XmlNodePtr& el) {
 
 }  // namespace
 
-OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {}
+OneByOneSquarePuzzle::OneByOneSquarePuzzle() : LearningGame("onebyonesquarepuzzle") {
+  rounds.endDelayMs = kEndDelay;
+  drops.stepSound = "gameok";
+  drops.hooks.won = [this] { playFinalAnimation(); };
+}
 
 void OneByOneSquarePuzzle::buildFixedParts() {
   if (!pItemXML) return;
@@ -63,6 +67,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   pReference->name = "reference";
   pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
   createPuzzle(puzzle);
+  drops.toPlace = static_cast<int>(pPuzzlePieces.size());
   giveNextPiece();
 }
 
@@ -145,7 +150,7 @@ bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
   if (i >= pPuzzlePieces.size()) return true;
   Piece& p = pPuzzlePieces[i];
   // Only the piece on offer moves: the others wait in their pile.
-  if (pGameFinished || p.solved || !p.handedOut) return true;
+  if (rounds.pGameFinished || p.solved || !p.handedOut) return true;
   auto& eng = pf::engine();
   const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
   auto* handle = p.handle.get();
@@ -168,35 +173,34 @@ bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
   }
   if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
   eng.setFocus(nullptr, e.id);
-  if (games::withinRadius({p.group->x, p.group->y}, p.solution, kDropRadius)) {
-    p.solved = true;
-    pf::engine().cancelTweens(p.group.get());
-    pf::TweenSpec snap;
-    snap.set(pf::prop::x, p.solution.x).set(pf::prop::y, p.solution.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
-    snap.time = kSnapMs;
-    snap.easing = "outQuad";
-    scope.transitionTo(p.group, std::move(snap));
-    showStars(p.solution.x, p.solution.y);
-    if (pPieceCursor > pPuzzlePieces.size()) {
-      playFinalAnimation();
-      return true;
-    }
-    if (!raise("gameOK")) return true;
-    playSound("gameok");
-    giveNextPiece();
-    return true;
-  }
-  playSound("snap");
-  const Pose back = p.waiting;
-  auto group = p.group;
-  wrongAnswer(true);
-  if (!pDisplayGroup) return true;
-  pf::TweenSpec home;
-  home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-  home.time = kHomeMs;
-  home.easing = "outQuad";
-  scope.transitionTo(group, std::move(home));
+  onDrop(i);
   return true;
+}
+
+void OneByOneSquarePuzzle::onDrop(std::size_t i) {
+  Piece& p = pPuzzlePieces[i];
+  if (!drops.lands({p.group->x, p.group->y}, p.solution)) {
+    // Back to its pile, tilted as it lay there.
+    drops.miss([this, group = p.group, back = p.waiting] {
+      pf::TweenSpec home;
+      home.set(pf::prop::x, back.x).set(pf::prop::y, back.y).set(pf::prop::rotation, back.rotation).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
+      home.time = kHomeMs;
+      home.easing = "outQuad";
+      scope.transitionTo(group, std::move(home));
+    }, games::DropContract::Miss::WrongSpoken);
+    return;
+  }
+  p.solved = true;
+  const auto snap = [this, group = p.group, at = p.solution] {
+    pf::engine().cancelTweens(group.get());
+    pf::TweenSpec t;
+    t.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(group, std::move(t));
+  };
+  // The last piece ends the round through the final animation (the drop contract's won).
+  if (drops.place(snap, p.solution) == games::DropContract::Result::Step) giveNextPiece();
 }
 
 void OneByOneSquarePuzzle::playFinalAnimation() {

@@ -47,7 +47,6 @@ class OneByOneSquarePuzzle : public LearningGame {
  protected:
   std::vector<std::string> soundNames() const override { return {"completed", "gameok", "snap"}; }
   bool honoursRandom() const override { return true; }
-  double endDelayMs() const override { return kEndDelay; }
   void buildFixedParts() override;
   bool isPlayable(const XmlNode& puzzle, bool report) const override;
   void buildRound(const XmlNode& puzzle) override;
@@ -56,6 +55,7 @@ class OneByOneSquarePuzzle : public LearningGame {
  private:
   void createPuzzle(const XmlNode& puzzle);
   bool onPieceTouch(std::size_t i, pf::Event& e);
+  void onDrop(std::size_t i);
   void playFinalAnimation();
   bool ready_ = false;
 };

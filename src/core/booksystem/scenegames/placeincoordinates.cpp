@@ -244,15 +244,14 @@ void PlaceInCoordinates::onDrop(std::size_t i, pf::Point drop) {
     pBoxes[*box].empty = false;
     p.placedInto = *box;
     p.labels->isVisible = false;
-    snapTo(p.group, pBoxes[*box].centre);
-    playSound("snap");
+    drops.putDown(p.group, pBoxes[*box].centre);
     return;
   }
-  sendHome(p.group, p.home, 1);
+  drops.miss(p.group, p.home, 1, games::DropContract::Miss::Slip);
 }
 
 void PlaceInCoordinates::checkResult() {
-  if (pGameFinished || !pDisplayGroup) return;
+  if (rounds.pGameFinished || !pDisplayGroup) return;
   std::vector<std::optional<std::size_t>> placed;
   std::vector<std::size_t> solutions;
   for (const auto& p : pObjects) {

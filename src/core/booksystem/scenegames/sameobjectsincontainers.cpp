@@ -163,7 +163,7 @@ std::optional<std::size_t> SameObjectsInContainers::findEmptyPos() const {
 }
 
 void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
-  if (pGameFinished || e.phase != pf::phase::began || kind >= kinds_.size() || !pCreators[kind]) return;
+  if (rounds.pGameFinished || e.phase != pf::phase::began || kind >= kinds_.size() || !pCreators[kind]) return;
   auto* item = addItem("image", "creator", kinds_[kind], roundGroup.get());
   if (!item) return;
   auto copy = std::make_shared<Copy>();
@@ -198,7 +198,7 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
 }
 
 bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::Event& e) {
-  if (pGameFinished) return true;
+  if (rounds.pGameFinished) return true;
   auto& eng = pf::engine();
   if (e.phase == pf::phase::began) {
     eng.setFocus(c->object, e.id);
@@ -272,7 +272,7 @@ void SameObjectsInContainers::destroyItem(const std::shared_ptr<Copy>& c) {
 }
 
 void SameObjectsInContainers::checkResult() {
-  if (pGameFinished || !pDisplayGroup) return;
+  if (rounds.pGameFinished || !pDisplayGroup) return;
   if (matches(pCurrentSolution, pSolution)) {
     roundWon();
     return;

@@ -11,7 +11,7 @@
 
 namespace nolu {
 
-Series::Series() : LearningGame("series") {}
+Series::Series() : LearningGame("series") { drops.radius = kSnapRadius; }
 
 void Series::buildFixedParts() {
   if (!pItemXML) return;
@@ -100,10 +100,12 @@ void Series::buildRound(const XmlNode& puzzle) {
       pSolutionItems.push_back(o);
   }
   pIndex = static_cast<std::size_t>(shown) + 1;
+  // The slots left empty: filling the last wins the round.
+  drops.toPlace = static_cast<int>(pSolution.size()) - shown;
 }
 
 bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind, pf::Point home) {
-  if (pGameFinished || e.phase != pf::phase::began) return true;
+  if (rounds.pGameFinished || e.phase != pf::phase::began) return true;
   auto pieces = roundGroup->numChildren() >= 3 ? std::dynamic_pointer_cast<pf::Group>(roundGroup->childAt(2)) : nullptr;
   if (!pieces) return true;
   auto obj = picture(item, "creator", pieces.get(), home);
@@ -129,7 +131,7 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
 }
 
 bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy) {
-  if (pGameFinished || copy->pPlaced || copy->flying) return true;
+  if (rounds.pGameFinished || copy->pPlaced || copy->flying) return true;
   auto& eng = pf::engine();
   pf::Group* parent = copy->object->parent();
   if (!parent) return true;
@@ -158,39 +160,35 @@ bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy
 void Series::drop(const std::shared_ptr<Copy>& copy) {
   const pf::Point at{copy->object->x, copy->object->y};
   const bool hasSlot = pIndex >= 1 && pIndex <= pSolution.size() && pIndex <= pSeriesPositions.size();
-  const bool near = hasSlot && games::withinRadius(at, pSeriesPositions[pIndex - 1], kSnapRadius);
+  const bool near = hasSlot && drops.lands(at, pSeriesPositions[pIndex - 1]);
   if (near && copy->kind == pSolution[pIndex - 1]) {
     playSound("gameok");
     pSolutionItems.push_back(copy->object);
-    showStars(at.x, at.y);
     copy->pPlaced = true;
     if (auto* parent = copy->object->parent()) parent->toFront(copy->object.get());
-    pf::TweenSpec snap;
     const pf::Point slot = pSeriesPositions[pIndex - 1];
-    snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
-    snap.time = kSnapMs;
-    scope.transitionTo(copy->object, std::move(snap));
-    const bool last = pIndex == pSolution.size();
     ++pIndex;
-    if (last)
-      roundWon();
-    else
-      raise("gameOK");
+    drops.place([this, object = copy->object, slot] {
+      pf::TweenSpec snap;
+      snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+      snap.time = kSnapMs;
+      scope.transitionTo(object, std::move(snap));
+    }, at);
     return;
   }
-  if (near) {
-    playSound("snap");
-    if (!raise("gameKO")) return;
-  }
-  // Home, and gone once there; on the way it takes no touch.
-  copy->flying = true;
-  pf::TweenSpec home;
-  home.set("x", copy->home.x).set("y", copy->home.y).set("xScale", 1).set("yScale", 1);
-  home.time = kFlyHomeMs;
-  home.onComplete = [this, weak = std::weak_ptr<Copy>(copy)] {
-    if (auto c = weak.lock()) destroyItem(c);
-  };
-  scope.transitionTo(copy->object, std::move(home));
+  // Home, and gone once there; on the way it takes no touch. A copy dropped far from the slot is a slip.
+  drops.miss([this, weak = std::weak_ptr<Copy>(copy)] {
+    auto c = weak.lock();
+    if (!c) return;
+    c->flying = true;
+    pf::TweenSpec home;
+    home.set("x", c->home.x).set("y", c->home.y).set("xScale", 1).set("yScale", 1);
+    home.time = kFlyHomeMs;
+    home.onComplete = [this, weak] {
+      if (auto done = weak.lock()) destroyItem(done);
+    };
+    scope.transitionTo(c->object, std::move(home));
+  }, near ? games::DropContract::Miss::Wrong : games::DropContract::Miss::Slip);
 }
 
 void Series::destroyItem(const std::shared_ptr<Copy>& copy) {

@@ -141,7 +141,7 @@ void ShortestPath::paintPath(const gridpath::MazeGrid& g, const std::string& col
 }
 
 void ShortestPath::onTapObject(int index) {
-  if (pAnimating || pGameFinished || index < 1 || index > static_cast<int>(runners.size())) return;
+  if (pAnimating || rounds.pGameFinished || index < 1 || index > static_cast<int>(runners.size())) return;
   pAnimating = true;
   for (auto& r : runners) {
     r.pIsSolution = r.index == index;
@@ -154,7 +154,7 @@ void ShortestPath::onTapObject(int index) {
 }
 
 void ShortestPath::moveToNextCell(std::size_t i, std::size_t k) {
-  if (pGameFinished || i >= runners.size()) return;
+  if (rounds.pGameFinished || i >= runners.size()) return;
   Runner& r = runners[i];
   while (k < r.layout.waypoints.size()) {
     const pf::Point to = r.layout.waypoints[k];
@@ -181,7 +181,7 @@ void ShortestPath::cancelTransitions() {
 }
 
 void ShortestPath::arrived(std::size_t i) {
-  pGameFinished = true;
+  rounds.pGameFinished = true;
   cancelTransitions();
   Runner& r = runners[i];
   r.object->xScale = r.object->yScale = 0.01;
@@ -194,7 +194,7 @@ void ShortestPath::arrived(std::size_t i) {
   const auto& pic = *pMazeRepresentation;
   if (r.pIsSolution) {
     showStars(pic.x + pic.xScale * r.object->x, pic.y + pic.yScale * r.object->y);
-    pGameFinished = false;  // the frame's round end sets it
+    rounds.pGameFinished = false;  // the frame's round end sets it
     roundWon();
     return;
   }
@@ -202,11 +202,7 @@ void ShortestPath::arrived(std::size_t i) {
   wrongAnswer(true);
   if (!pDisplayGroup) return;
   // Not counted: the same round again, from the next puzzle, with new paths.
-  --pIteration;
-  pTimer = scope.performWithDelay(kEndDelayMs, [this] {
-    pTimer = 0;
-    nextIteration();
-  });
+  rounds.replay([this] { nextIteration(); });
 }
 
 }  // namespace nolu

@@ -11,7 +11,10 @@
 
 namespace nolu {
 
-Silouettes::Silouettes() : LearningGame("silouettes") {}
+Silouettes::Silouettes() : LearningGame("silouettes") {
+  rounds.endDelayMs = kEndDelay;
+  drops.stepSound = "gameok";
+}
 
 int Silouettes::objectCount(const XmlNode& puzzle, std::size_t positions) {
   const int asked = static_cast<int>(std::floor(numberAttr(puzzle, "numobjects", 3)));
@@ -120,6 +123,7 @@ void Silouettes::buildRound(const XmlNode& puzzle) {
     }
     objects.push_back(std::move(o));
   }
+  drops.toPlace = static_cast<int>(objects.size());
   showNextSilhouette();
 }
 
@@ -139,25 +143,13 @@ void Silouettes::showNextSilhouette() {
 void Silouettes::onDrop(std::size_t i, pf::Point drop) {
   if (i >= objects.size() || objects[i].solved) return;
   Object& o = objects[i];
-  const bool onSpot = games::withinRadius(drop, finalPoint, kDropRadius);
+  const bool onSpot = drops.lands(drop, finalPoint);
   if (!onSpot || static_cast<int>(i) + 1 != silhouetteCursor) {
-    playSound("snap");
-    pf::TweenSpec home;
-    home.set(pf::prop::x, o.home.x).set(pf::prop::y, o.home.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-    home.time = kHomeMs;
-    home.easing = "outQuad";
-    scope.transitionTo(o.image, std::move(home));
-    // Only a wrong object on the silhouette hears the prompt; a drop elsewhere is a slip.
-    wrongAnswer(onSpot);
+    // Only a wrong object on the silhouette hears the prompt.
+    drops.miss(o.image, o.home, 1, onSpot ? games::DropContract::Miss::WrongSpoken : games::DropContract::Miss::Wrong);
     return;
   }
   o.solved = true;
-  pf::TweenSpec snap;
-  snap.set(pf::prop::x, finalPoint.x).set(pf::prop::y, finalPoint.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
-  snap.time = kSnapMs;
-  snap.easing = "outQuad";
-  scope.transitionTo(o.image, std::move(snap));
-  showStars(finalPoint.x, finalPoint.y);
   std::weak_ptr<pf::DisplayObject> image = o.image, silhouette = o.silhouette;
   // By its id, not the object's place: a new round may have begun meanwhile.
   const pf::TweenId flight = o.flight;
@@ -174,13 +166,15 @@ void Silouettes::onDrop(std::size_t i, pf::Point drop) {
       scope.transitionTo(obj, std::move(away));
     }
   });
-  if (silhouetteCursor >= static_cast<int>(objects.size())) {
-    roundWon();
-    return;
-  }
-  if (!raise("gameOK")) return;
-  playSound("gameok");
-  showNextSilhouette();
+  // The object lands upright on the silhouette.
+  const auto snap = [this, piece = o.image, at = finalPoint] {
+    pf::TweenSpec t;
+    t.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1).set(pf::prop::rotation, 0);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(piece, std::move(t));
+  };
+  if (drops.place(snap, finalPoint) == games::DropContract::Result::Step) showNextSilhouette();
 }
 
 }  // namespace nolu

@@ -19,7 +19,7 @@ std::string cellName(int colour) { return "cellfor" + std::to_string(colour); }
 
 }  // namespace
 
-SimetryColorDots::SimetryColorDots() : LearningGame("simetrycolordots") {}
+SimetryColorDots::SimetryColorDots() : LearningGame("simetrycolordots") { drops.radius = kSnapRadius; }
 
 std::vector<int> SimetryColorDots::mirrorOf(const std::vector<int>& model, int rows, int columns) {
   std::vector<int> out(model.size(), 0);
@@ -110,7 +110,7 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
     pal->xScale = pal->yScale = scale;
     const int colour = static_cast<int>(i + 1);
     scope.addEventListener(pal, "touch", [this, colour](pf::Event& e) {
-      if (e.phase == pf::phase::began && !pGameFinished) makeCopy(colour, e);
+      if (e.phase == pf::phase::began && !rounds.pGameFinished) makeCopy(colour, e);
       return true;
     });
     pMenu.push_back(pal);
@@ -148,7 +148,7 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
   std::weak_ptr<Copy> weak = copy;
   scope.addEventListener(copy->picture, "touch", [this, weak, offset](pf::Event& ev) {
     auto c = weak.lock();
-    if (!c || !c->picture->parent() || pGameFinished) return true;
+    if (!c || !c->picture->parent() || rounds.pGameFinished) return true;
     const pf::Point f = roundGroup->contentToLocal(ev.x, ev.y);
     if (ev.phase == pf::phase::began) {
       *offset = {f.x - c->picture->x, f.y - c->picture->y};
@@ -188,8 +188,7 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   }
   const pf::Bounds b = copy->picture->contentBounds();
   const pf::Point at{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  const auto near = games::nearestTarget(cells, at, kSnapRadius,
-                                         [this](std::size_t i) { return !pWhiteDots[i].dot; });
+  const auto near = drops.nearestFree(cells, at, [this](std::size_t i) { return !pWhiteDots[i].dot; });
   if (!near) {
     sendBack(copy);
     return;
@@ -199,12 +198,14 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   cell.dot = copy->picture;
   cell.picture->name = "filledcell";
   copy->cell = static_cast<int>(*near);
-  pf::TweenSpec t;
-  t.set("x", target.x).set("y", target.y).set("alpha", 1);
-  t.time = kSnapMs;
-  t.easing = "outQuad";
-  scope.transitionTo(copy->picture, std::move(t));
-  playSound("snap");
+  // The dot keeps its scale in the cell.
+  drops.putDown([this, picture = copy->picture, target] {
+    pf::TweenSpec t;
+    t.set("x", target.x).set("y", target.y).set("alpha", 1);
+    t.time = kSnapMs;
+    t.easing = "outQuad";
+    scope.transitionTo(picture, std::move(t));
+  });
 }
 
 void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
@@ -224,7 +225,7 @@ void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
 }
 
 void SimetryColorDots::checkResult() {
-  if (pGameFinished || pWhiteDots.empty()) return;
+  if (rounds.pGameFinished || pWhiteDots.empty()) return;
   bool solved = true;
   for (auto& cell : pWhiteDots) {
     if (!cell.dot) {

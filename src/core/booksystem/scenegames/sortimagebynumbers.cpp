@@ -11,7 +11,6 @@
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
-#include "platform/particleloader.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
 
@@ -31,22 +30,16 @@ void SortImageByNumbers::shift(std::vector<int>& slots, int strip, int target) {
 }
 
 std::vector<XmlNodePtr> SortImageByNumbers::choosePuzzles(int level) const {
-  std::vector<XmlNodePtr> chosen;
-  if (!pItemXML) return chosen;
-  auto puzzles = pItemXML->child("puzzles");
-  const std::vector<XmlNodePtr> all = puzzles ? puzzles->childList("puzzle") : std::vector<XmlNodePtr>{};
+  if (!pItemXML) return {};
   // Always by level, a lone puzzle too.
-  for (const auto& p : all)
-    if (numberAttr(*p, "level", std::numeric_limits<double>::quiet_NaN()) == level) chosen.push_back(p);
-  if (chosen.empty()) {
-    if (!all.empty()) {
-      diagnostic("no puzzle at level " + std::to_string(level) + ": playing the first one");
-      chosen.push_back(all.front());
-    }
-    return chosen;
-  }
-  if (numberAttr(*pItemXML, "random", 0) == 1) chosen = TableHelper::unsortTable(chosen);
-  return chosen;
+  games::PuzzleDeck::Choice c;
+  c.level = level;
+  c.loneServesEveryLevel = false;
+  c.shuffle = numberAttr(*pItemXML, "random", 0) == 1;
+  c.fallBack = [this, level](const XmlNodePtr& instead) {
+    if (instead) diagnostic("no puzzle at level " + std::to_string(level) + ": playing the first one");
+  };
+  return games::PuzzleDeck::chosen(pItemXML->child("puzzles"), c);
 }
 
 void SortImageByNumbers::buildFixedParts() {
@@ -142,7 +135,7 @@ void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
       auto& eng = pf::engine();
       const pf::Point f = roundGroup->contentToLocal(e.x, e.y);
       if (e.phase == pf::phase::began) {
-        if (pGameFinished) return true;
+        if (rounds.pGameFinished) return true;
         eng.setFocus(g, e.id);
         *offset = f.x - g->x;
         roundGroup->toFront(g.get());
@@ -155,10 +148,10 @@ void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
       }
       if (eng.focus(e.id) != g.get()) return true;
       if (e.phase == pf::phase::moved) {
-        if (!pGameFinished) g->x = f.x - *offset;
+        if (!rounds.pGameFinished) g->x = f.x - *offset;
       } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
         eng.setFocus(nullptr, e.id);
-        if (!pGameFinished) onDrop(i);
+        if (!rounds.pGameFinished) onDrop(i);
       }
       return true;
     });
@@ -224,11 +217,7 @@ void SortImageByNumbers::celebrate() {
           y = lg->y;
         }
       }
-      starPoints.push_back({s.group->x + x, y});
-      if (auto stars = pf::loadEmitter(s.group.get(), kStarsFile)) {
-        stars->x = x;
-        stars->y = y;
-      }
+      stars.show(s.group.get(), {x, y}, {s.group->x + x, y});
       if (s.label && s.label->pDisplayGroup) s.group->toFront(s.label->pDisplayGroup.get());
     });
   }

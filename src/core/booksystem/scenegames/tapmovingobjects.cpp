@@ -29,7 +29,7 @@ std::vector<double> numbers(const std::string& text) {
 
 }  // namespace
 
-TapMovingObjects::TapMovingObjects() : LearningGame("tapmovingobjects") {}
+TapMovingObjects::TapMovingObjects() : LearningGame("tapmovingobjects") { rounds.endDelayMs = kEndDelay; }
 
 TapMovingObjects::Kind TapMovingObjects::readKind(const XmlNodePtr& item) {
   Kind k;
@@ -165,7 +165,7 @@ void TapMovingObjects::buildRound(const XmlNode& puzzle) {
 }
 
 void TapMovingObjects::giveNextPiece() {
-  if (pGameFinished || !puzzle_ || pXMLObjects.empty()) return;
+  if (rounds.pGameFinished || !puzzle_ || pXMLObjects.empty()) return;
   if (static_cast<double>(pObjects.size()) >= numberAttr(*puzzle_, "maxitemsonscreen", 1)) return;
   const Kind& k = pXMLObjects[static_cast<std::size_t>(pf::random().integer(1, static_cast<int>(pXMLObjects.size())) - 1)];
   const double scale = numberAttr(*puzzle_, "scalefactor", 1), speed = numberAttr(*puzzle_, "speedfactor", 1);
@@ -209,7 +209,7 @@ void TapMovingObjects::giveNextPiece() {
 }
 
 void TapMovingObjects::onEnterFrame() {
-  if (pGameFinished) return;
+  if (rounds.pGameFinished) return;
   for (std::size_t i = pObjects.size(); i-- > 0;) {
     if (i >= pObjects.size()) continue;
     auto m = pObjects[i];
@@ -221,7 +221,7 @@ void TapMovingObjects::onEnterFrame() {
 }
 
 void TapMovingObjects::onTap(const std::shared_ptr<Moving>& m) {
-  if (pGameFinished || !m->picture) return;
+  if (rounds.pGameFinished || !m->picture) return;
   showStars(m->picture->x, m->picture->y);
   ++pNumItems;
   setScore(std::to_string(pNumItems) + "/" + std::to_string(pNumItemsToComplete));
@@ -247,7 +247,7 @@ void TapMovingObjects::onTap(const std::shared_ptr<Moving>& m) {
   if (pNumItems >= pNumItemsToComplete) {
     scope.cancelTimer(spawnTimer_);
     spawnTimer_ = 0;
-    const bool last = pIteration >= pIterations;
+    const bool last = rounds.isLast();
     roundWon();
     if (last) removeAll();
     return;

@@ -56,7 +56,6 @@ class TapMovingObjects : public LearningGame {
   std::vector<std::string> soundNames() const override { return {"completed", "gameok"}; }
   bool honoursRandom() const override { return true; }
   Area area() const override { return stageArea(); }
-  double endDelayMs() const override { return kEndDelay; }
   void buildFixedParts() override;
   bool isPlayable(const XmlNode& puzzle, bool report) const override;
   void buildRound(const XmlNode& puzzle) override;

@@ -4,13 +4,14 @@
 #include "platform/names.h"
 #include "platform/storage.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/sdl/maskcoverage.h"
 
@@ -118,20 +119,39 @@ TraceableShape::TraceableShape(const XmlNodePtr& shape, const std::string& shape
 }
 
 bool TraceableShape::loadPaths(const std::string& file, pf::BaseDir dir, std::string& mask) {
-  const std::string path = pf::engine().storage().pathFor(file, dir);
-  std::ifstream in(path);
-  nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  auto text = pf::engine().storage().read(file, dir);
+  std::string why = "missing";
+  auto parsed = text ? pf::parseJson(*text, &why) : std::nullopt;
+  nlohmann::json j = parsed ? std::move(*parsed) : nlohmann::json();
   if (!j.is_object() || !j.contains("paths") || !j["paths"].is_array() || !j.contains("mask") || !j["mask"].is_string()) {
     pf::print("[traceableshape] the shape path file " + file + " cannot be read: the shape cannot start");
     return false;
   }
   mask = j["mask"].get<std::string>();
+  // A shape is a few strokes of a few dozen points; a file past that is no shape a child can
+  // trace, and every point becomes a picture.
+  constexpr std::size_t kMaxPaths = 20, kMaxPoints = 500;
+  constexpr double kMaxOffset = 2000;  // points lie from the shape's centre, within the stage
+  if (j["paths"].empty()) {
+    pf::print("[traceableshape] " + file + ": no paths: the shape cannot start");
+    return false;
+  }
+  if (j["paths"].size() > kMaxPaths) {
+    pf::print("[traceableshape] " + file + ": more than " + std::to_string(kMaxPaths) + " paths: the shape cannot start");
+    return false;
+  }
   for (const auto& p : j["paths"]) {
     std::vector<pf::Point> points;
+    if (p.is_array() && p.size() > kMaxPoints) {
+      pf::print("[traceableshape] " + file + ": a path of more than " + std::to_string(kMaxPoints) +
+                " points: the shape cannot start");
+      return false;
+    }
     if (p.is_array())
       for (const auto& pt : p)
         if (pt.is_object() && pt.contains("x") && pt.contains("y") && pt["x"].is_number() && pt["y"].is_number())
-          points.push_back({pt["x"].get<double>(), pt["y"].get<double>()});
+          points.push_back({std::clamp(pt["x"].get<double>(), -kMaxOffset, kMaxOffset),
+                            std::clamp(pt["y"].get<double>(), -kMaxOffset, kMaxOffset)});
     if (points.empty()) {
       pf::print("[traceableshape] " + file + ": a path without points: the shape cannot start");
       return false;

@@ -10,7 +10,7 @@
 
 namespace nolu {
 
-TraceShapes::TraceShapes() : LearningGame("traceshapes") { pIterations = 1; }
+TraceShapes::TraceShapes() : LearningGame("traceshapes") { rounds.pIterations = 1; }
 
 TraceShapes::~TraceShapes() { destroy(); }
 

@@ -7,6 +7,7 @@
 
 #include "core/booksystem/triggersmanager.h"
 #include "platform/imagesize.h"
+#include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
@@ -36,8 +37,9 @@ std::optional<std::string> textParam(const ActionRecord& a, std::size_t i) {
 }  // namespace
 
 pf::ImageSheetPtr parseSheetData(const std::string& jsonText) {
-  auto j = nlohmann::json::parse(jsonText, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return nullptr;
+  auto parsed = pf::parseJson(jsonText);
+  if (!parsed || !parsed->is_object()) return nullptr;
+  const nlohmann::json& j = *parsed;
   auto frames = j.find("frames");
   if (frames == j.end() || !frames->is_array() || frames->empty()) return nullptr;
   auto sheet = std::make_shared<pf::ImageSheet>();

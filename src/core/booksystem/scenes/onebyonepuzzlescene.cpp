@@ -2,7 +2,7 @@
 
 #include "platform/displayobject.h"
 #include "platform/names.h"
-#include <cmath>
+#include <algorithm>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -10,16 +10,53 @@
 
 namespace nolu {
 
+OneByOnePuzzleScene::OneByOnePuzzleScene() {
+  drops.radius = kSnapDistance;
+  drops.hooks.snap = [this](const pf::ObjectPtr& piece, pf::Point at) {
+    pf::TweenSpec snap;
+    snap.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
+    snap.time = kSnapMs;
+    snap.easing = "easeOutQuad";
+    scope.transitionTo(piece, snap);
+  };
+  // Back to where it is presented, at its starting scale.
+  drops.hooks.home = [this](const pf::ObjectPtr& piece, pf::Point at, double scale) {
+    pf::TweenSpec back;
+    back.set(pf::prop::x, at.x).set(pf::prop::y, at.y).set(pf::prop::xScale, scale).set(pf::prop::yScale, scale).set(pf::prop::alpha, 1);
+    back.time = kPresentMs;
+    back.easing = "easeOutQuad";
+    scope.transitionTo(piece, back);
+  };
+  // Every piece in place: the next puzzle is the one the next game shows.
+  drops.hooks.won = [this] {
+    puzzles_.advance();
+    showGamePopup();
+  };
+}
+
 void OneByOnePuzzleScene::readGame(const XmlNodePtr& sceneXML) {
-  puzzles_ = itemsOf(sceneXML->child("puzzles"), "puzzle");
-  if (puzzles_.empty()) pf::print("[One by one puzzle] - Error: the scene has no puzzle");
-  order_ = TableHelper::unsortedTable(static_cast<int>(puzzles_.size()));
-  position_ = 1;
+  allPuzzles_ = itemsOf(sceneXML->child("puzzles"), "puzzle");
+  if (allPuzzles_.empty()) pf::print("[One by one puzzle] - Error: the scene has no puzzle");
+  puzzles_.take(TableHelper::unsortTable(allPuzzles_));
+  puzzles_.advance();
+}
+
+std::vector<int> OneByOnePuzzleScene::puzzleOrder() const {
+  std::vector<int> order;
+  for (const auto& p : puzzles_.pXMLPuzzles)
+    order.push_back(static_cast<int>(std::find(allPuzzles_.begin(), allPuzzles_.end(), p) - allPuzzles_.begin()) + 1);
+  return order;
+}
+
+int OneByOnePuzzleScene::currentPuzzle() const {
+  const auto at = std::find(allPuzzles_.begin(), allPuzzles_.end(), puzzles_.pCurrentPuzzle);
+  return at == allPuzzles_.end() ? 0 : static_cast<int>(at - allPuzzles_.begin()) + 1;
 }
 
 OneByOnePuzzleScene::Piece* OneByOnePuzzleScene::presented() const {
-  if (next_ < 1 || next_ > static_cast<int>(pieces_.size())) return nullptr;
-  return pieces_[next_ - 1].get();
+  const int next = nextPiece();
+  if (next < 1 || next > static_cast<int>(pieces_.size())) return nullptr;
+  return pieces_[next - 1].get();
 }
 
 void OneByOnePuzzleScene::cancelRunning() {
@@ -61,9 +98,9 @@ void OneByOnePuzzleScene::removePuzzle() {
 
 void OneByOnePuzzleScene::startPuzzle() {
   removePuzzle();
-  next_ = 1;
-  if (order_.empty()) return;
-  const XmlNodePtr& puzzle = puzzles_[order_[position_ - 1] - 1];
+  drops.reset();
+  if (!puzzles_.pCurrentPuzzle) return;
+  const XmlNodePtr puzzle = puzzles_.pCurrentPuzzle;
   base_ = makePieceOnRect("base", puzzle->child("base"));
   const double initX = numberAttr(*puzzle, "initx", 0), initY = numberAttr(*puzzle, "inity", 0);
   const double initScale = numberAttr(*puzzle, "initscale", 1);
@@ -91,6 +128,7 @@ void OneByOnePuzzleScene::startPuzzle() {
     }
     pieces_.push_back(std::move(piece));
   }
+  drops.toPlace = static_cast<int>(pieces_.size());
 
   if (base_ && base_->pDisplayGroup) {
     base_->pDisplayGroup->alpha = 0;
@@ -152,33 +190,18 @@ bool OneByOnePuzzleScene::onPieceTouch(Piece& piece, pf::Event& e) {
 
 void OneByOnePuzzleScene::drop(Piece& piece) {
   auto& g = piece.item->pDisplayGroup;
-  const double dx = g->x - piece.solutionX, dy = g->y - piece.solutionY;
-  if (std::sqrt(dx * dx + dy * dy) < kSnapDistance) {
-    pf::TweenSpec snap;
-    snap.set(pf::prop::x, piece.solutionX).set(pf::prop::y, piece.solutionY).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, 1);
-    snap.time = kSnapMs;
-    snap.easing = "easeOutQuad";
-    scope.transitionTo(g, snap);
-    piece.placed = true;
-    playEffect("snap");
-    ++next_;
-    if (next_ > static_cast<int>(pieces_.size())) {
-      position_ = position_ % static_cast<int>(order_.size()) + 1;
-      showGamePopup();
-    } else {
-      timer_ = scope.performWithDelay(kNextMs, [this] {
-        timer_ = 0;
-        presentNext();
-      });
-    }
+  const pf::Point solution{piece.solutionX, piece.solutionY};
+  if (!drops.lands({g->x, g->y}, solution)) {
+    drops.miss(g, {piece.exposureX, piece.exposureY}, piece.startScale, games::DropContract::Miss::Slip);
     return;
   }
-  pf::TweenSpec back;
-  back.set(pf::prop::x, piece.exposureX).set(pf::prop::y, piece.exposureY).set(pf::prop::xScale, piece.startScale)
-      .set(pf::prop::yScale, piece.startScale).set(pf::prop::alpha, 1);
-  back.time = kPresentMs;
-  back.easing = "easeOutQuad";
-  scope.transitionTo(g, back);
+  piece.placed = true;
+  playEffect("snap");
+  if (drops.place(g, solution) != games::DropContract::Result::Step) return;
+  timer_ = scope.performWithDelay(kNextMs, [this] {
+    timer_ = 0;
+    presentNext();
+  });
 }
 
 void OneByOnePuzzleScene::stopGame() {

@@ -27,14 +27,17 @@ class OneByOnePuzzleScene : public SceneGame {
     double offsetX = 0, offsetY = 0;
   };
 
+  OneByOnePuzzleScene();
+
   // The puzzles in the order they are played (positions from 1 into the scene's list).
-  const std::vector<int>& puzzleOrder() const { return order_; }
-  // The position in that order of the puzzle on screen, from 1.
-  int position() const { return position_; }
-  // Which of the scene's puzzles is on screen (from 1).
-  int currentPuzzle() const { return order_.empty() ? 0 : order_[position_ - 1]; }
+  std::vector<int> puzzleOrder() const;
+  // The position in that order of the puzzle on screen, from 1 (0 when the scene has none).
+  int position() const { return static_cast<int>(puzzles_.pIndex); }
+  // Which of the scene's puzzles is on screen (from 1; 0 when the scene has none).
+  int currentPuzzle() const;
   const std::vector<std::unique_ptr<Piece>>& pieces() const { return pieces_; }
-  int nextPiece() const { return next_; }
+  // The piece presented next, from 1: the pieces are placed in turn.
+  int nextPiece() const { return drops.placed + 1; }
   // The piece being presented (the one that moves), or null.
   Piece* presented() const;
   ImageItem* base() const { return base_.get(); }
@@ -53,12 +56,10 @@ class OneByOnePuzzleScene : public SceneGame {
   void drop(Piece& piece);
   void cancelRunning();
 
-  std::vector<XmlNodePtr> puzzles_;
-  std::vector<int> order_;
-  int position_ = 1;
+  std::vector<XmlNodePtr> allPuzzles_;  // in document order
+  games::PuzzleDeck puzzles_;           // in playing order, the one on screen under the cursor
   std::unique_ptr<ImageItem> base_;
   std::vector<std::unique_ptr<Piece>> pieces_;
-  int next_ = 1;
   pf::TimerId timer_ = 0;  // held by scope
 };
 

@@ -18,6 +18,10 @@ std::vector<XmlNodePtr> itemsOf(const XmlNodePtr& parent, const char* childName)
   return parent->childList(childName);
 }
 
+SceneGame::SceneGame() {
+  drops.hooks.play = [this](const std::string& id) { playEffect(id); };
+}
+
 SceneGame::~SceneGame() { teardown(); }
 
 void SceneGame::create(pf::SceneEvent& e) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/booksystem/booknumber.h"
+#include "core/booksystem/gameparts.h"
 #include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/sceneitem.h"
@@ -25,6 +26,7 @@ class SceneGame : public LayoutScreen, public HostScene {
   static constexpr const char* kPopup = "scenes.gamepopup";
   static constexpr double kPopupFadeMs = 400;
 
+  SceneGame();
   ~SceneGame() override;
 
   void create(pf::SceneEvent& e) override;
@@ -67,6 +69,10 @@ class SceneGame : public LayoutScreen, public HostScene {
   void showGamePopup();
   // Plays a preloaded effect of the scene; nothing when the scene preloads none by that id.
   void playEffect(const std::string& id);
+
+  // The drop contract of the game's pieces, its sounds the scene's effects. These games raise no
+  // game events and give no wrong answers: a game sets its moves, its radius and its round's end.
+  games::DropContract drops;
 
   XmlNodePtr sceneXML_;
   std::string sceneFolder_;   // the book's folder prefix + the scene id

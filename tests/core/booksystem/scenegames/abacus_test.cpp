@@ -164,7 +164,7 @@ TEST_F(AbacusTest, ImmediateModeWinsWhenEveryRowIsRightAndResetsAWrongRowSilentl
   dragBy(bead(*g, 2, 9), 300, 0);
   EXPECT_DOUBLE_EQ(bead(*g, 2, 9).x, x);
   advance(2600);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_DOUBLE_EQ(bead(*g, 1, 1).x, Abacus::startX(1));
 }
 
@@ -203,7 +203,7 @@ TEST_F(AbacusTest, CheckModeJudgesOnTheButtonOnly) {
   pf::engine().tap(button.x, button.y);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   advance(2600);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_EQ(countOf("gameKO"), 1);
 }
 

@@ -125,25 +125,8 @@ TEST_F(AdditionTest, DroppingCards) {
   advance(450);
   EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
   EXPECT_DOUBLE_EQ(wrong.group->alpha, 1);
-  // The right card exactly 100 units from the slot is not on it (the content scale is 1 here).
-  auto& right = g->cards[0];
-  const pf::Point s = slot(*g);
-  dragTo(*right.group, {s.x, s.y + 100});
-  EXPECT_EQ(countOf("gameKO"), 2);
-  advance(450);
-  dragTo(*right.group, {s.x + 30, s.y - 40});
-  EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
-  advance(150);
-  EXPECT_NEAR(right.group->x, g->answerSlot.x, 1e-6);
-  EXPECT_NEAR(right.group->y, g->answerSlot.y, 1e-6);
-  // No card can be picked up while the round waits.
-  const double x = wrong.group->x;
-  dragBy(*wrong.group, 100, 0);
-  EXPECT_DOUBLE_EQ(wrong.group->x, x);
-  EXPECT_EQ(countOf("gameKO"), 2);
-  advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  // The right card, at the slot's radius and on the slot: the drop contract's table
+  // (dropcontract_test.cpp).
 }
 
 TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {
@@ -151,7 +134,7 @@ TEST_F(AdditionTest, PuzzleWithoutASumIsLeftOut) {
   auto* g = addition("<puzzle max='1' level='1'><base width='200' height='150'>card.png</base></puzzle>"
                      "<puzzle max='4' level='2'><base width='200' height='150'>card.png</base></puzzle>");
   EXPECT_TRUE(log.contains("leaves no sum"));
-  EXPECT_EQ(g->pIteration, 1);  // level 1 falls back on the playable puzzle
+  EXPECT_EQ(g->rounds.pIteration, 1);  // level 1 falls back on the playable puzzle
   EXPECT_EQ(g->cards.size(), 3u);
 }
 
@@ -288,7 +271,7 @@ TEST_F(AdditionPuzzleTest, PlacingPieces) {
   dragTo(*p3.group, targetOf(*g, p3));
   // The last right drop wins the round instead of a "gameOK".
   EXPECT_EQ(countOf("gameOK"), 2);
-  EXPECT_EQ(g->starPoints.size(), 3u);
+  EXPECT_EQ(g->stars.points.size(), 3u);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
   advance(2600);
   EXPECT_EQ(countOf("gameCompleted"), 1);
@@ -306,7 +289,7 @@ TEST_F(AdditionPuzzleTest, PuzzleWithSumsBelowTwoIsLeftOut) {
   auto* g = puzzle("<puzzle min='1' max='5'/>");
   EXPECT_TRUE(log.contains("a sum below 2"));
   EXPECT_TRUE(g->pPieces.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 }  // namespace

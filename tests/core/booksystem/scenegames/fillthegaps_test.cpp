@@ -102,7 +102,7 @@ TEST_F(FillTheGapsTest, ImmediateDropsAreJudgedAgainstTheOwnGap) {
     EXPECT_NEAR(p.group->x, at.x, 1e-6);
     EXPECT_NEAR(p.group->y, at.y, 1e-6);
     EXPECT_DOUBLE_EQ(p.group->xScale, c.right ? 1 : 0.5);
-    EXPECT_EQ(g->starPoints.size(), c.right ? 1u : 0u);
+    EXPECT_EQ(g->stars.points.size(), c.right ? 1u : 0u);
   }
 }
 
@@ -111,17 +111,9 @@ TEST_F(FillTheGapsTest, ImmediateRoundIsWonByTheLastPiece) {
   for (std::size_t i = 0; i < 3; ++i) dragTo(*g->pieces[i].group, gap(*g, i));
   EXPECT_EQ(countOf("gameOK"), 2);  // none for the last
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 3u);
-  // A solved piece takes no more touches.
-  const pf::Point target = gap(*g, 0);
-  pf::engine().injectTouch("began", target.x, target.y);
-  pf::engine().injectTouch("ended", target.x + 300, target.y);
-  EXPECT_EQ(countOf("gameKO"), 0);
-  advance(2400);
-  EXPECT_EQ(g->pIteration, 1);
-  advance(200);
-  EXPECT_EQ(g->pIteration, 2);
-  EXPECT_FALSE(g->pieces[0].solved);
+  EXPECT_EQ(g->stars.points.size(), 3u);
+  // What the won round leaves to touch and its end delay: the drop contract's table
+  // (dropcontract_test.cpp).
 }
 
 TEST_F(FillTheGapsTest, CheckModePlacesIntoTheNearestFreeGap) {
@@ -187,9 +179,9 @@ TEST_F(FillTheGapsTest, CheckSendsMisplacedPiecesHomeAndKeepsTheRight) {
   tapCheck(*g);  // during the wait: nothing
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(countOf("gameKO"), 1);
-  EXPECT_EQ(g->starPoints.size(), 3u);
+  EXPECT_EQ(g->stars.points.size(), 3u);
   advance(2600);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
 }
 
 TEST_F(FillTheGapsTest, LeavingAfterAWonCheckStartsNoRound) {
@@ -205,7 +197,7 @@ TEST_F(FillTheGapsTest, LeavingAfterAWonCheckStartsNoRound) {
     if (destroyOnly) {
       g->destroy();
       advance(3000);
-      EXPECT_EQ(g->pIteration, 1);
+      EXPECT_EQ(g->rounds.pIteration, 1);
     } else {
       layers.clear();  // the scene is left
       advance(3000);
@@ -219,7 +211,7 @@ TEST_F(FillTheGapsTest, PuzzleWithoutPiecesIsLeftOut) {
   pf::PrintCapture log;
   auto* g = gaps("", "", "", 0);
   EXPECT_TRUE(log.contains("puzzle without pieces"));
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 }  // namespace

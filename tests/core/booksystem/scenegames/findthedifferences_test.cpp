@@ -76,7 +76,7 @@ TEST_F(FindTheDifferencesTest, FindingThePlaces) {
   tapOn(*g->pDifferences[0]);
   EXPECT_EQ(g->pDifferences[0]->alpha, 1);
   EXPECT_EQ(countOf("gameOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
+  EXPECT_EQ(g->stars.points.size(), 1u);
   // A found place again: nothing at all.
   advance(800);
   tapOn(*g->pDifferences[0]);

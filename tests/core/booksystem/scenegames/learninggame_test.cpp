@@ -112,7 +112,7 @@ TEST_F(LearningGameTest, BrokenPuzzlesAreReportedAtBuildAndNothingPlays) {
   EXPECT_TRUE(log.contains("broken puzzle b"));
   g->startGame2(1);
   EXPECT_TRUE(g->played.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
   EXPECT_TRUE(log.contains("no puzzle can be played"));
 }
 
@@ -130,18 +130,18 @@ TEST_F(LearningGameTest, RoundsAndTheGamesEnd) {
     g->startGame2(std::nullopt);
     EXPECT_EQ(g->pLevel, 1);
     for (int r = 1; r <= c.rounds; ++r) {
-      ASSERT_EQ(g->pIteration, r);
+      ASSERT_EQ(g->rounds.pIteration, r);
       g->roundWon();
       g->roundWon();  // a round is won once
       advance(LearningGame::kEndDelayMs - 100);
-      EXPECT_EQ(g->pIteration, r);  // still waiting
+      EXPECT_EQ(g->rounds.pIteration, r);  // still waiting
       advance(200);
     }
     std::vector<std::string> expected{"startgame"};
     for (int r = 1; r < c.rounds; ++r) expected.push_back("gameIterationOK");
     expected.push_back("gameCompleted");
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(g->pIteration, c.rounds);
+    EXPECT_EQ(g->rounds.pIteration, c.rounds);
     advance(10000);
     EXPECT_EQ(events.size(), expected.size());
   }
@@ -199,7 +199,7 @@ TEST_F(LearningGameTest, NothingRunsAfterTheGameIsLeftDuringTheEndDelay) {
     c.interrupt(*this, *g);
     advance(10000);
     EXPECT_EQ(countOf("gameCompleted"), 0);
-    if (c.iterationAfter >= 0) EXPECT_EQ(g->pIteration, c.iterationAfter);
+    if (c.iterationAfter >= 0) EXPECT_EQ(g->rounds.pIteration, c.iterationAfter);
   }
 }
 
@@ -238,9 +238,9 @@ TEST_F(LearningGameTest, NewRoundRemovesThePreviousOneAndKeepsTheFixedParts) {
   g->startGame2(1);
   EXPECT_EQ(g->roundGroup->numChildren(), 1u);
   g->roundWon();
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_TRUE(g->rounds.pGameFinished);
   advance(3000);
-  EXPECT_FALSE(g->pGameFinished);
+  EXPECT_FALSE(g->rounds.pGameFinished);
   EXPECT_EQ(g->roundGroup->numChildren(), 1u);
   EXPECT_EQ(g->pGameGroup->numChildren(), fixed);
 }

@@ -218,7 +218,7 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
     advance(450);
     EXPECT_EQ(countOf("gameIterationOK"), c.row1Stays ? 1 : 0);
     EXPECT_EQ(countOf("gameKO"), c.row1Stays ? 0 : 1);
-    EXPECT_EQ(g->starPoints.size(), c.row1Stays ? 4u : 0u);
+    EXPECT_EQ(g->stars.points.size(), c.row1Stays ? 4u : 0u);
     EXPECT_EQ(g->cells[0].object.has_value(), c.row1Stays);
     EXPECT_EQ(g->cells[1].object.has_value(), c.row1Stays);
     EXPECT_TRUE(g->cells[2].object && g->cells[3].object);
@@ -230,7 +230,7 @@ TEST_F(SymmetricTest, CheckJudgesEachRow) {
   }
 }
 
-TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
+TEST_F(SymmetricTest, EmptyBoardIsWrongAndAFullOneWins) {
   auto* g = board("<puzzle numobjects='3' numsolutions='1'/>");
   tapCheck(*g);
   EXPECT_EQ(countOf("gameKO"), 1);
@@ -239,13 +239,9 @@ TEST_F(SymmetricTest, EmptyBoardIsWrongAndAWonCheckCountsOnce) {
   place(*g, leftObject(1), 0);
   place(*g, rightObject(*g, 1), 1);
   tapCheck(*g);
-  tapCheck(*g);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  advance(2400);
-  EXPECT_EQ(g->pIteration, 1);
-  advance(200);
-  EXPECT_EQ(g->pIteration, 2);
-  EXPECT_FALSE(g->cells[0].object);
+  // A second check while the round waits, and the round's end delay: the drop contract's
+  // table (dropcontract_test.cpp).
 }
 
 TEST_F(SymmetricTest, LeavingAfterAWonCheckStartsNoRound) {
@@ -256,7 +252,7 @@ TEST_F(SymmetricTest, LeavingAfterAWonCheckStartsNoRound) {
   advance(1000);
   g->destroy();
   advance(3000);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_EQ(events.back(), "gameIterationOK");
 }
 
@@ -267,7 +263,7 @@ TEST_F(SymmetricTest, LayoutWithoutACheckButtonIsNotPlayed) {
   g->startGame();
   EXPECT_TRUE(log.contains("not played"));
   EXPECT_TRUE(g->objects.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 TEST_F(SymmetricTest, PuzzleTooBigForTheFieldsIsLeftOut) {

@@ -94,7 +94,7 @@ TEST_F(SquarePuzzleTest, DropsAtTheRadiusAndTheRoundsEnd) {
     advance(600);
   }
   EXPECT_EQ(countOf("gameOK"), 8);
-  EXPECT_EQ(g->starPoints.size(), 9u);
+  EXPECT_EQ(g->stars.points.size(), 9u);
   // The final picture: only the first piece shows, without its mask.
   EXPECT_FALSE(g->pPuzzlePieces[0].picture->mask);
   EXPECT_FALSE(g->pPuzzlePieces[8].group->isVisible);

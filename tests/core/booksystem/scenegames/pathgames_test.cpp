@@ -100,7 +100,7 @@ TEST_F(PathGames, FollowingTheWayOutWinsOnceAndTheNextMazeComes) {
     press(*g, d, "ended");
     advance(350);
   }
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_TRUE(g->rounds.pGameFinished);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(countOf("gameOK"), static_cast<int>(route.size()) - 2);  // the winning step sends none
   EXPECT_FALSE(g->pObject->isVisible);
@@ -108,7 +108,7 @@ TEST_F(PathGames, FollowingTheWayOutWinsOnceAndTheNextMazeComes) {
   press(*g, gridpath::kWest, "ended");
   EXPECT_EQ(g->pColumn, 5);
   advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_EQ(g->pColumn, 0);
 }
 
@@ -229,7 +229,7 @@ TEST_F(PathGames, ShortestPathRaceIsWonByTheShortest) {
   g->onTapObject(g->solutionPath);  // only the first tap counts
   advance(20000);
   EXPECT_EQ(countOf("gameKO"), 1);
-  EXPECT_EQ(g->pIteration, 1);  // the same round again
+  EXPECT_EQ(g->rounds.pIteration, 1);  // the same round again
   g->onTapObject(g->solutionPath);
   advance(20000);
   EXPECT_EQ(countOf("gameIterationOK"), 1);

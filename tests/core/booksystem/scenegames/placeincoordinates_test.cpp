@@ -131,7 +131,7 @@ TEST_F(PlaceInCoordinatesTest, FailedCheckKeepsRightPiecesAndSendsTheOthersHome)
   // Right at last: solved, stars on every piece, and the game ends 2500 ms later.
   dragTo(*p2.group, boxOf(*g, p2.solution));
   tapCheck(*g);
-  EXPECT_EQ(g->starPoints.size(), 2u);
+  EXPECT_EQ(g->stars.points.size(), 2u);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
   // Solved: dragging and the button do nothing.
   dragBy(*p1.group, 300, 0);
@@ -172,7 +172,7 @@ TEST_F(PlaceInCoordinatesTest, PuzzlesThatDoNotFitAreLeftOutWhenRead) {
     auto* g = coordinates(c.puzzle, "iterations='1'", true, c.positions);
     EXPECT_TRUE(log.contains(c.said)) << c.puzzle;
     EXPECT_TRUE(g->pObjects.empty()) << c.puzzle;
-    EXPECT_EQ(g->pIteration, 0) << c.puzzle;
+    EXPECT_EQ(g->rounds.pIteration, 0) << c.puzzle;
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(PlaceInCoordinatesTest, WithoutCheckButtonTheGameIsRefused) {
   auto* g = coordinates("<puzzle rows='2' columns='2' numobjects='2'/>", "", false);
   EXPECT_TRUE(log.contains("no checkbutton"));
   EXPECT_TRUE(g->pObjects.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 TEST_F(PlaceInCoordinatesTest, ColoursModeLabelsPiecesWithTheirBoxColours) {

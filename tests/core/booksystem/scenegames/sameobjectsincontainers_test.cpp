@@ -105,7 +105,7 @@ TEST_F(SameObjectsTest, CheckModeWrongCheckKeepsTheContainer) {
   EXPECT_EQ(countOf("gameCompleted") + countOf("gameIterationOK"), 0);  // not before the check
   tapCheck(*g);
   tapCheck(*g);  // a won round is not won twice
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_TRUE(g->rounds.pGameFinished);
   EXPECT_EQ(countOf("gameKO"), 1);
   advance(2600);
   EXPECT_EQ(countOf("gameCompleted"), 1);
@@ -117,20 +117,20 @@ TEST_F(SameObjectsTest, ImmediateModeSolvesOnTheLastNeededCopyOrOnASurplusDragge
     // Dropped outside: flies home and is removed, no wrong answer.
     fromCreator(*g, 0, {600, 100});
     EXPECT_EQ(countOf("gameKO"), 0);
-    EXPECT_FALSE(g->pGameFinished);
+    EXPECT_FALSE(g->rounds.pGameFinished);
     fromCreator(*g, 0, {600, 400});
-    EXPECT_TRUE(g->pGameFinished);
+    EXPECT_TRUE(g->rounds.pGameFinished);
   }
   // A surplus: two in, then one dragged back out solves it.
   layers.clear();
   auto* g = containers(kind("a.png", 1, 1, 100) + kind("b.png", 0, 0, 300), false);
   fromCreator(*g, 1, {600, 400});
-  EXPECT_FALSE(g->pGameFinished);
+  EXPECT_FALSE(g->rounds.pGameFinished);
   fromCreator(*g, 0, {600, 400});
-  EXPECT_FALSE(g->pGameFinished);
+  EXPECT_FALSE(g->rounds.pGameFinished);
   auto surplus = g->pEndPositions[0].item;
   dragBy(*surplus, 0, -300);
-  EXPECT_TRUE(g->pGameFinished);
+  EXPECT_TRUE(g->rounds.pGameFinished);
   EXPECT_EQ(countOf("gameKO"), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SameObjectsTest, StatementsThatDoNotFitAreLeftOutWhenRead) {
   pf::PrintCapture log;
   auto* g = containers(kind("a.png", 2, 3, 100) + kind("b.png", 1, 1, 300), true);
   EXPECT_TRUE(log.contains("up to 4 pictures for 3 statement positions"));
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ TEST_F(SilouettesTest, RoundOfRightDropsEndsAfter2100Ms) {
   drop(*g, 0);
   EXPECT_TRUE(g->objects[0].solved);
   EXPECT_EQ(countOf("gameOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
-  EXPECT_DOUBLE_EQ(g->starPoints[0].x, 666);
+  EXPECT_EQ(g->stars.points.size(), 1u);
+  EXPECT_DOUBLE_EQ(g->stars.points[0].x, 666);
   EXPECT_EQ(g->silhouetteCursor, 2);
   // The right object dropped before its silhouette has even set off counts; that silhouette's
   // flight, still to come, is called off when it leaves with its object.
@@ -164,9 +164,9 @@ TEST_F(SilouettesTest, RoundOfRightDropsEndsAfter2100Ms) {
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(countOf("gameKO"), 0);
   advance(2050);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   advance(100);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_EQ(g->silhouetteCursor, 1);
 }
 
@@ -204,7 +204,7 @@ TEST_F(SilouettesTest, TooFewObjectsForAPuzzleIsCaughtWhenRead) {
   auto* g = game3("<puzzle numobjects='3'/>", 2);
   EXPECT_TRUE(log.contains("2 objects for 3 a round needs"));
   EXPECT_TRUE(g->objects.empty());
-  EXPECT_EQ(g->pIteration, 0);
+  EXPECT_EQ(g->rounds.pIteration, 0);
 }
 
 TEST_F(SilouettesTest, LastRoundCompletesTheGame) {

@@ -91,12 +91,12 @@ TEST_F(MirrorDotsTest, CheckingJudgesEveryCell) {
   place(*g, 3, 2);
   check(*g);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 3u);
+  EXPECT_EQ(g->stars.points.size(), 3u);
   check(*g);  // ignored during the end delay
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   EXPECT_EQ(countOf("gameKO"), 2);
   advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_TRUE(g->pCreatedDots.empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(MirrorDotsTest, RestartDuringTheEndDelayLeavesNoTimer) {
   ASSERT_EQ(countOf("gameIterationOK"), 1);
   g->startGame2(1);
   advance(3000);
-  EXPECT_EQ(g->pIteration, 1);
+  EXPECT_EQ(g->rounds.pIteration, 1);
   EXPECT_EQ(countOf("gameCompleted"), 0);
 }
 

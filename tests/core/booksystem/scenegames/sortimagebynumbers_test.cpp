@@ -71,11 +71,11 @@ TEST_F(StripTest, RoundsStartUnsolvedAndAreWonInOrder) {
   for (const auto& s : g->pPuzzlePieces) EXPECT_DOUBLE_EQ(s.group->x, g->pSquares[static_cast<std::size_t>(s.id - 1)]);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   advance(850);
-  EXPECT_EQ(g->starPoints.size(), 5u);
+  EXPECT_EQ(g->stars.points.size(), 5u);
   EXPECT_FLOAT_EQ(g->pPuzzlePieces[0].label->pMultiLineText->fill.g, 0x8f / 255.0f);
   advance(1600);
-  ASSERT_EQ(g->pIteration, 2);
-  EXPECT_TRUE(g->starPoints.empty());
+  ASSERT_EQ(g->rounds.pIteration, 2);
+  EXPECT_TRUE(g->stars.points.empty());
   // The last round is announced too, 2500 ms before the end.
   // Strips already home may win the round before the fifth drop.
   for (int k = 1; k <= 5 && countOf("gameIterationOK") < 2; ++k) {
@@ -96,8 +96,8 @@ TEST_F(StripTest, OneLabelIsWonAtTheFirstRelease) {
   dragBy(*g->pPuzzlePieces[0].hit, 30, 0);
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   advance(300);
-  ASSERT_EQ(g->starPoints.size(), 1u);
-  EXPECT_DOUBLE_EQ(g->starPoints[0].y, 0);  // hidden labels: stars on the middle line
+  ASSERT_EQ(g->stars.points.size(), 1u);
+  EXPECT_DOUBLE_EQ(g->stars.points[0].y, 0);  // hidden labels: stars on the middle line
 }
 
 TEST_F(StripTest, BackgroundsComeInTheDrawnOrderAndRepeat) {
@@ -135,7 +135,7 @@ TEST_F(StripTest, LoneBackgroundAndPuzzlePlay) {
   }
   EXPECT_EQ(countOf("gameIterationOK"), 1);
   advance(2600);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_NE(pictureOf(*g).find("bg2.png"), std::string::npos);
 }
 

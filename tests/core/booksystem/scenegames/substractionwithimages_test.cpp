@@ -104,22 +104,13 @@ TEST_F(SubtractionTest, DropsAndTouches) {
   EXPECT_EQ(activeChannels(), 1);
   advance(450);
   EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
-  // The right tile 100 away from the answer: still wrong.
-  const pf::Point a = answer(*g);
-  dragTo(*right.group, {a.x + 100, a.y});
-  EXPECT_EQ(countOf("gameKO"), 2);
-  advance(450);
-  dragTo(*right.group, {a.x + 40, a.y - 40});
-  EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 1u);
-  advance(150);
-  EXPECT_NEAR(right.group->x, g->pSolutionPosition.x, 1e-6);
-  // Nothing moves until the next round.
-  const double x = wrong.group->x;
-  dragBy(*wrong.group, 200, 0);
-  EXPECT_DOUBLE_EQ(wrong.group->x, x);
-  advance(2500);
-  EXPECT_EQ(g->pIteration, 2);
+  // The right tile touched and let go without moving gives no answer either.
+  const pf::Point r = centre(*right.group);
+  pf::engine().tap(r.x, r.y);
+  EXPECT_EQ(countOf("gameKO"), 1);
+  EXPECT_EQ(countOf("gameIterationOK"), 0);
+  // The right tile at the answer's radius and on it: the drop contract's table
+  // (dropcontract_test.cpp).
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(TapTest, TapsCountToTheTargetAndFastTapsFillTheBar) {
   tapObject(*g);
   EXPECT_EQ(g->scoreText, "3/3");
   EXPECT_EQ(countOf("gameIterationOK"), 1);
-  EXPECT_EQ(g->starPoints.size(), 3u);
+  EXPECT_EQ(g->stars.points.size(), 3u);
   advance(400);
   EXPECT_NEAR(g->pProgressBar->x, 700, 1e-9);
   // No more spawns while the round waits; the next round puts the bar back.
@@ -99,7 +99,7 @@ TEST_F(TapTest, TapsCountToTheTargetAndFastTapsFillTheBar) {
   advance(1000);
   EXPECT_EQ(g->pObjects.size(), left);
   advance(800);
-  EXPECT_EQ(g->pIteration, 2);
+  EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_DOUBLE_EQ(g->pProgressBar->x, 100);
   EXPECT_EQ(g->pObjects.size(), 1u);
 }
