@@ -1,5 +1,7 @@
 #include "scenes/puzzlegame/puzzlesdata.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/storage.h"
 
@@ -7,7 +9,7 @@ namespace nolu {
 
 PuzzlesData* gPuzzlesData = nullptr;
 
-PuzzlesData::PuzzlesData() : pData{{"pPuzzles", nlohmann::json::object()}, {"pLevel", 1}} {}
+PuzzlesData::PuzzlesData() : pData(nlohmann::json{{"pPuzzles", nlohmann::json::object()}, {"pLevel", 1}}) {}
 
 void PuzzlesData::loadFile() {
   auto loaded = pf::engine().storage().loadJson(kFileName, pf::BaseDir::Documents);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitems/gameitem.h"

@@ -1,6 +1,7 @@
 #include "scenes/puzzlegame/puzzlesdata.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 #include "platform/storage.h"
