@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/screenitems.h"
+#include "main/registry.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/storage.h"

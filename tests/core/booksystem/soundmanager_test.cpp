@@ -9,10 +9,6 @@
 #include "platform/displayobject.h"
 #include "platform/log.h"
 
-namespace nolu {
-void registerSoundCallbacks();
-}
-
 namespace nolu::testing {
 namespace {
 

@@ -61,8 +61,4 @@ void ImageItem::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerImageItem() {
-  registerItemKind<ImageItem>("image");
-}
-
 }  // namespace nolu

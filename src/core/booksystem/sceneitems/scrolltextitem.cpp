@@ -183,8 +183,4 @@ void ScrollTextItem::destroy() {
   }
 }
 
-void registerScrollTextItem() {
-  registerItemKind<ScrollTextItem>("scrolltext");
-}
-
 }  // namespace nolu

@@ -52,6 +52,4 @@ class SimpleTextItem : public SceneItem {
   std::shared_ptr<pf::Text> makeText() const;
 };
 
-void registerSimpleTextItem();
-
 }  // namespace nolu
