@@ -4,6 +4,7 @@
 #include "core/booksystem/stage.h"
 #include "platform/audio.h"
 #include "platform/displayobject.h"
+#include "platform/scenemanager.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
