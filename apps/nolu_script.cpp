@@ -15,6 +15,8 @@
 #include "core/booksystem/scenes/scenegamescript.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
+#include "platform/channelaudio.h"
+#include "platform/engine.h"
 #include "platform/opener.h"
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
@@ -97,6 +99,15 @@ int main(int argc, char** argv) {
     nolu::setGameEventLog([](const nolu::GameItem&, const pf::Event& e) {
       std::cout << "event: " << nolu::gameEventText(e) << std::endl;
     });
+  }
+  if (opts->logSounds) {
+    // Every sound's start and end on its channel, on the engine clock: overlapping voices show.
+    if (auto* mixer = dynamic_cast<pf::ChannelAudio*>(pf::engine().audio())) {
+      mixer->setSoundLog([](double ms, int channel, bool started, const std::string& file) {
+        std::cout << "sound: t=" << static_cast<long long>(ms) << " ch=" << channel << (started ? " start " : " end ")
+                  << file << std::endl;
+      });
+    }
   }
   nolu::installScriptItemLookup();
   pf::ScriptRunner runner(host.renderer());

@@ -119,11 +119,11 @@ void Abacus::buildRound(const XmlNode& el) {
     row.group = pf::newGroup(stack.get());
     row.group->name = "row" + std::to_string(i);
     row.group->y = kRowStep * static_cast<double>(r);
-    if (auto bar = pf::newImage(row.group.get(), pResourcePath + "bar" + std::to_string(i) + ".png", pBasePath, 1049, 72))
-      bar->name = "bar" + std::to_string(i);
+    // Missing pictures give the frame's stand-ins: the round can still be won, bead by bead.
+    picture(row.group.get(), "bar" + std::to_string(i) + ".png", 1049, 72)->name = "bar" + std::to_string(i);
     for (int k = 1; k <= kBeads; ++k) {
-      auto bead = pf::newImage(row.group.get(), pResourcePath + "ball" + std::to_string(i) + ".png", pBasePath, 72, 71);
-      if (!bead) continue;
+      auto bead = picture(row.group.get(), "ball" + std::to_string(i) + ".png", 72, 71);
+      bead->isHitTestable = true;  // a transparent stand-in still takes the finger
       bead->x = startX(k);
       bead->name = "ball" + std::to_string(i) + "_" + std::to_string(k);
       pf::DragSpec drag;
