@@ -10,6 +10,7 @@
 
 #include "core/booksystem/bookscript.h"
 #include "core/booksystem/gameitem.h"
+#include "core/booksystem/scenegames/boardgames/boardscript.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/scenes/scenegamescript.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   nolu::registerParentalGateScriptCommands();
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
+  nolu::registerBoardScriptCommands();
   nolu::registerSceneGameScriptCommands();
   nolu::registerMemoryGameScriptCommands();
   nolu::registerStandInGamePopups();

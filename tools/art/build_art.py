@@ -33,6 +33,8 @@ import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
+import boardgames as bg  # noqa: E402
+import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 
 TALE = "nolutale"
@@ -398,6 +400,9 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the board games' book
+bg.register(simple)
+bg2.register(simple)
 
 
 # whole pictures ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "util/tablehelper.h"
 
 namespace nolu {
@@ -176,7 +177,7 @@ void Abacus::checkResult() {
       auto& b = row.beads[static_cast<std::size_t>(k - 1)];
       if (!b) continue;
       pf::TweenSpec back;
-      back.set("x", startX(k));
+      back.set(pf::prop::x, startX(k));
       back.time = kResetMs;
       back.easing = "outCubic";
       scope.transitionTo(b, std::move(back));

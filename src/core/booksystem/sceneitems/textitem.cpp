@@ -4,6 +4,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "platform/scenemanager.h"
 #include "platform/text.h"
 #include "util/globalhelpers.h"
@@ -162,7 +163,7 @@ void TextItem::turnTo(int n) {
     // hide the page being shown; the newest turn wins.
     cancelFade(out);
     pf::TweenSpec spec;
-    spec.set("alpha", 0);
+    spec.set(pf::prop::alpha, 0);
     spec.time = kFadeMs;
     spec.onComplete = [this, c] { onPageChanged(c); };
     out.tween = scope.transitionTo(out.displayGroup, spec);
@@ -171,7 +172,7 @@ void TextItem::turnTo(int n) {
   cancelFade(in);
   in.displayGroup->isVisible = true;
   pf::TweenSpec spec;
-  spec.set("alpha", 1);
+  spec.set(pf::prop::alpha, 1);
   spec.time = kFadeMs;
   const int idx = n;
   spec.onComplete = [this, idx] { pPages[static_cast<std::size_t>(idx) - 1].tween = 0; };
@@ -181,7 +182,7 @@ void TextItem::turnTo(int n) {
 }
 
 void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;  // destroyed: no page to leave
   const int n = pCurrentPage + 1;
   if (n > static_cast<int>(pPages.size())) {
     if (host) host->changePage(kTurnVelocity, true);
@@ -191,7 +192,7 @@ void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
 }
 
 void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;
   const int n = pCurrentPage - 1;
   if (n < 1 || pPages.empty()) {
     if (host) host->changePage(-kTurnVelocity, true);
@@ -201,7 +202,7 @@ void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host
 }
 
 void TextItem::reset() {
-  if (destroyed_ || pPages.empty()) return;
+  if (pPages.empty()) return;
   pCurrentPage = 1;
   for (auto& p : pPages) {
     cancelFade(p);
@@ -214,8 +215,6 @@ void TextItem::reset() {
 }
 
 void TextItem::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope.clear();
   for (auto& p : pPages) {
     cancelFade(p);
