@@ -18,6 +18,7 @@
 #include "benchkit.h"
 #include "core/booksystem/bookscript.h"
 #include "main/main.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scriptrunner.h"

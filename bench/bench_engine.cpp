@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 namespace {
 

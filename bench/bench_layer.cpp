@@ -9,6 +9,7 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/triggersmanager.h"
 #include "main/registry.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "benchkit.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace {

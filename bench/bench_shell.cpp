@@ -14,6 +14,7 @@
 #include "main/main.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "platform/sdl/renderer.h"
 #include "platform/virtualaudio.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/booksystem/triggersmanager.h"
 #include "main/registry.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/opener.h"
 #include "platform/random.h"
+#include "platform/text.h"
 #include "scenes/devicenavigation.h"
 #include "scenes/parentsarea.h"
 #include "scenes/puzzlegame/puzzlesdata.h"

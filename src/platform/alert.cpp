@@ -4,6 +4,7 @@
 
 #include "platform/backdrop.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/text.h"
 
 namespace pf {

@@ -1,5 +1,6 @@
 // Kept apart from the mixers so they can be built and tested without an engine.
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "platform/virtualaudio.h"
 
 namespace pf {

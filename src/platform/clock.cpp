@@ -1,6 +1,7 @@
 // The clock, the frame loop and the timers.
 #include "platform/engineimpl.h"
 #include "platform/http.h"
+#include "platform/sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,7 @@ void Engine::stepFrame() {
   e.fields["frame"] = static_cast<double>(frame_);
   dispatchRuntimeEvent(e);
   impl_->inFrame = false;
-  scenes_.flushRemoved();
+  scenes_->flushRemoved();
 }
 
 void Engine::addSprite(const std::shared_ptr<DisplayObject>& sprite) {

@@ -2,11 +2,11 @@
 // The engine clock runs in frames of 1000/30 ms; timers fire on it. Wall time is injectable.
 #include <cstdint>
 
+#include "platform/fwd.h"
+
 namespace pf {
 
 constexpr double kFrameMs = 1000.0 / 30.0;
-
-using TimerId = std::uint64_t;
 
 struct TimerEvent {
   TimerId id = 0;

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace pf {
 

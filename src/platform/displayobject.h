@@ -43,8 +43,6 @@ struct Mask {
   bool letsThrough(double lx, double ly) const;
 };
 
-class Group;
-
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   explicit DisplayObject(ObjectKind kind) : kind_(kind) { made_.fetch_add(1, std::memory_order_relaxed); }
@@ -134,8 +132,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::size_t clearedListeners_ = 0;
 };
 
-using ObjectPtr = std::shared_ptr<DisplayObject>;
-
 class Group : public DisplayObject {
  public:
   Group() : DisplayObject(ObjectKind::Group) {}
@@ -176,8 +172,6 @@ class Group : public DisplayObject {
  private:
   std::vector<ObjectPtr> children_;
 };
-
-using GroupPtr = std::shared_ptr<Group>;
 
 class Image : public DisplayObject {
  public:

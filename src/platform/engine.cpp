@@ -14,18 +14,20 @@ std::unique_ptr<Engine> g_owned;
 
 }  // namespace
 
-Engine::Engine(const EngineOptions& opts) : impl_(std::make_unique<Impl>()), wall_(std::make_unique<WallClock>()) {
+Engine::Engine(const EngineOptions& opts)
+    : impl_(std::make_unique<Impl>()), wall_(std::make_unique<WallClock>()),
+      scenes_(std::make_unique<SceneManager>()), storage_(std::make_unique<Storage>()) {
   stage_ = std::make_shared<Group>();
   stage_->name = "stage";
-  scenes_.engine_ = this;
-  scenes_.attach(stage_.get());
+  scenes_->engine_ = this;
+  scenes_->attach(stage_.get());
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path tmp = fs::temp_directory_path(ec);
-  storage_.setRoot(BaseDir::Resource, opts.resourceDir.empty() ? "resource" : opts.resourceDir);
-  storage_.setRoot(BaseDir::Documents,
+  storage_->setRoot(BaseDir::Resource, opts.resourceDir.empty() ? "resource" : opts.resourceDir);
+  storage_->setRoot(BaseDir::Documents,
                    opts.documentsDir.empty() ? (tmp / "nolu" / "documents").string() : opts.documentsDir);
-  storage_.setRoot(BaseDir::Temporary,
+  storage_->setRoot(BaseDir::Temporary,
                    opts.temporaryDir.empty() ? (tmp / "nolu" / "temporary").string() : opts.temporaryDir);
   setDisplay(opts.pixelWidth, opts.pixelHeight);
 }
@@ -35,7 +37,7 @@ Engine::~Engine() {
   const bool current = g_current == this;
   if (current) g_current = nullptr;
   http_.reset();  // stops the transfers before anything their answers could reach goes
-  scenes_.clear(false);
+  scenes_->clear(false);
   impl_->tweens.clear();
   impl_->timers.clear();
   impl_->runtime.clear();

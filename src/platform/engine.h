@@ -1,6 +1,8 @@
 #pragma once
 // The engine: one clock in frames of 1000/30 ms, timers, tweens, touch input with focus and
 // tap synthesis, application-wide events, the scene manager, storage and audio.
+// It names the display tree, the scenes, storage and tweens only: a file that uses one of them
+// includes its header (platform/displayobject.h, scenemanager.h, storage.h, tween.h...).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,19 +10,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/display.h"
 #include "platform/displayconfig.h"
-#include "platform/event.h"
-#include "platform/registry.h"
-#include "platform/scenemanager.h"
-#include "platform/storage.h"
-#include "platform/tween.h"
-#include "platform/value.h"
+#include "platform/fwd.h"
 
 namespace pf {
-
-class AudioSystem;
-class Http;
 
 struct EngineOptions {
   int pixelWidth = 1334, pixelHeight = 750;
@@ -92,8 +85,8 @@ class Engine {
 
   // ---- the tree and the services ----
   Group* stage() const { return stage_.get(); }
-  SceneManager& scenes() { return scenes_; }
-  Storage& storage() { return storage_; }
+  SceneManager& scenes() { return *scenes_; }
+  Storage& storage() { return *storage_; }
   const DisplayConfig& display() const { return display_; }
   void setDisplay(int pixelWidth, int pixelHeight);
   AudioSystem* audio() const { return audio_.get(); }
@@ -123,8 +116,8 @@ class Engine {
   std::uint64_t frame_ = 0;
   std::unique_ptr<WallClock> wall_;
   GroupPtr stage_;
-  SceneManager scenes_;
-  Storage storage_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Storage> storage_;
   DisplayConfig display_;
   std::unique_ptr<AudioSystem> audio_;
   bool quitRequested_ = false;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
+#include "platform/storage.h"
 
 namespace pf {
 
@@ -73,7 +76,7 @@ struct Engine::Impl {
   // consumes it; nothing consumed, it goes to the runtime listeners unless a modal overlay is up.
   static void dispatchToHits(Engine& eng, Event& e) {
     const std::string name = e.name;  // listeners get e to change
-    const bool modal = eng.scenes_.overlayIsModal();
+    const bool modal = eng.scenes_->overlayIsModal();
     for (auto& o : eng.hitObjects(e.x, e.y)) {
       if (o->isDestroyed()) continue;
       if (modal && !eng.isModalReachable(o.get())) continue;

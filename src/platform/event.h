@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/fwd.h"
 #include "platform/names.h"
 #include "platform/value.h"
 
 namespace pf {
-
-class DisplayObject;
-using ObjectPtr = std::shared_ptr<DisplayObject>;
 
 struct Event {
   std::string name;
@@ -27,8 +25,5 @@ struct Event {
     return it == fields.end() ? nilValue() : it->second;
   }
 };
-
-using Listener = std::function<bool(Event&)>;  // true consumes the event
-using ListenerId = std::uint64_t;
 
 }  // namespace pf

@@ -16,6 +16,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace pf {
 

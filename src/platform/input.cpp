@@ -106,7 +106,7 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
     // The finger belongs to the focused object wherever it goes (also during a fade).
     e.target = focused;
     focused->dispatchEvent(e);
-  } else if (scenes_.inTransition()) {
+  } else if (scenes_->inTransition()) {
     impl_->press.erase(id);  // a press during a fade makes no tap later
   } else {
     Impl::dispatchToHits(*this, e);
@@ -124,7 +124,7 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
     impl_->focus.erase(id);
     impl_->press.erase(id);
     const double dx = x - start.x, dy = y - start.y;
-    if (phase == pf::phase::ended && hadPress && !scenes_.inTransition() && std::sqrt(dx * dx + dy * dy) <= tapRadius) {
+    if (phase == pf::phase::ended && hadPress && !scenes_->inTransition() && std::sqrt(dx * dx + dy * dy) <= tapRadius) {
       Event t;
       t.name = "tap";
       t.x = x, t.y = y;
@@ -134,12 +134,12 @@ void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
       Impl::dispatchToHits(*this, t);
     }
   }
-  if (!impl_->inFrame) scenes_.flushRemoved();
+  if (!impl_->inFrame) scenes_->flushRemoved();
 }
 
 bool Engine::isModalReachable(const DisplayObject* o) const {
   for (const DisplayObject* p = o; p; p = p->parent())
-    if (p == scenes_.overlayLayer() || p == scenes_.topLayer()) return true;
+    if (p == scenes_->overlayLayer() || p == scenes_->topLayer()) return true;
   return false;
 }
 
@@ -170,7 +170,7 @@ void Engine::injectKey(const std::string& keyName, const std::string& phase) {
   e.fields["keyName"] = keyName;
   e.fields["phase"] = phase;
   dispatchRuntimeEvent(e);
-  if (!impl_->inFrame) scenes_.flushRemoved();
+  if (!impl_->inFrame) scenes_->flushRemoved();
 }
 
 void Engine::injectAccelerometer(double gx, double gy, double gz, double ix, double iy, double iz) {
@@ -183,7 +183,7 @@ void Engine::injectAccelerometer(double gx, double gy, double gz, double ix, dou
   e.fields["yInstant"] = iy;
   e.fields["zInstant"] = iz;
   dispatchRuntimeEvent(e);
-  if (!impl_->inFrame) scenes_.flushRemoved();
+  if (!impl_->inFrame) scenes_->flushRemoved();
 }
 
 void Engine::injectSystem(const std::string& type) {
@@ -192,7 +192,7 @@ void Engine::injectSystem(const std::string& type) {
   e.phase = type;
   e.fields["type"] = type;
   dispatchRuntimeEvent(e);
-  if (!impl_->inFrame) scenes_.flushRemoved();
+  if (!impl_->inFrame) scenes_->flushRemoved();
 }
 
 }  // namespace pf

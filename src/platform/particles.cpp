@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/storage.h"
 
 namespace pf {
 

@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/storage.h"
+#include "platform/text.h"
 
 namespace pf {
 

@@ -1,5 +1,7 @@
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 
 namespace pf {
 

@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/displayobject.h"
 #include "platform/scope.h"
-#include "platform/tween.h"
 #include "platform/value.h"
 
 namespace pf {
-
-class Engine;
 
 // ---- Scenes ----
 struct SceneEvent {

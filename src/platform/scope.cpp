@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/displayobject.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
 

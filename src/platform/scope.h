@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/displayobject.h"
 #include "platform/tween.h"
 
 namespace pf {
 
-class Engine;
 class Drag;
 struct DragSpec;
 

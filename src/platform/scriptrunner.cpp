@@ -15,6 +15,7 @@
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/opener.h"
+#include "platform/scenemanager.h"
 #include "platform/storage.h"
 #include "platform/text.h"
 #include "platform/http.h"

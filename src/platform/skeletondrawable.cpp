@@ -1,6 +1,7 @@
 #include "platform/skeletondrawable.h"
 
 #include "platform/engine.h"
+#include "platform/storage.h"
 
 namespace pf {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/easing.h"
+#include "platform/fwd.h"
 #include "platform/names.h"
 
 namespace pf {
@@ -25,7 +26,5 @@ struct TweenSpec {
     return *this;
   }
 };
-
-using TweenId = std::uint64_t;
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/purchases/library.h"
+#include "platform/displayobject.h"
 #include "scenes/screenkit.h"
 #include "util/analytics.h"
 #include "util/globalhelpers.h"

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/config.h"
+#include "platform/displayobject.h"
 #include "scenes/screenkit.h"
 #include "util/appsounds.h"
 

@@ -3,6 +3,8 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigation.h"
 #include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/scenemanager.h"
 #include "scenes/shellrules.h"
 
 namespace nolu {

@@ -7,6 +7,7 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/purchases/library.h"
+#include "platform/displayobject.h"
 #include "platform/names.h"
 #include "scenes/screenkit.h"
 #include "util/analytics.h"

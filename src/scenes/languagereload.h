@@ -2,6 +2,7 @@
 // "scenes.languagereload": an empty screen between the main menu and itself, so that the menu is
 // built anew in the language just chosen.
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

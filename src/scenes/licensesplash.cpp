@@ -1,6 +1,7 @@
 #include "scenes/licensesplash.h"
 
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "platform/displayobject.h"
 #include "scenes/screenkit.h"
 #include "util/globalhelpers.h"
 

@@ -6,6 +6,7 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/libs/crossselling/marketing.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "scenes/lib/parentalgate.h"
 #include "scenes/screenkit.h"
 #include "util/appsounds.h"

@@ -4,6 +4,7 @@
 #include "core/booksystem/navigation.h"
 #include "platform/names.h"
 #include "platform/particleloader.h"
+#include "platform/scenemanager.h"
 #include "scenes/screenkit.h"
 
 namespace nolu::screens {

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/config.h"
 #include "platform/audio.h"
+#include "platform/scenemanager.h"
 #include "util/localize.h"
 
 namespace nolu::screens {

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/names.h"
+#include "platform/value.h"
 
 namespace nolu::screens {
 

@@ -1,5 +1,6 @@
 #include "scenes/vrksplash.h"
 
+#include "platform/displayobject.h"
 #include "scenes/screenkit.h"
 #include "util/globalhelpers.h"
 

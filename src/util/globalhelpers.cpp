@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "util/appsounds.h"
 #include "util/booknumber.h"
 

@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "platform/audio.h"
-#include "platform/display.h"
-#include "platform/storage.h"
+#include "platform/basedir.h"
+#include "platform/fwd.h"
+#include "platform/geometry.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

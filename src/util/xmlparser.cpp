@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "platform/value.h"
 #include "util/tablehelper.h"
 

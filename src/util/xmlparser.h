@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/storage.h"
+#include "platform/basedir.h"
 
 namespace nolu {
 

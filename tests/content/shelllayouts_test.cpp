@@ -10,7 +10,9 @@
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "main/registry.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/imagesize.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"
 

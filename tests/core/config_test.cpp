@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "support/tempfolders.h"
 
 namespace nolu {

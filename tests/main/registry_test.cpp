@@ -17,6 +17,7 @@
 #include "core/booksystem/gameitem.h"
 #include "core/booksystem/sceneitem.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "scenes/shellrules.h"
 #include "util/xmlparser.h"
 

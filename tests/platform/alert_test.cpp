@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/scriptrunner.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/scope.h"
 

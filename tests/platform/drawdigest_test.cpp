@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/text.h"
+#include "platform/tween.h"
 
 namespace {
 

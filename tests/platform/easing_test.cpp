@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/displayobject.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 
 namespace {
 

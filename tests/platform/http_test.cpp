@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "support/loopback.h"
 #include "support/tempfolders.h"
 

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 
 namespace {
 

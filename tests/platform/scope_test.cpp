@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace {

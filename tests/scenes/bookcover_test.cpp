@@ -1,8 +1,10 @@
 #include "scenes/bookcover.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/navigation.h"
 #include "core/booksystem/scenes/bookscene.h"
-#include "scenes/screentestkit.h"
+#include "platform/scriptrunner.h"
+#include "support/screenfixture.h"
 
 namespace nolu {
 namespace {

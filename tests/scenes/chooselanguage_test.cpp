@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 #include "scenes/mainmenu.h"
-#include "scenes/screentestkit.h"
+#include "support/screenfixture.h"
 #include "util/localize.h"
 
 namespace nolu {

@@ -5,6 +5,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigation.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "util/tempdirs.h"
 
 namespace nolu {

@@ -1,7 +1,8 @@
 #include "scenes/mainmenu.h"
 
 #include "platform/random.h"
-#include "scenes/screentestkit.h"
+#include "platform/scriptrunner.h"
+#include "support/screenfixture.h"
 
 namespace nolu {
 namespace {

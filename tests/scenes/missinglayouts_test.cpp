@@ -1,7 +1,7 @@
 // Every layout screen of the shell without its layout file: one message, nothing built, and the
 // screen is entered, tapped, keyed and left without a fault.
 #include "scenes/devicenavigation.h"
-#include "scenes/screentestkit.h"
+#include "support/screenfixture.h"
 
 namespace nolu {
 namespace {

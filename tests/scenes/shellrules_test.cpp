@@ -5,6 +5,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigation.h"
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "support/tempfolders.h"
 
 namespace nolu {

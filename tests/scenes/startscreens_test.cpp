@@ -1,7 +1,8 @@
 // The loading screen, the maker's splash and the title splash.
 #include "scenes/licensesplash.h"
 
-#include "scenes/screentestkit.h"
+#include "platform/scriptrunner.h"
+#include "support/screenfixture.h"
 
 namespace nolu {
 namespace {

@@ -1,13 +1,25 @@
 #pragma once
-// Drives screens the way a reader does: opens a screen by its scene name, taps an item by id
-// where it is drawn, and advances the clock. Mixed into a test fixture that has made the engine
-// (and registered the screens).
+// The screen tests' fixture. ScreenFixture drives screens the way a reader does: opens a screen
+// by its scene name, taps an item by id where it is drawn, and advances the clock; it is mixed
+// into a test fixture that has made the engine (and registered the screens). ShellScreenFixture
+// is such a test fixture for the shell's screens: a fresh engine with the virtual mixer whose
+// resource folder holds the app's own layouts (copied from the source tree) with a small picture
+// for every file they name, the title pictures, the spoken prompts as short silences, the
+// settings, and the shell's screens registered with empty stand-ins for the screens later work
+// builds. Its set-up lives in screenfixture.cpp, so the tests that use it compile quickly.
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/booksystem/config.h"
 #include "core/booksystem/layoutscreen.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
+#include "../core/booksystem/soundtestkit.h"
 
 namespace nolu::testing {
 
@@ -48,6 +60,37 @@ class ScreenFixture {
     pf::engine().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     return true;
   }
+};
+
+// A screen of later work: it keeps the parameters it was opened with.
+class StandIn : public pf::Scene {
+ public:
+  void create(pf::SceneEvent& e) override { params = e.params; }
+  void show(pf::SceneEvent& e) override;
+  pf::Value params;
+};
+
+class ShellScreenFixture : public ::testing::Test, public ScreenFixture {
+ protected:
+  static constexpr const char* kLayouts[] = {"splash/vrksplash.xml", "splash/licensesplash.xml",
+                                             "mainmenu/mainmenusinglebook.xml", "bookcover/bookcover.xml",
+                                             "cover/cover.xml"};
+  void SetUp() override;
+  void TearDown() override;
+  static void picture(const std::filesystem::path& p);
+  // Goes to the screen and lets ms pass (the shell's fades are short).
+  void open(const std::string& name, double ms = 400);
+  std::shared_ptr<pf::DisplayObject> find(const std::string& id);
+  // A tap on the middle of a shown item of the overlay or the current screen.
+  void tapItem(const std::string& id);
+  std::string optionsFile() const;
+  // Channels other than the theme's with something on them.
+  int voicesPlaying() const;
+
+  AudioEngine env;
+  ConfigFlags flags;
+  std::vector<std::string> missing;  // later screens left unregistered
+  std::unique_ptr<Config> config;
 };
 
 }  // namespace nolu::testing

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/booksystem/soundtestkit.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "support/png.h"
 #include "util/appsounds.h"

@@ -3,6 +3,7 @@
 #include "core/libs/crossselling/marketing.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "util/names.h"
 #include "util/tablehelper.h"
 

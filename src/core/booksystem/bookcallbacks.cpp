@@ -3,6 +3,7 @@
 #include "core/booksystem/gameitem.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/event.h"
 
 namespace nolu {
 

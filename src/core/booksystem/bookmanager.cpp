@@ -9,6 +9,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "util/localize.h"
 
 namespace nolu {

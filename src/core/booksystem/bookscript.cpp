@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitem.h"
 #include "core/purchases/library.h"
 #include "core/booksystem/navigation.h"
+#include "platform/scenemanager.h"
 #include "util/globalhelpers.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/random.h"
 

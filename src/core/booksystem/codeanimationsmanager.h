@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/scope.h"
 
 namespace nolu {
 

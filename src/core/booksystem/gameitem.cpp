@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/displayobject.h"
+
 namespace nolu {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/booksystem/layoutscreen.h"
 
+#include "platform/displayobject.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

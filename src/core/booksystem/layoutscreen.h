@@ -26,6 +26,7 @@
 #include "core/booksystem/scenelayer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

@@ -7,6 +7,7 @@
 #include "core/booksystem/stage.h"
 #include "platform/log.h"
 #include "platform/names.h"
+#include "platform/scenemanager.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {

@@ -3,6 +3,8 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/stage.h"
 #include "platform/audio.h"
+#include "platform/displayobject.h"
+#include "platform/scenemanager.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

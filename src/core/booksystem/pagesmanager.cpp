@@ -2,6 +2,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace nolu {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/gameitem.h"
 #include "platform/engine.h"
 #include "platform/jsonread.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 
@@ -104,7 +107,7 @@ bool ProgressManager::save() {
     pf::print(std::string("ERROR: progress not saved: ") + kFile + " is unreadable and was not kept aside");
     return false;
   }
-  return pf::engine().storage().saveJson(pData, kFile, kDir);
+  return pf::engine().storage().saveJson(*pData, kFile, kDir);
 }
 
 void ProgressManager::gameCompleted(GameItem* gameItem, const pf::Value& score) {
@@ -130,8 +133,8 @@ void ProgressManager::completeGame(const std::string& user, const std::string& b
 std::optional<int> ProgressManager::isGameCompleted(const std::string& user, const std::string& bookId,
                                                     const std::string& gameId) {
   if (!loaded) load();
-  auto u = pData.find(user);
-  if (u == pData.end() || !u->is_object()) return std::nullopt;
+  auto u = pData->find(user);
+  if (u == pData->end() || !u->is_object()) return std::nullopt;
   auto b = u->find(bookId);
   if (b == u->end() || !b->is_object()) return std::nullopt;
   auto g = b->find(gameId);

@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/jsonvalue.h"
 #include "platform/value.h"
 
 namespace nolu {
@@ -31,7 +30,7 @@ class ProgressManager {
                                      const std::string& gameId);
 
   std::string user = "uniqueUser";
-  nlohmann::json pData = nlohmann::json::object();
+  pf::JsonValue pData = pf::JsonValue::object();  // read and changed through <nlohmann/json.hpp>
   bool loaded = false;
   // The name an unreadable progress file was moved to, when that happened in this run.
   std::string keptAside;

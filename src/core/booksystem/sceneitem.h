@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "core/booksystem/booknumber.h"
-#include "platform/display.h"
+#include "platform/basedir.h"
 #include "platform/scope.h"
-#include "platform/storage.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
@@ -46,7 +45,7 @@ class SceneItem : public TriggerSource {
  public:
   SceneItem() = default;
   // A kind's start-up: its layout type and the group it builds into.
-  explicit SceneItem(std::string type) : pType(std::move(type)) { pDisplayGroup = pf::newGroup(); }
+  explicit SceneItem(std::string type);
 
   std::string pType;
   XmlNodePtr pItemXML;
@@ -69,12 +68,7 @@ class SceneItem : public TriggerSource {
 
  protected:
   // The start of every kind's build: the item's identity and a group to build into.
-  void beginBuild(const std::string& id, const XmlNodePtr& xml, SceneItem* parent) {
-    pId = id;
-    pItemXML = xml;
-    pParentItem = parent;
-    if (!pDisplayGroup) pDisplayGroup = pf::newGroup();
-  }
+  void beginBuild(const std::string& id, const XmlNodePtr& xml, SceneItem* parent);
 };
 
 // A button kind as screens and bars see it (the elastic button): they wire its press without
@@ -86,7 +80,8 @@ class PressableItem : public SceneItem {
   virtual void setCallback(std::function<void()> callback) = 0;
 };
 
-// Takes a display object out of the tree and lets go of it; nothing when it is already gone.
+// Takes a display object out of the tree and lets go of it; nothing when it is already gone
+// (the caller includes the object's header).
 template <class T>
 void removeDisplayObject(std::shared_ptr<T>& obj) {
   if (!obj) return;

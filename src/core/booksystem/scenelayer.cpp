@@ -6,6 +6,7 @@
 #include "core/booksystem/gameitem.h"
 #include "core/booksystem/stage.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "util/analytics.h"
 

@@ -1,6 +1,7 @@
 #include "core/booksystem/screenitems.h"
 
 #include "core/booksystem/layoutscreen.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
 

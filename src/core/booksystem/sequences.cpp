@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/booksystem/triggersmanager.h"
+#include "platform/event.h"
 #include "platform/log.h"
 
 namespace nolu {

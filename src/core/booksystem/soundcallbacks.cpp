@@ -2,6 +2,7 @@
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 
 namespace nolu {
 

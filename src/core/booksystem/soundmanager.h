@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/scope.h"
 
 namespace nolu {
 

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/booksystem/bookproperties.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 
 namespace nolu {

@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace nolu {
 

@@ -2,6 +2,7 @@
 
 #include "platform/digest.h"
 #include "platform/engine.h"
+#include "platform/event.h"
 #include "platform/log.h"
 #include "util/names.h"
 #include "util/xmlparser.h"

@@ -13,12 +13,15 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/drawdigest.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"
+#include "platform/mesh.h"
 #include "platform/particles.h"
 #include "platform/sdl/text.h"
+#include "platform/storage.h"
 
 namespace pf {
 

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/basedir.h"
 #include "platform/displayconfig.h"
-#include "platform/mesh.h"
+#include "platform/fwd.h"
+#include "platform/geometry.h"
 
 namespace pf {
 

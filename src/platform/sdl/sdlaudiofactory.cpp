@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdlaudio.h"
+#include "platform/storage.h"
 #include "platform/virtualaudio.h"
 
 namespace pf {

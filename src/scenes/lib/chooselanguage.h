@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

@@ -3,6 +3,7 @@
 #include "core/libs/crossselling/marketing.h"
 #include "platform/engine.h"
 #include "platform/names.h"
+#include "platform/scenemanager.h"
 #include "util/analytics.h"
 #include "util/appsounds.h"
 #include "util/globalhelpers.h"

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/scenemanager.h"
 #include "util/names.h"
 
 namespace nolu {

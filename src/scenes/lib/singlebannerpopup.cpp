@@ -1,6 +1,7 @@
 #include "scenes/lib/singlebannerpopup.h"
 
 #include "core/libs/crossselling/marketing.h"
+#include "platform/storage.h"
 #include "scenes/popupkit.h"
 #include "util/analytics.h"
 

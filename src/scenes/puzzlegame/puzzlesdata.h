@@ -3,7 +3,7 @@
 // kept as "puzzlesdata.json" in the documents storage.
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include "platform/jsonvalue.h"
 
 namespace nolu {
 
@@ -20,7 +20,7 @@ class PuzzlesData {
   void loadFile();
 
   // {"pPuzzles": {picture key: level}, "pLevel": level (may be absent)}
-  nlohmann::json pData;
+  pf::JsonValue pData;  // read and changed through <nlohmann/json.hpp>
 };
 
 extern PuzzlesData* gPuzzlesData;  // made by start-up

@@ -7,6 +7,7 @@
 
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "support/tempfolders.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/layertestkit.h"
+#include "platform/scenemanager.h"
 
 using namespace nolu;
 using layertest::LayerFixture;

@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scenemanager.h"
 #include "support/tempfolders.h"
 
 namespace {

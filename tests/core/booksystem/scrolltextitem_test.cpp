@@ -5,6 +5,7 @@
 
 #include "bookfixture.h"
 #include "core/booksystem/sceneitems/scrolltextitem.h"
+#include "platform/text.h"
 
 namespace {
 

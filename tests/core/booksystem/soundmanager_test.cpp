@@ -6,6 +6,7 @@
 
 #include "core/booksystem/soundtestkit.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 
 namespace nolu::testing {

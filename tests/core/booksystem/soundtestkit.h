@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "platform/virtualaudio.h"
 #include "support/tempfolders.h"
 

@@ -10,6 +10,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/soundtestkit.h"
 #include "platform/engine.h"
+#include "platform/text.h"
 #include "util/localize.h"
 #include "support/png.h"
 #include "support/tempfolders.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/libs/skeletonobject.h"
+#include "platform/log.h"
 #include "platform/sdl/sdltest.h"
 
 namespace nolu {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/engine.h"
+#include "platform/event.h"
 #include "platform/log.h"
 #include "support/loopback.h"
 #include "support/tempfolders.h"

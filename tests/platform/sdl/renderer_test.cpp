@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/imagesize.h"
+#include "platform/log.h"
 #include "platform/sdl/text.h"
+#include "platform/sprite.h"
+#include "platform/storage.h"
 #include "support/png.h"
 #include "sdltest.h"
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/opener.h"
+#include "platform/scenemanager.h"
 #include "platform/storage.h"
 #include "platform/text.h"
 #include "platform/textfield.h"

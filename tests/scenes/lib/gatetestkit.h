@@ -3,14 +3,12 @@
 // copied from the source tree, a small picture for every file they name, and taps on the
 // gate's keys.
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
-#include "../screentestkit.h"
-#include "platform/random.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/random.h"
 #include "scenes/lib/parentalgate.h"
+#include "support/layoutcopy.h"
+#include "support/screenfixture.h"
 
 namespace nolu::testing {
 

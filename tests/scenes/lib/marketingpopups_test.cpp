@@ -13,7 +13,7 @@
 #include "scenes/lib/singleappbannermanager.h"
 #include "scenes/lib/versionchecker.h"
 #include "scenes/mainmenu.h"
-#include "scenes/screentestkit.h"
+#include "support/screenfixture.h"
 #include "support/loopback.h"
 #include "support/png.h"
 

@@ -1,8 +1,10 @@
 #include "scenes/puzzlegame/puzzlesdata.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "support/tempfolders.h"
 
 namespace nolu {

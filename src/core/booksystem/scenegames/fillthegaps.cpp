@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/fillthegaps.h"
 
 #include "core/booksystem/booknumber.h"
+#include "platform/displayobject.h"
 
 namespace nolu {
 

@@ -3,6 +3,7 @@
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/backdrop.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 

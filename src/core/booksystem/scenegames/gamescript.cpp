@@ -6,7 +6,9 @@
 
 #include "core/booksystem/gameitem.h"
 #include "platform/backdrop.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/scriptrunner.h"
 
 namespace nolu {

@@ -18,6 +18,7 @@
 #include "core/booksystem/gameparts.h"
 #include "platform/audio.h"
 #include "platform/geometry.h"
+#include "platform/value.h"
 
 namespace nolu {
 

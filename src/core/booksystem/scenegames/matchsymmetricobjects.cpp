@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/displayobject.h"
 #include "platform/names.h"
 #include "platform/random.h"
 #include "util/tablehelper.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/displayobject.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/random.h"
+#include "platform/scenemanager.h"
 #include "util/tablehelper.h"
 
 namespace nolu {

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/simetrycolordots.h"
 
 #include "core/booksystem/booknumber.h"
+#include "platform/displayobject.h"
 #include "platform/names.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "platform/names.h"
+#include "platform/storage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/basedir.h"
+#include "platform/geometry.h"
 #include "platform/scope.h"
 #include "util/xmlparser.h"
 

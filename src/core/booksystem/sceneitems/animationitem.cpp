@@ -6,10 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/booksystem/triggersmanager.h"
+#include "platform/imagesize.h"
 #include "platform/jsonread.h"
 #include "platform/log.h"
 #include "platform/names.h"
 #include "platform/random.h"
+#include "platform/sprite.h"
+#include "platform/storage.h"
 
 namespace nolu {
 

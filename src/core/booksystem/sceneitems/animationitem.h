@@ -9,6 +9,7 @@
 
 #include "core/booksystem/sceneitem.h"
 #include "platform/engine.h"
+#include "platform/sprite.h"
 
 namespace nolu {
 

@@ -1,6 +1,8 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 
 #include "core/booksystem/sceneitems/picture.h"
+#include "platform/displayobject.h"
+#include "platform/scope.h"
 #include "util/appsounds.h"
 
 namespace nolu {

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/particleloader.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

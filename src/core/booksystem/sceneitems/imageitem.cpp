@@ -1,6 +1,7 @@
 #include "core/booksystem/sceneitems/imageitem.h"
 
 #include "core/booksystem/sceneitems/picture.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 
 namespace nolu {

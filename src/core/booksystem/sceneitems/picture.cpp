@@ -1,6 +1,7 @@
 #include "core/booksystem/sceneitems/picture.h"
 
 #include "core/booksystem/sceneitem.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

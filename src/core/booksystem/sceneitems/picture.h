@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/basedir.h"
+#include "platform/fwd.h"
 #include "util/xmlparser.h"
 
 namespace nolu {

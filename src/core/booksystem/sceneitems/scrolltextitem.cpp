@@ -6,6 +6,8 @@
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/scenemanager.h"
+#include "platform/text.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 

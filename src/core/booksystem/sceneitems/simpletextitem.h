@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/booksystem/sceneitem.h"
+#include "platform/text.h"
 
 namespace nolu {
 

@@ -5,6 +5,8 @@
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
 #include "platform/names.h"
+#include "platform/scenemanager.h"
+#include "platform/text.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/booksystem/util/snapglide.h"
+#include "platform/displayobject.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 
 namespace nolu {
 

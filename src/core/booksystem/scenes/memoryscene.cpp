@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/memoryscene.h"
 
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/names.h"
 #include "util/tablehelper.h"

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
 
+#include "platform/displayobject.h"
 #include "platform/names.h"
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/optionsbar.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/names.h"
 #include "util/globalhelpers.h"

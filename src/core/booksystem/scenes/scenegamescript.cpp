@@ -2,6 +2,7 @@
 
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
 #include "core/booksystem/scenes/simplebucketsscene.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
 

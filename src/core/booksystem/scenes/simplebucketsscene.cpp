@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/simplebucketsscene.h"
 
+#include "platform/displayobject.h"
 #include "platform/names.h"
 #include <algorithm>
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/scenemanager.h"
+#include "platform/text.h"
+
 namespace nolu {
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/booksystem/util/snapglide.h"
+#include "platform/displayobject.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/scope.h"

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/scope.h"
+#include "platform/tween.h"
 
 namespace nolu::instructions {
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/booksystem/screenitems.h"
+#include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/scenemanager.h"
 #include "platform/scriptrunner.h"
 
 namespace {

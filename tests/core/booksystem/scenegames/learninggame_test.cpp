@@ -5,6 +5,7 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/gametestkit.h"
 #include "platform/channelaudio.h"
+#include "platform/scenemanager.h"
 
 using namespace nolu;
 using gametest::GameFixture;

@@ -5,6 +5,7 @@
 #include "core/ads/crosspromotion.h"
 #include "core/libs/crossselling/marketing.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 #include "support/loopback.h"
 #include "support/tempfolders.h"
 
