@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "core/booksystem/scenegames/boardgames/tetrominoes.h"
 #include "core/booksystem/scenegames/boardgames/wordsearch.h"
 #include "platform/jsonread.h"

@@ -1,5 +1,7 @@
 #include "core/booksystem/scenegames/boardgames/tetrominoes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>

@@ -2,6 +2,8 @@
 // laying and lifting.
 #include "core/booksystem/scenegames/boardgames/tetrominoes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace t = nolu::tetromino;
