@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/scenes/scenegamescript.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
 #include "platform/opener.h"
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   }
   nolu::installScriptItemLookup();
   pf::ScriptRunner runner(host.renderer());
+  runner.setShotFolder(opts->shots);  // empty: the temporary folder
   int rc = runner.runFile(opts->script);
   nolu::setGameEventLog(nullptr);
   nolu::stopApp();

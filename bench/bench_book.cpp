@@ -6,8 +6,8 @@
 
 #include "benchkit.h"
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/scenes/bookscene.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"

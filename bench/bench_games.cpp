@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/triggersmanager.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"

@@ -6,9 +6,9 @@
 
 #include "benchkit.h"
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/triggersmanager.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/triggersmanager.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/text.h"
 
@@ -50,10 +51,7 @@ void showAlert(const std::string& title, const std::string& message, std::vector
   const double cx = d.contentWidth / 2, cy = d.contentHeight / 2;
 
   // The dimmed screen takes every touch and tap: nothing under a native alert can be touched.
-  auto shade = newRect(box.get(), cx, cy, d.actualContentWidth + d.contentWidth, d.actualContentHeight + d.contentHeight);
-  shade->fill = {0, 0, 0, 0.4f};
-  shade->addEventListener("touch", [](Event&) { return true; });
-  shade->addEventListener("tap", [](Event&) { return true; });
+  newBackdrop(*box, 0.4);
 
   TextOptions to;
   to.text = title;
@@ -97,11 +95,7 @@ void showAlert(const std::string& title, const std::string& message, std::vector
     bo.parent = box.get();
     newText(bo)->fill = {1, 1, 1, 1};
     const int index = static_cast<int>(i);
-    button->addEventListener("touch", [](Event&) { return true; });
-    button->addEventListener("tap", [index](Event&) {
-      dismissAlert(index);
-      return true;
-    });
+    swallowTouches(button, [index] { dismissAlert(index); });
   }
 
   auto& s = shown();

@@ -65,6 +65,12 @@ void DisplayObject::destroyTree() {
   if (destroyed_) return;
   destroyed_ = true;
   onDestroy();
+  if (hasEventListener("finalize")) {
+    // Whoever holds on to the object hears that it goes, once, before its listeners are dropped.
+    Event e;
+    e.name = "finalize";
+    runListeners(e);
+  }
   listeners_.clear();
   clearedListeners_ = 0;
   if (hasEngine()) engine().objectDestroyed(this);
@@ -113,6 +119,11 @@ bool DisplayObject::hasEventListener(const std::string& event) const {
 
 bool DisplayObject::dispatchEvent(Event& e) {
   if (destroyed_) return false;
+  return runListeners(e);
+}
+
+bool DisplayObject::runListeners(Event& e) {
+  const bool finalizing = destroyed_;
   // Snapshot: listeners added meanwhile wait for the next event; removed ones are skipped.
   std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> run;
   for (auto& l : listeners_)
@@ -121,7 +132,7 @@ bool DisplayObject::dispatchEvent(Event& e) {
   auto keep = weak_from_this().lock();
   if (!e.target && keep) e.target = keep;
   for (auto& [id, fn] : run) {
-    if (destroyed_) return true;  // a listener destroyed us: nothing more runs on this object
+    if (destroyed_ && !finalizing) return true;  // a listener destroyed us: nothing more runs on this object
     if (!findListener(id)) continue;
     if ((*fn)(e)) return true;
   }

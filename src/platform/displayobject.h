@@ -90,6 +90,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void removeAllEventListeners();
   bool hasEventListener(const std::string& event) const;
   // Runs the listeners for e.name in order until one returns true; returns whether one did.
+  // A destroyed object hears nothing more, except "finalize", dispatched to it once as it is
+  // destroyed (after its children).
   bool dispatchEvent(Event& e);
 
   // Geometry. Local geometry is the object's own shape relative to its origin (anchor applied).
@@ -127,6 +129,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::shared_ptr<Listener> fn;  // null once removed, until swept
   };
   const ListenerEntry* findListener(ListenerId id) const;
+  bool runListeners(Event& e);
   std::vector<ListenerEntry> listeners_;  // sorted by id
   std::size_t clearedListeners_ = 0;
 };

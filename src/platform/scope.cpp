@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/drag.h"
 #include "platform/engine.h"
 
 namespace pf {
@@ -47,6 +48,10 @@ void Scope::prune() {
     auto o = l.obj.lock();
     return !o || o->isDestroyed();
   });
+  std::erase_if(drags_, [](const std::shared_ptr<Drag>& d) {
+    auto o = d->obj_.lock();
+    return !o || o->isDestroyed();
+  });
   pruneAt_ = std::max<std::size_t>(16, 2 * size());
 }
 
@@ -89,6 +94,20 @@ ListenerId Scope::addRuntimeListener(const std::string& event, Listener fn) {
   const ListenerId id = eng.addRuntimeListener(event, std::move(fn));
   if (id) runtime_.push_back(id);
   return id;
+}
+
+std::shared_ptr<Drag> Scope::drag(const ObjectPtr& obj, DragSpec spec) {
+  if (!obj) return nullptr;
+  prune();
+  const bool listens = spec.listens;
+  auto d = std::make_shared<Drag>(obj, std::move(spec));
+  if (listens) addEventListener(obj, "touch", [d](Event& e) { return d->touch(e); });
+  addEventListener(obj, "finalize", [weak = std::weak_ptr<Drag>(d)](Event&) {
+    if (auto held = weak.lock()) held->objectGone();
+    return false;
+  });
+  drags_.push_back(d);
+  return d;
 }
 
 namespace {
@@ -139,12 +158,15 @@ void Scope::clear() {
   auto tweens = std::move(tweens_);
   auto runtime = std::move(runtime_);
   auto objects = std::move(objects_);
+  auto drags = std::move(drags_);
   Engine* eng = liveEngine();
   timers_.clear();
   tweens_.clear();
   runtime_.clear();
   objects_.clear();
+  drags_.clear();
   pruneAt_ = 16;
+  for (auto& d : drags) d->retire();
   if (eng) {
     for (TimerId id : timers) eng->cancelTimer(id);
     for (TweenId id : tweens) eng->cancelTween(id);
@@ -155,7 +177,7 @@ void Scope::clear() {
 }
 
 std::size_t Scope::size() const {
-  return timers_.size() + tweens_.size() + runtime_.size() + objects_.size() + (guard_ ? 1 : 0);
+  return timers_.size() + tweens_.size() + runtime_.size() + objects_.size() + drags_.size() + (guard_ ? 1 : 0);
 }
 
 }  // namespace pf

@@ -21,6 +21,8 @@
 namespace pf {
 
 class Engine;
+class Drag;
+struct DragSpec;
 
 class Scope {
  public:
@@ -40,6 +42,10 @@ class Scope {
   ListenerId addEventListener(const ObjectPtr& obj, const std::string& event, Listener fn);
   ListenerId addRuntimeListener(const std::string& event, Listener fn);
 
+  // A drag of obj by one finger (platform/drag.h); it ends with the scope, letting go of its
+  // finger. Null when obj is.
+  std::shared_ptr<Drag> drag(const ObjectPtr& obj, DragSpec spec);
+
   // Ends one early; ids the scope does not hold (0, fired, cancelled) are ignored.
   void cancelTimer(TimerId id);
   void cancelTween(TweenId id);
@@ -57,10 +63,11 @@ class Scope {
     };
   }
 
-  // Cancels everything still held and kills every guard made so far. The scope stays usable.
+  // Cancels everything still held, ends every drag (its finger let go, nothing called) and kills
+  // every guard made so far. The scope stays usable.
   void clear();
   // Things held (fired timers and finished tweens may still count until the next start; live
-  // guards count as one).
+  // guards count as one; a drag counts itself and its listeners).
   std::size_t size() const;
   bool empty() const { return size() == 0; }
 
@@ -85,6 +92,7 @@ class Scope {
   std::vector<TweenId> tweens_;
   std::vector<ListenerId> runtime_;
   std::vector<ObjectListener> objects_;
+  std::vector<std::shared_ptr<Drag>> drags_;
   std::size_t pruneAt_ = 16;
   std::shared_ptr<char> guard_;  // expires every guard handed out when reset
 };

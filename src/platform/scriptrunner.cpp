@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/opener.h"
+#include "platform/storage.h"
 #include "platform/text.h"
 #include "platform/http.h"
 #include "platform/textfield.h"
@@ -23,7 +25,12 @@ namespace pf {
 ScriptStatus shootScreen(ScriptCommand& c) {
   if (c.args.size() != 1) return c.fail("shot needs one file name");
   if (!c.runner.shoot_) return c.fail("shot needs a display");
-  if (!c.runner.shoot_(c.args[0])) return c.fail("cannot write " + c.args[0]);
+  const std::string path = c.runner.shotPath(c.args[0]);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) return c.fail("cannot make the folder " + folder.string() + ": " + ec.message());
+  if (!c.runner.shoot_(path)) return c.fail("cannot write " + path);
   return ScriptStatus::Continue;
 }
 
@@ -452,6 +459,13 @@ Point contentCentre(const DisplayObject& obj) {
 }
 
 ScriptRunner::ScriptRunner() : out_(&std::cout), err_(&std::cerr) {}
+
+std::string ScriptRunner::shotPath(const std::string& name) const {
+  const std::filesystem::path file(name);
+  if (file.is_absolute()) return name;
+  const std::filesystem::path folder(shotFolder_.empty() ? engine().storage().root(BaseDir::Temporary) : shotFolder_);
+  return (folder / file).string();
+}
 
 void ScriptRunner::setStreams(std::ostream& out, std::ostream& err) {
   out_ = &out;

@@ -78,6 +78,11 @@ class ScriptRunner {
   explicit ScriptRunner(Renderer* renderer);
   ScriptRunner();  // no display: "shot" fails
   void setStreams(std::ostream& out, std::ostream& err);
+  // Where "shot NAME" writes a relative NAME (folders made as needed); an absolute one is kept.
+  // Empty: the engine's temporary folder, so that no run writes into the working folder.
+  void setShotFolder(std::string folder) { shotFolder_ = std::move(folder); }
+  // The file a shot of that name is written to.
+  std::string shotPath(const std::string& name) const;
 
   // Runs a script; returns the exit status: 0 at the end or on "quit", 1 on a failure,
   // 128 + signal when stopped by requestScriptStop.
@@ -96,6 +101,7 @@ class ScriptRunner {
   Renderer* renderer_ = nullptr;
   // Draws the stage and writes it to a PNG file; false when the file cannot be written.
   std::function<bool(const std::string& path)> shoot_;
+  std::string shotFolder_;
   std::ostream* out_;
   std::ostream* err_;
 };

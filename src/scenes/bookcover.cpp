@@ -11,8 +11,6 @@
 
 namespace nolu {
 
-void registerBookCoverScene(pf::SceneManager& scenes) { registerScreen<BookCoverScene>(scenes); }
-
 void BookCoverScene::create(pf::SceneEvent& e) {
   if (e.params.isRecord() && !e.params["bookId"].isNil()) pBookId = e.params["bookId"];
   screens::useInterfaceLanguage();

@@ -30,6 +30,4 @@ class BookCoverScene : public LayoutScreen {
   pf::GroupPtr playButton_;
 };
 
-void registerBookCoverScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

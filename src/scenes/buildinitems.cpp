@@ -7,8 +7,6 @@
 
 namespace nolu {
 
-void registerBuildInItemsScene(pf::SceneManager& scenes) { registerScreen<BuildInItemsScene>(scenes); }
-
 void BuildInItemsScene::create(pf::SceneEvent&) {
   screens::useInterfaceLanguage();
   const auto& d = pf::engine().display();

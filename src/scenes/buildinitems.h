@@ -16,6 +16,4 @@ class BuildInItemsScene : public LayoutScreen {
   void buildInItems();
 };
 
-void registerBuildInItemsScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -17,7 +17,7 @@ constexpr LevelButton kButtons[] = {{"easybutton", 1}, {"mediumbutton", 2}, {"ha
 
 void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
   pCallback = e.params["callback"];
-  auto backdrop = screens::addBackdrop(*view, kBackdropAlpha, [this] {
+  auto backdrop = pf::newBackdrop(*view, kBackdropAlpha, [this] {
     if (!wayOut_ || chosen_) return;
     chosen_ = true;
     screens::closeOverlay();

@@ -7,8 +7,6 @@
 
 namespace nolu {
 
-void registerCoverScene(pf::SceneManager& scenes) { registerScreen<CoverScene>(scenes); }
-
 void CoverScene::create(pf::SceneEvent&) {
   // This screen keeps the localiser's language as it finds it.
   if (gBookManager) {

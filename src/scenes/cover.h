@@ -15,6 +15,4 @@ class CoverScene : public LayoutScreen {
   static void startReading(bool voiceOn);
 };
 
-void registerCoverScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

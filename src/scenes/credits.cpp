@@ -5,7 +5,7 @@
 namespace nolu {
 
 void CreditsPopup::create(pf::SceneEvent&) {
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   if (!loadLayout({"resource/credits/credits.xml", "resource/credits/", "moreappspopup",
                    "[Login Scene] - Error: Login XML file doesn't exist"}))
     return;

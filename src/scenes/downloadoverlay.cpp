@@ -53,7 +53,7 @@ DownloadOverlay::Progress DownloadOverlay::progressFor(double transferred, doubl
 
 void DownloadOverlay::create(pf::SceneEvent& e) {
   screens::useInterfaceLanguage();
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   itemId_ = e.params["itemId"].isString() ? e.params["itemId"].asString() : std::string();
   downloadedCallback_ = e.params["downloadedCallback"];
   if (!loadLayout({"resource/popups/downloadoverlay.xml", "resource/popups/", "downloadoverlay",
@@ -146,7 +146,5 @@ void DownloadOverlay::finish() {
   pf::engine().scenes().hideOverlay();
   callback.call();
 }
-
-void registerDownloadOverlay(pf::SceneManager& scenes) { registerScreen<DownloadOverlay>(scenes); }
 
 }  // namespace nolu

@@ -60,6 +60,4 @@ class DownloadOverlay : public LayoutScreen {
   bool done_ = false;  // the overlay has closed or is closing: later events do nothing
 };
 
-void registerDownloadOverlay(pf::SceneManager& scenes);
-
 }  // namespace nolu

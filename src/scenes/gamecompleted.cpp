@@ -4,9 +4,9 @@
 
 #include "core/ads/adsmanager.h"
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/purchases/library.h"
 #include "platform/audio.h"
@@ -52,7 +52,7 @@ void GameCompletedPopup::create(pf::SceneEvent& e) {
   game_ = e.params["gameitem"].anyAs<GameItem*>(nullptr);
   if (game_) pGameGroup = game_->pDisplayGroup;
   pScore = e.params["score"];
-  screens::addBackdrop(*view, 0);
+  pf::newBackdrop(*view, 0);
   auto* layer = loadLayout({"resource/popups/gamecompleted.xml", "resource/popups/", "gamecompleted",
                             "[Login Scene] - Error: Login XML file doesn't exist"});
   if (!layer) return;

@@ -13,11 +13,6 @@
 
 namespace nolu {
 
-void registerGameMenuScenes(pf::SceneManager& scenes) {
-  registerScreen<BookActivitiesScene>(scenes);
-  registerScreen<BoardGamesMenuScene>(scenes);
-}
-
 namespace {
 
 constexpr const char* kMedalName = "medal";

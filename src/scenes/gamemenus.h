@@ -80,6 +80,4 @@ class BoardGamesMenuScene : public GameMenuScreen {
   std::string sceneOf(const pf::Group& button) const override;
 };
 
-void registerGameMenuScenes(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -24,7 +24,7 @@ std::string currentSceneId() {
 }  // namespace
 
 void GamePopup::create(pf::SceneEvent&) {
-  screens::addBackdrop(*view, 0.5);
+  pf::newBackdrop(*view, 0.5);
   auto* layer = loadLayout({"resource/popups/gamepopup.xml", "resource/popups/", "gamepopup",
                             "[Game Popup] - Error: gamepopup.xml doesn't exist"});
   if (!layer) return;

@@ -7,7 +7,7 @@
 namespace nolu {
 
 void GenericPopup::create(pf::SceneEvent& e) {
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   if (!loadLayout({"resource/popups/genericpopup.xml", "resource/popups/", "genericpopup",
                    "[Login Scene] - Error: Login XML file doesn't exist"}))
     return;

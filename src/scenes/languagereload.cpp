@@ -4,10 +4,6 @@
 
 namespace nolu {
 
-void registerLanguageReloadScene(pf::SceneManager& scenes) {
-  scenes.registerScene(LanguageReloadScene::kName, [] { return std::make_unique<LanguageReloadScene>(); });
-}
-
 void LanguageReloadScene::show(pf::SceneEvent& e) {
   if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);

@@ -11,6 +11,4 @@ class LanguageReloadScene : public pf::Scene {
   void show(pf::SceneEvent& e) override;
 };
 
-void registerLanguageReloadScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -6,8 +6,6 @@
 
 namespace nolu {
 
-void registerLicenseSplashScene(pf::SceneManager& scenes) { registerScreen<LicenseSplashScene>(scenes); }
-
 void LicenseSplashScene::create(pf::SceneEvent&) {
   screens::useInterfaceLanguage();
   if (!loadLayout({"resource/splash/licensesplash.xml", "resource/splash/", "mainmenu",

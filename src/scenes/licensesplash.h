@@ -22,6 +22,4 @@ class LicenseSplashScene : public LayoutScreen {
   pf::TimerId timer_ = 0;
 };
 
-void registerLicenseSplashScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -16,8 +16,6 @@
 
 namespace nolu {
 
-void registerMainMenuScene(pf::SceneManager& scenes) { registerScreen<MainMenuScene>(scenes); }
-
 namespace {
 
 // A button the menu sends somewhere: its spoken prompt (none for an empty name) and its screen.

@@ -59,6 +59,4 @@ class MainMenuScene : public LayoutScreen {
   double noluFinalX_ = 0, tovikFinalX_ = 0;
 };
 
-void registerMainMenuScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -13,8 +13,6 @@ namespace nolu {
 
 ParentsAreaSettings gParentsAreaSettings;
 
-void registerParentsAreaScene(pf::SceneManager& scenes) { registerScreen<ParentsAreaScene>(scenes); }
-
 namespace {
 
 // Start-up points gOpenLink at the system's opener; before that nothing is opened.
@@ -41,6 +39,7 @@ std::string escapeQuery(const std::string& text) {
 
 }  // namespace
 
+ParentsAreaScene::ParentsAreaScene() = default;
 ParentsAreaScene::~ParentsAreaScene() { gate_.reset(); }
 
 void ParentsAreaScene::create(pf::SceneEvent&) {

@@ -31,6 +31,7 @@ class ParentsAreaScene : public LayoutScreen {
   static constexpr double kBottomRoom = 15;
   static constexpr const char* kMailSubject = "[Nolu]";
 
+  ParentsAreaScene();
   ~ParentsAreaScene() override;
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
@@ -56,7 +57,5 @@ class ParentsAreaScene : public LayoutScreen {
   std::unique_ptr<ParentalGate> gate_;
   pf::ScrollViewPtr guide_;
 };
-
-void registerParentsAreaScene(pf::SceneManager& scenes);
 
 }  // namespace nolu

@@ -8,21 +8,6 @@
 
 namespace nolu::screens {
 
-pf::ObjectPtr addBackdrop(pf::Group& parent, double alpha, std::function<void()> onTap) {
-  const auto& d = pf::engine().display();
-  // Wider than any screen shape: the side bars and letterbox margins are covered too.
-  auto back = pf::newRect(nullptr, d.contentWidth / 2, d.contentHeight / 2, d.contentWidth * 3, d.contentHeight * 3);
-  back->fill = {0, 0, 0, static_cast<float>(alpha)};
-  back->isHitTestable = true;  // an invisible backdrop still blocks
-  parent.insertAt(0, back);
-  back->addEventListener("touch", [](pf::Event&) { return true; });
-  back->addEventListener("tap", [onTap = std::move(onTap)](pf::Event&) {
-    if (onTap) onTap();
-    return true;
-  });
-  return back;
-}
-
 void closeOverlay() { pf::engine().scenes().hideOverlay(); }
 
 namespace {

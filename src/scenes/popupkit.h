@@ -1,10 +1,12 @@
 #pragma once
-// What the shell's popups share: the full-screen backdrop behind their layout, closing the
-// overlay, and where a finished or abandoned game leads back to by the return target.
+// What the shell's popups share: the full-screen backdrop behind their layout
+// (`pf::newBackdrop`), closing the overlay, and where a finished or abandoned game leads back to
+// by the return target.
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
 
@@ -22,11 +24,6 @@ pf::TweenSpec medalLanding(pf::DisplayObject& medal, pf::Group& view, pf::Point 
 // medal lands, the medal (when there is one) in front of it; null when the file is missing or
 // broken.
 pf::EmitterPtr waitingStars(pf::Group& view, const std::string& file, pf::Point at, pf::DisplayObject* medal);
-
-// A black rectangle over the whole screen at that opacity (0 still counts), at the bottom of
-// parent. It takes every touch and tap, so nothing under the popup can be touched; onTap, when
-// given, runs on a tap.
-pf::ObjectPtr addBackdrop(pf::Group& parent, double alpha, std::function<void()> onTap = {});
 
 // Hides the overlay shown, without a transition.
 void closeOverlay();

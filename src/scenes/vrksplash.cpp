@@ -5,8 +5,6 @@
 
 namespace nolu {
 
-void registerVrkSplashScene(pf::SceneManager& scenes) { registerScreen<VrkSplashScene>(scenes); }
-
 void VrkSplashScene::create(pf::SceneEvent&) {
   screens::useInterfaceLanguage();
   loadLayout({"resource/splash/vrksplash.xml", "resource/splash/", "mainmenu", "Error: Login XML file doesn't exist"});

@@ -21,6 +21,4 @@ class VrkSplashScene : public LayoutScreen {
   pf::SoundId jingle_ = 0;
 };
 
-void registerVrkSplashScene(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "core/booksystem/registrations.h"
-#include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "core/booksystem/scenelayer.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"

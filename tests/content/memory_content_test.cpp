@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/booksystem/registrations.h"
-#include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/imageitem.h"
+#include "core/booksystem/scenelayer.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "util/xmlparser.h"

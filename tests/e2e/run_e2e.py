@@ -7,7 +7,7 @@
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
-the script write there. Several scripts run one after the other over the same
+the script write into its "shots" folder (--shots). Several scripts run one after the other over the same
 folder, as restarts of the app. The run fails when the runner fails (a failed
 expect-* stops it), a shot is missing or shows fewer than N colours, a
 "#> PATTERN" line of a script matches no output line (in order, after the
@@ -136,6 +136,7 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     os.makedirs(os.path.join(work, "documents"))
     os.makedirs(os.path.join(work, "temporary"))
+    shots = os.path.join(work, "shots")
     wanted = [e for e in a.events.split(",") if e]
     server, address, ca_file = None, "", None
     if a.serve_pack:
@@ -143,7 +144,7 @@ def main():
     failed = []
     for n, script in enumerate(a.script, 1):
         cmd = [a.runner, "--resources", a.resources, "--documents", os.path.join(work, "documents"),
-               "--temporary", os.path.join(work, "temporary"), "--size", a.size, "--locale", "en_GB",
+               "--temporary", os.path.join(work, "temporary"), "--shots", shots, "--size", a.size, "--locale", "en_GB",
                "--debug", "--script", with_server(script, work, address) if server else os.path.abspath(script)]
         if ca_file:
             cmd += ["--ca-file", ca_file]
@@ -174,7 +175,7 @@ def main():
         if gap is not None:
             failed.append("%s: no output line (in order) matching: %s" % (os.path.basename(script), gap))
         for name in shots_of(script):
-            path = os.path.join(work, name)
+            path = os.path.join(shots, name)
             if not os.path.exists(path):
                 failed.append("%s: not written" % name)
                 continue
@@ -197,7 +198,7 @@ def main():
         server.server_close()
     if failed:
         print("\n".join(failed))
-        print("shots kept in", work)
+        print("shots kept in", shots)
         return 1
     shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -12,9 +12,9 @@
 #include <regex>
 #include <sstream>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/purchases/library.h"
+#include "main/registry.h"
 #include "platform/alert.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -79,7 +79,7 @@ class DownloadOverlayTest : public ::testing::Test {
     pf::engine().setHttp(http);
     auto& sm = pf::engine().scenes();
     sm.registerScene("base", [] { return std::make_unique<pf::Scene>(); });
-    registerDownloadOverlay(sm);
+    registerScreen<DownloadOverlay>(sm);
     sm.gotoScene("base");
     library.deviceId = "device-1";
     gLibrary = &library;

@@ -10,9 +10,9 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/bookscript.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "main/main.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/sceneitems/elasticbutton.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/virtualaudio.h"

@@ -15,8 +15,8 @@
 
 #include "core/booksystem/config.h"
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/screenitems.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scriptrunner.h"

@@ -1,7 +1,7 @@
 // The actions that change scene, start games and record their completion.
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/progressmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/triggersmanager.h"
 
 namespace nolu {

@@ -6,7 +6,6 @@
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/scenes/loadingscene.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -15,6 +14,24 @@
 namespace nolu {
 
 BookManager* gBookManager = nullptr;
+
+std::string sceneModuleForType(const std::string& type) { return "core.booksystem.scenes." + type; }
+
+void openLoadingScene(const pf::Value& params) {
+  auto& sm = pf::engine().scenes();
+  if (sm.currentName() == kLoadingSceneName) {
+    if (auto* loading = dynamic_cast<SceneLoader*>(sm.currentScene())) {
+      loading->retarget(params);
+      return;
+    }
+  }
+  pf::SceneOptions opts;
+  opts.effect = "fade";
+  opts.time = 200;
+  opts.params = params;
+  sm.removeScene(kLoadingSceneName);
+  sm.gotoScene(kLoadingSceneName, opts);
+}
 
 void BookManager::loadFromFile(const std::string& file, const std::string& folder, pf::BaseDir storage) {
   pBasePath = storage;

@@ -10,7 +10,32 @@
 #include "platform/storage.h"
 #include "util/xmlparser.h"
 
+namespace pf {
+class Value;
+}
+
 namespace nolu {
+
+// Every change of book scene passes through the loading screen, registered under this name.
+constexpr const char* kLoadingSceneName = "core.booksystem.scenes.loading";
+// The scene module that shows a book scene of a `type` ("bookscene", "memory").
+std::string sceneModuleForType(const std::string& type);
+
+// The loading screen as the book manager reaches it: a request that arrives while it is the
+// current screen is handed to it.
+class SceneLoader {
+ public:
+  virtual ~SceneLoader() = default;
+  virtual void retarget(const pf::Value& params) = 0;
+};
+
+// Opens a book scene's element (params `sceneXML`, `forceNotEdition`) through a loading screen
+// built anew, or hands it to the loading screen that is current.
+void openLoadingScene(const pf::Value& params);
+
+// "gotoScene", "startReading", "gotoPage", "startGame" and "notifyProgManager" into the callback
+// table.
+void registerBookCallbacks();
 
 struct SceneEntry {
   std::string id;

@@ -5,7 +5,6 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitem.h"
-#include "core/booksystem/scenes/loadingscene.h"
 #include "core/purchases/library.h"
 #include "core/booksystem/navigation.h"
 #include "util/globalhelpers.h"
@@ -34,7 +33,7 @@ bool bookSceneShown(const std::string& sceneId) {
   if (!name || *name != sceneId) return false;
   auto& sm = pf::engine().scenes();
   auto* entry = gBookManager->getCurrentScene();
-  if (!entry || sm.currentName() != LoadingScene::moduleForType(entry->type)) return false;
+  if (!entry || sm.currentName() != sceneModuleForType(entry->type)) return false;
   return shownSceneId() == sceneId;
 }
 

@@ -1,6 +1,5 @@
 #include "core/booksystem/layoutscreen.h"
 
-#include "core/booksystem/sceneitems/elasticbutton.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
@@ -62,7 +61,7 @@ void LayoutScreen::reportWrongKind(const SceneItem& item) const {
 }
 
 bool LayoutScreen::wireButton(const std::string& id, std::function<void()> callback) {
-  auto* button = item<ElasticButton>(id);
+  auto* button = item<PressableItem>(id);
   if (!button) return false;
   button->setCallback(std::move(callback));
   return true;

@@ -14,7 +14,7 @@
 //       wireButton("home", [] { pf::engine().scenes().gotoScene("scenes.mainmenu"); });
 //     }
 //   };
-//   registerScreen<CreditsScreen>(scenes);   // in registerScenes (registrations.cpp)
+//   registerScreen<CreditsScreen>(scenes);   // in registerScenes (main/registry.cpp)
 //
 // Timers, tweens and listeners of the screen go through `scope` (the scene's), so none of them
 // outlives it.
@@ -29,7 +29,6 @@
 
 namespace nolu {
 
-class ElasticButton;
 class TriggersManager;
 
 // Where a screen's layout is and what to say when it is not there.
@@ -63,8 +62,8 @@ class LayoutScreen : public pf::Scene {
     reportWrongKind(*found);
     return nullptr;
   }
-  // Sets the callback of the elastic button with that id; false (with the diagnostic of item())
-  // when there is none.
+  // Sets the callback of the button (elastic button) with that id; false (with the diagnostic
+  // of item()) when there is none.
   bool wireButton(const std::string& id, std::function<void()> callback);
 
   const std::vector<std::unique_ptr<SceneLayer>>& layers() const { return layers_; }
@@ -94,7 +93,7 @@ class LayoutScreen : public pf::Scene {
   pf::SceneOptions backOptions_;
 };
 
-// Registers a screen under its kName; one line per screen in registerScenes.
+// Registers a screen under its kName; one line per screen in registerScenes (main/registry.cpp).
 template <class T>
 void registerScreen(pf::SceneManager& scenes) {
   scenes.registerScene(T::kName, [] { return std::make_unique<T>(); });

@@ -4,7 +4,6 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/stage.h"
 #include "platform/log.h"
 #include "util/globalhelpers.h"
@@ -63,7 +62,7 @@ NavigationButtons::NavigationButtons() {
   const bool first = gBookManager && gBookManager->pCurrentScene <= 1;
   visibility = visibilityFor(sceneId, browsable, first);
 
-  auto button = [this](const char* id) { return dynamic_cast<ElasticButton*>(layer->getItemById(id)); };
+  auto button = [this](const char* id) { return dynamic_cast<PressableItem*>(layer->getItemById(id)); };
   auto showIf = [](SceneItem* item, bool visible) {
     if (item && item->pDisplayGroup) item->pDisplayGroup->isVisible = visible;
   };

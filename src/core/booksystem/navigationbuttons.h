@@ -13,8 +13,6 @@
 
 namespace nolu {
 
-class ElasticButton;
-
 class NavigationButtons {
  public:
   static constexpr const char* kLayout = "resource/taleui/navigationbuttons.xml";
@@ -59,7 +57,7 @@ class NavigationButtons {
   Positions pBrowserPositions, pScrollViewPositions;
   std::string pState = "HIDE";
   pf::TimerId pTimer = 0;
-  ElasticButton* pBackButton = nullptr;
+  PressableItem* pBackButton = nullptr;
   pf::GroupPtr pActivityButton;
   Visibility visibility;
   std::unique_ptr<SceneLayer> layer;

@@ -1,8 +1,6 @@
 #include "core/booksystem/optionsbar.h"
 
 #include "core/booksystem/navigation.h"
-#include "core/booksystem/sceneitems/elasticbutton.h"
-#include "core/booksystem/scenes/scenegame.h"
 #include "core/booksystem/stage.h"
 #include "platform/audio.h"
 #include "util/xmlparser.h"
@@ -29,14 +27,18 @@ void gotoReturnTarget(double fadeMs) {
 OptionsBar::OptionsBar() = default;
 OptionsBar::~OptionsBar() { destroy(); }
 
-std::unique_ptr<ElasticButton> OptionsBar::makeButton(const std::string& id, const std::string& file, double x,
+std::unique_ptr<PressableItem> OptionsBar::makeButton(const std::string& id, const std::string& file, double x,
                                                      double y) {
+  auto item = makeItemOfKind("elasticbutton");
+  auto* pressable = dynamic_cast<PressableItem*>(item.get());
+  if (!pressable) return nullptr;
+  std::unique_ptr<PressableItem> button(pressable);
+  item.release();
   auto el = newNode("item");
   el->setAttr("width", std::to_string(static_cast<int>(kButtonSize)));
   el->setAttr("height", std::to_string(static_cast<int>(kButtonSize)));
   el->setValue(file);
-  auto button = std::make_unique<ElasticButton>();
-  if (auto g = button->build(id, el, kFolder, pf::BaseDir::Resource)) {
+  if (auto g = button->build(id, el, kFolder, pf::BaseDir::Resource, nullptr)) {
     g->x = x;
     g->y = y;
     group_->insert(g);
@@ -54,10 +56,10 @@ pf::GroupPtr OptionsBar::init() {
   restart_ = makeButton("optionsrestart", "restart.png", right, y);
   sound_ = makeButton("optionssound", "sound.png", right - step, y);
   home_ = makeButton("optionshome", "home.png", right - 2 * step, y);
-  home_->setCallback([this] { goHome(); });
-  sound_->setCallback([this] { toggleSound(); });
-  restart_->setCallback([this] { restart(); });
-  if (sound_->pDisplayGroup) {
+  if (home_) home_->setCallback([this] { goHome(); });
+  if (sound_) sound_->setCallback([this] { toggleSound(); });
+  if (restart_) restart_->setCallback([this] { restart(); });
+  if (sound_ && sound_->pDisplayGroup) {
     auto off = pf::newImage(sound_->pDisplayGroup.get(), std::string(kFolder) + "soundoff.png", pf::BaseDir::Resource,
                             kButtonSize, kButtonSize);
     if (off) {
@@ -97,7 +99,7 @@ void OptionsBar::showSoundState() {
 }
 
 void OptionsBar::restart() {
-  if (auto* game = dynamic_cast<SceneGame*>(pf::engine().scenes().currentScene())) game->restartGame();
+  if (auto* game = dynamic_cast<RestartableGame*>(pf::engine().scenes().currentScene())) game->restartGame();
 }
 
 }  // namespace nolu

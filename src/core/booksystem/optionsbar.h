@@ -10,7 +10,12 @@
 
 namespace nolu {
 
-class ElasticButton;
+// What the bar's restart reaches: the scene-type game on screen.
+class RestartableGame {
+ public:
+  virtual ~RestartableGame() = default;
+  virtual void restartGame() = 0;
+};
 
 class OptionsBar {
  public:
@@ -33,16 +38,17 @@ class OptionsBar {
   void restart();
   bool soundOff() const { return muted_; }
 
-  ElasticButton* homeButton() const { return home_.get(); }
-  ElasticButton* soundButton() const { return sound_.get(); }
-  ElasticButton* restartButton() const { return restart_.get(); }
+  PressableItem* homeButton() const { return home_.get(); }
+  PressableItem* soundButton() const { return sound_.get(); }
+  PressableItem* restartButton() const { return restart_.get(); }
 
  private:
-  std::unique_ptr<ElasticButton> makeButton(const std::string& id, const std::string& file, double x, double y);
+  // An elastic button, made through the item kinds; null when the kind is not registered.
+  std::unique_ptr<PressableItem> makeButton(const std::string& id, const std::string& file, double x, double y);
   void showSoundState();
 
   pf::GroupPtr group_;
-  std::unique_ptr<ElasticButton> home_, sound_, restart_;
+  std::unique_ptr<PressableItem> home_, sound_, restart_;
   pf::ObjectPtr soundOffMark_;
   bool muted_ = false;
   double volumeBefore_ = 1;

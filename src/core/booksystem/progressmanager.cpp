@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/booksystem/bookmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "platform/engine.h"
 #include "platform/jsonread.h"
 #include "platform/log.h"

@@ -77,6 +77,15 @@ class SceneItem : public TriggerSource {
   }
 };
 
+// A button kind as screens and bars see it (the elastic button): they wire its press without
+// knowing the kind.
+class PressableItem : public SceneItem {
+ public:
+  using SceneItem::SceneItem;
+  // Replaces what a press runs; null clears it. It runs with no arguments.
+  virtual void setCallback(std::function<void()> callback) = 0;
+};
+
 // Takes a display object out of the tree and lets go of it; nothing when it is already gone.
 template <class T>
 void removeDisplayObject(std::shared_ptr<T>& obj) {
@@ -85,14 +94,17 @@ void removeDisplayObject(std::shared_ptr<T>& obj) {
   obj.reset();
 }
 
-// Item kinds by layout `type`; kinds register here (see registrations.cpp).
+// Item kinds by layout `type`; every kind is registered at the composition root
+// (main/registry.cpp). The scene layer builds "group" and "game" items itself.
 using ItemFactory = std::function<std::unique_ptr<SceneItem>()>;
 std::map<std::string, ItemFactory>& itemKinds();
-// Registers a kind under its layout type; one line in the kind's register function.
+// Registers a kind under its layout type; one line at the composition root.
 template <class T>
 void registerItemKind(const std::string& type) {
   itemKinds()[type] = [] { return std::make_unique<T>(); };
 }
+// A fresh item of a registered kind, or null with one diagnostic line.
+std::unique_ptr<SceneItem> makeItemOfKind(const std::string& type);
 
 // The scene that owns a triggers manager (book scene, editor scene, scene-type games).
 class HostScene : public TriggerSource {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/bookproperties.h"
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/stage.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
@@ -14,6 +14,15 @@ namespace nolu {
 std::map<std::string, ItemFactory>& itemKinds() {
   static std::map<std::string, ItemFactory> kinds;
   return kinds;
+}
+
+std::unique_ptr<SceneItem> makeItemOfKind(const std::string& type) {
+  auto kind = itemKinds().find(type);
+  if (kind == itemKinds().end() || !kind->second) {
+    pf::print("Error: Item kind not registered: " + type);
+    return nullptr;
+  }
+  return kind->second();
 }
 
 namespace {

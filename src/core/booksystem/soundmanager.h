@@ -111,4 +111,8 @@ class SoundManager {
 // Made by start-up; null until then (callers do nothing while it is null).
 extern SoundManager* gSoundManager;
 
+// The action callbacks that play sounds through the manager and start code animations, into
+// the callback table.
+void registerSoundCallbacks();
+
 }  // namespace nolu

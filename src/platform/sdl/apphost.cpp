@@ -63,7 +63,7 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
          " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
-         " [--platform NAME] [--debug] [--editing] [--script FILE] [--log-events] [--ca-file FILE]";
+         " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--ca-file FILE]";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
@@ -116,6 +116,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       if (!take(o.platform)) return std::nullopt;
     } else if (a == "--script") {
       if (!take(o.script)) return std::nullopt;
+    } else if (a == "--shots") {
+      if (!take(o.shots)) return std::nullopt;
     } else if (a == "--ca-file") {
       if (!take(o.caFile)) return std::nullopt;
     } else if (a == "--size") {

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool debug = false;
   bool editing = false;
   std::string script;     // the runner's script file
+  std::string shots;      // where the runner's relative shot names go; default: `temporary`
   bool logEvents = false; // the runner prints every game event as it is raised
   std::string caFile;     // extra certificate authorities the network trusts (test servers)
 };

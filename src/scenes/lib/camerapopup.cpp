@@ -11,7 +11,7 @@ void CameraPopup::create(pf::SceneEvent& e) {
   pCallback = e.params["callback"];
   pImageName = e.params["imagename"].asString();
   screens::useInterfaceLanguage();
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   if (!loadLayout({"resource/popups/camerapopup.xml", "resource/popups/", "camerapopup",
                    "Error: Scene XML file doesn't exist"}))
     return;

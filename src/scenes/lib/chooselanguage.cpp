@@ -1,6 +1,7 @@
 #include "scenes/lib/chooselanguage.h"
 
 #include "core/booksystem/config.h"
+#include "platform/backdrop.h"
 #include "platform/text.h"
 #include "scenes/screenkit.h"
 #include "scenes/shellrules.h"
@@ -9,24 +10,13 @@
 
 namespace nolu {
 
-void registerChooseLanguageOverlay(pf::SceneManager& scenes) {
-  scenes.registerScene(ChooseLanguageOverlay::kName, [] { return std::make_unique<ChooseLanguageOverlay>(); });
-}
-
 void ChooseLanguageOverlay::create(pf::SceneEvent&) {
   const auto& d = pf::engine().display();
   const double cx = d.screenOriginX + d.actualContentWidth / 2, cy = d.screenOriginY + d.actualContentHeight / 2;
 
   // The backdrop takes every touch; a tap on it closes the overlay.
-  auto backdrop = pf::newRect(view.get(), cx, cy, d.actualContentWidth + 2, d.actualContentHeight + 2);
+  auto backdrop = pf::newBackdrop(*view, 0.8, [] { pf::engine().scenes().hideOverlay(); });
   backdrop->name = "backdrop";
-  backdrop->fill = {0, 0, 0, 1};
-  backdrop->alpha = 0.8;
-  scope.addEventListener(backdrop, "touch", [](pf::Event&) { return true; });
-  scope.addEventListener(backdrop, "tap", [](pf::Event&) {
-    pf::engine().scenes().hideOverlay();
-    return true;
-  });
 
   const std::vector<std::string> codes = gConfig ? gConfig->getAvailableLanguages() : std::vector<std::string>{"en"};
   const auto rows = shell::languageButtons(codes, kButtonHeight);

@@ -26,6 +26,4 @@ class ChooseLanguageOverlay : public pf::Scene {
   std::vector<pf::GroupPtr> buttons_;
 };
 
-void registerChooseLanguageOverlay(pf::SceneManager& scenes);
-
 }  // namespace nolu

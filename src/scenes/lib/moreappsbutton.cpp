@@ -47,6 +47,7 @@ void MoreAppsButton::build() {
   pDisplayGroup->isVisible = false;
   pDisplayGroup->xScale = pDisplayGroup->yScale = kHiddenScale;
   if (!pFrame) return;  // reported by newImage; a button without its frame takes no touches
+  press_ = elasticPress(scope_, pFrame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); });
   scope_.addEventListener(pFrame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
 }
 
@@ -73,8 +74,8 @@ void MoreAppsButton::showIcon(const std::string& file) {
 }
 
 bool MoreAppsButton::onButtonTouch(const pf::Event& e) {
-  if (!pDisplayGroup || !pFrame) return false;
-  elasticPress(e, pFrame, pDisplayGroup, scope_, pTimer2, kTapDelayMs, [this] { animationEnd(); });
+  if (!pDisplayGroup || !pFrame || !press_) return false;
+  press_->touch(e);
   return true;
 }
 

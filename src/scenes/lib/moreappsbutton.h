@@ -67,6 +67,7 @@ class MoreAppsButton {
   void build();
   MoreAppsVariant variant_;
   std::unique_ptr<MoreAppsButtonLogic> logic_;
+  pf::DragPtr press_;  // the elastic press, fed by onButtonTouch
   pf::Scope scope_;  // the grow and spring tweens, the tap action, the touch listener
 };
 

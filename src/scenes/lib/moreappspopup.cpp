@@ -37,7 +37,7 @@ std::shared_ptr<pf::Text> tileText(pf::Group& tile, const std::string& text, dou
 }  // namespace
 
 void MoreAppsPopup::create(pf::SceneEvent&) {
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   auto* layer = loadLayout({kLayout, kFolder, "moreappspopup", "[Login Scene] - Error: Login XML file doesn't exist"});
   if (!layer) {
     // No close button to take the child out from behind the backdrop.
@@ -140,13 +140,6 @@ pf::GroupPtr MoreAppsPopup::makeTile(const MoreApp& app, std::size_t index) {
     g->insert(icon);
   });
   return tile;
-}
-
-void registerMarketingPopups(pf::SceneManager& scenes) {
-  registerScreen<SharedMoreAppsPopup>(scenes);
-  registerScreen<PerPlatformMoreAppsPopup>(scenes);
-  registerScreen<CrossPromotionBannerPopup>(scenes);
-  registerScreen<SingleBannerPopup>(scenes);
 }
 
 }  // namespace nolu

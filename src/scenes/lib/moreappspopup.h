@@ -65,7 +65,4 @@ class PerPlatformMoreAppsPopup : public MoreAppsPopup {
   PerPlatformMoreAppsPopup() : MoreAppsPopup(MoreAppsVariant::PerPlatform) {}
 };
 
-// The more-apps and banner popups, by their scene names.
-void registerMarketingPopups(pf::SceneManager& scenes);
-
 }  // namespace nolu

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/stage.h"
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -15,9 +16,6 @@ namespace nolu {
 namespace {
 
 const char* const kNumberKeys[9] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-
-// A tap on the group's own area ends there: nothing under the gate hears it.
-bool swallow(pf::Event&) { return true; }
 
 }  // namespace
 
@@ -43,8 +41,7 @@ std::unique_ptr<ParentalGate> ParentalGate::create(pf::Group& group) {
   backdrop->fill = {0, 0, 0, static_cast<float>(kBackdropAlpha)};
   backdrop->name = "parentalgatebackdrop";
   g->insertAt(0, backdrop);
-  backdrop->addEventListener("touch", swallow);
-  backdrop->addEventListener("tap", swallow);
+  pf::swallowTouches(backdrop);  // nothing under the gate hears a touch or a tap
 
   gate->pTextNumbers = dynamic_cast<SimpleTextItem*>(gate->pSceneLayer->getItemById("textnumbers"));
   for (int i = 0; i < 4; ++i) {

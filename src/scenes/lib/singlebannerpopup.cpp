@@ -7,7 +7,7 @@
 namespace nolu {
 
 void BannerPopup::create(pf::SceneEvent& e) {
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   auto* layer = loadLayout({kLayout, kFolder, "moreappspopup", "[Login Scene] - Error: Login XML file doesn't exist"});
   if (!layer) {
     closing_ = true;  // no close button to take the child out from behind the backdrop

@@ -13,7 +13,7 @@ namespace nolu {
 void MemoryFinishedPopup::create(pf::SceneEvent& e) {
   pCallback = e.params["callback"];
   screens::useInterfaceLanguage();
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   if (!loadLayout({kLayout, "resource/popups/", "puzzlecompleted", "Error: Scene XML file doesn't exist"})) return;
   wireButton("closebutton", [] { screens::closeOverlay(); });
   wireButton("restartbutton", [this] { onRestartButton(); });

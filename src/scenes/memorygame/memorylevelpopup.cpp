@@ -16,7 +16,7 @@ namespace nolu {
 
 void MemoryLevelPopup::create(pf::SceneEvent& e) {
   pCallback = e.params["callback"];
-  screens::addBackdrop(*view, kBackdropAlpha);
+  pf::newBackdrop(*view, kBackdropAlpha);
   if (!loadLayout({"resource/popups/memorylevelpopup.xml", "resource/popups/", "memorylevelpopup",
                    "[Login Scene] - Error: Login XML file doesn't exist"}))
     return;
@@ -36,6 +36,11 @@ void MemoryLevelPopup::create(pf::SceneEvent& e) {
   if (auto* slider = item("sliderbutton"); slider && slider->pDisplayGroup) {
     knob_ = slider->pDisplayGroup;
     knob_->x = memory::knobX(level_);
+    pf::DragSpec slide;
+    slide.follow = false;  // held on its track
+    slide.listens = false;  // sliderTouch hands it the knob's touches
+    slide.moved = [this](const pf::Event&, pf::Point to) { moveKnobTo(to.x); };
+    slide_ = scope.drag(knob_, std::move(slide));
     scope.addEventListener(knob_, "touch", [this](pf::Event& t) { return sliderTouch(t); });
   }
   if (numPieces_) numPieces_->changeText(std::to_string(memory::cardCount(level_)));
@@ -67,18 +72,11 @@ void MemoryLevelPopup::hide(pf::SceneEvent& e) {
 // The knob follows the finger along its track; the press keeps where on the knob the finger
 // went down. A move without a press (the finger came from elsewhere) counts from the knob's centre.
 bool MemoryLevelPopup::sliderTouch(const pf::Event& e) {
-  if (!knob_ || !knob_->parent()) return false;
-  auto& eng = pf::engine();
-  const double fingerX = knob_->parent()->contentToLocal(e.x, e.y).x;
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(knob_, e.id);
-    grabOffset_ = fingerX - knob_->x;
-  } else if (e.phase == pf::phase::moved) {
-    moveKnobTo(fingerX - grabOffset_);
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    if (eng.focus(e.id) == knob_.get()) eng.setFocus(nullptr, e.id);
-    grabOffset_ = 0;
-  }
+  if (!knob_ || !knob_->parent() || !slide_) return false;
+  if (e.phase == pf::phase::moved && !slide_->dragging())
+    moveKnobTo(knob_->parent()->contentToLocal(e.x, e.y).x);
+  else
+    slide_->touch(e);
   return true;
 }
 

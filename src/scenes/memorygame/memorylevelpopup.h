@@ -4,6 +4,7 @@
 // move of the knob keeps the level in "memorydata.json"; play closes the popup and hands the
 // level to the `callback` it was opened with; close leaves without calling back.
 #include "core/booksystem/layoutscreen.h"
+#include "platform/drag.h"
 
 namespace nolu {
 
@@ -37,7 +38,7 @@ class MemoryLevelPopup : public LayoutScreen {
   pf::GroupPtr knob_;
   SimpleTextItem* numPieces_ = nullptr;
   int level_ = 1;
-  double grabOffset_ = 0;
+  pf::DragPtr slide_;  // the finger on the knob
   pf::TimerId question_ = 0;
 };
 

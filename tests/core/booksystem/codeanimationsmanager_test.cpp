@@ -5,14 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/booksystem/soundmanager.h"
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "support/tempfolders.h"
-
-namespace nolu {
-void registerSoundCallbacks();
-}
 
 namespace nolu::testing {
 namespace {

@@ -8,16 +8,13 @@
 #include "core/booksystem/sceneitems/animationitem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "support/png.h"
 #include "support/tempfolders.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
-
-void registerItemCallbacks();
-void registerTextAndAnimationKinds();
-
 namespace {
 
 struct FakeHost : HostScene {
@@ -31,8 +28,7 @@ class ItemCallbacksTest : public ::testing::Test {
   testing::TempEngine env;
   FakeHost host;
   void SetUp() override {
-    registerItemCallbacks();
-    registerTextAndAnimationKinds();
+    registerModules();
     textItemContext() = {};
     textItemContext().playVoiceOff = [this](const std::string& id) { played.push_back(id); };
     textItemContext().preloadVoice = [](const std::string&, const std::string&, pf::BaseDir) {};

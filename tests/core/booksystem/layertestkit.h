@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/triggersmanager.h"
+#include "main/registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdltest.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/booksystem/bookmanager.h"
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "support/tempfolders.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/layertestkit.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/stage.h"
 #include "platform/log.h"
 

@@ -8,10 +8,6 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/log.h"
 
-namespace nolu {
-void registerSoundCallbacks();
-}
-
 namespace nolu::testing {
 namespace {
 

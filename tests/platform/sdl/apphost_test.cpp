@@ -159,7 +159,7 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
 
   auto o = pf::parseLaunchOptions(
       std::vector<std::string>{"--size", "2000x1000", "--locale=ru_RU", "--platform", "android", "--debug",
-                               "--editing", "--documents", "/d", "--temporary", "/t", "--script", "s.txt", "--log-events",
+                               "--editing", "--documents", "/d", "--temporary", "/t", "--script", "s.txt", "--shots", "/s", "--log-events",
                                "--ca-file", "/ca.pem"},
       "/res", err);
   ASSERT_TRUE(o) << err;
@@ -171,6 +171,8 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
   EXPECT_EQ(o->documents, "/d");
   EXPECT_EQ(o->temporary, "/t");
   EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->shots, "/s");
+  EXPECT_EQ(d->shots, "");
   EXPECT_TRUE(o->logEvents);
   EXPECT_FALSE(d->logEvents);
   EXPECT_EQ(o->caFile, "/ca.pem");
@@ -178,7 +180,7 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
 
   for (auto bad : std::vector<std::vector<std::string>>{
            {"--size", "0x10"}, {"--size", "wide"}, {"--locale", "english"}, {"--frobnicate"}, {"--resources"}, {"--log-events=1"},
-           {"--ca-file"}}) {
+           {"--ca-file"}, {"--shots"}}) {
     err.clear();
     EXPECT_FALSE(pf::parseLaunchOptions(bad, "/res", err)) << bad[0];
     EXPECT_FALSE(err.empty());

@@ -1,9 +1,11 @@
 #include "platform/scriptrunner.h"
 
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/opener.h"
+#include "platform/storage.h"
 #include "platform/text.h"
 #include "platform/textfield.h"
 #include "sdltest.h"
@@ -69,6 +71,17 @@ TEST_F(ScriptRunnerTest, TapsThroughScenesAndShootsTheScreen) {
   EXPECT_EQ(px(32, 32)[0], 0);
   EXPECT_EQ(px(32, 1)[1], 0);  // the letterbox bar is black
   SDL_FreeSurface(rgba);
+}
+
+// A relative shot name lands under the shot folder (its folders made), by default under the
+// temporary folder: never in the working folder.
+TEST_F(ScriptRunnerTest, RelativeShotsGoUnderTheShotFolder) {
+  const std::filesystem::path temporary = pf::engine().storage().root(pf::BaseDir::Temporary);
+  EXPECT_EQ(runner.shotPath("a.png"), (temporary / "a.png").string());
+  runner.setShotFolder(dir.file("shots"));
+  EXPECT_EQ(run("shot sub/b.png\n"), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shots" / "sub" / "b.png"));
+  EXPECT_FALSE(std::filesystem::exists("sub/b.png"));
 }
 
 TEST_F(ScriptRunnerTest, FailedExpectationStopsWithStatusOne) {

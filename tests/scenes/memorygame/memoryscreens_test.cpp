@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/booksystem/registrations.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "main/registry.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -5,6 +5,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "util/tablehelper.h"
 
@@ -125,10 +126,22 @@ void Abacus::buildRound(const XmlNode& el) {
       if (!bead) continue;
       bead->x = startX(k);
       bead->name = "ball" + std::to_string(i) + "_" + std::to_string(k);
-      scope.addEventListener(bead, "touch", [this, r, k](pf::Event& e) {
-        onBeadTouch(r, k, e);
-        return true;
-      });
+      pf::DragSpec drag;
+      drag.canBegin = [this] { return !rounds.pGameFinished; };
+      drag.follow = false;  // the bead slides along its bar, pushing the others
+      drag.began = [this, r](const pf::Event&) {
+        // A row still going back takes the finger from where it is now.
+        if (r >= pRows.size()) return;
+        for (auto& b : pRows[r].beads)
+          if (b) pf::engine().cancelTweens(b.get());
+      };
+      drag.moved = [this, r, k](const pf::Event&, pf::Point to) {
+        if (!rounds.pGameFinished) slideBead(r, k, to.x);
+      };
+      drag.ended = [this](const pf::Event&) {
+        if (!pMustCheck) checkResult();
+      };
+      scope.drag(bead, std::move(drag));
       row.beads[static_cast<std::size_t>(k - 1)] = bead;
     }
     if (auto* text = dynamic_cast<SimpleTextItem*>(addItem("simpletext", "text" + std::to_string(i), style, row.group.get()))) {
@@ -144,35 +157,13 @@ void Abacus::buildRound(const XmlNode& el) {
   stack->y = 45 - h / 2;
 }
 
-void Abacus::onBeadTouch(std::size_t r, int k, pf::Event& e) {
+void Abacus::slideBead(std::size_t r, int k, double x) {
   if (r >= pRows.size()) return;
   Row& row = pRows[r];
-  auto bead = row.beads[static_cast<std::size_t>(k - 1)];
-  if (!bead || !row.group) return;
-  auto& eng = pf::engine();
-  const double finger = row.group->contentToLocal(e.x, e.y).x;
-  if (e.phase == "began") {
-    if (rounds.pGameFinished) return;
-    eng.setFocus(bead, e.id);
-    grabOffset_ = finger - bead->x;
-    // A row still going back takes the finger from where it is now.
-    for (auto& b : row.beads)
-      if (b) eng.cancelTweens(b.get());
-    return;
-  }
-  if (eng.focus(e.id) != bead.get()) return;
-  if (e.phase == "moved") {
-    if (rounds.pGameFinished) return;
-    auto xs = row.positions();
-    slide(xs, k, finger - grabOffset_);
-    for (int j = 1; j <= kBeads; ++j)
-      if (auto& b = row.beads[static_cast<std::size_t>(j - 1)]) b->x = xs[static_cast<std::size_t>(j - 1)];
-    return;
-  }
-  if (e.phase == "ended" || e.phase == "cancelled") {
-    eng.setFocus(nullptr, e.id);
-    if (!pMustCheck) checkResult();
-  }
+  auto xs = row.positions();
+  slide(xs, k, x);
+  for (int j = 1; j <= kBeads; ++j)
+    if (auto& b = row.beads[static_cast<std::size_t>(j - 1)]) b->x = xs[static_cast<std::size_t>(j - 1)];
 }
 
 void Abacus::checkResult() {

@@ -56,8 +56,8 @@ class Abacus : public LearningGame {
   void clearRound() override;
 
  private:
-  void onBeadTouch(std::size_t row, int k, pf::Event& e);
-  double grabOffset_ = 0;
+  // The held bead k of a row wanted at x: it slides there, pushing the beads in its way.
+  void slideBead(std::size_t row, int k, double x);
 };
 
 }  // namespace nolu

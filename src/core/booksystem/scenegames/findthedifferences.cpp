@@ -2,6 +2,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 
@@ -84,11 +85,7 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
     m->alpha = 0;
     m->isHitTestable = true;  // transparent, yet it takes its taps
     m->name = "difference" + std::to_string(i + 1);
-    scope.addEventListener(m, "tap", [this, i](pf::Event&) {
-      onTapDifference(i);
-      return true;
-    });
-    scope.addEventListener(m, "touch", [](pf::Event&) { return true; });
+    pf::swallowTouches(scope, m, [this, i] { onTapDifference(i); });
     pDifferences.push_back(m);
     pFound.push_back(false);
   }

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
+#include "platform/backdrop.h"
 #include "platform/engine.h"
 #include "platform/scriptrunner.h"
 
@@ -32,20 +33,13 @@ void standInButton(pf::Group* parent, const std::string& name, double x, double 
   auto b = pf::newRect(parent, x, y, 220, 110);
   b->name = name;
   b->fill = pf::Color{0.56, 0.42, 0.79, 1};
-  b->addEventListener("tap", [fn](pf::Event&) {
-    fn();
-    return true;
-  });
-  b->addEventListener("touch", [](pf::Event&) { return true; });
+  pf::swallowTouches(b, std::move(fn));
 }
 
 struct StandInLevelPopup : pf::Scene {
   void create(pf::SceneEvent& e) override {
     pf::Value callback = e.params["callback"];
-    auto back = pf::newRect(view.get(), 666, 480, 1332, 960);
-    back->fill = pf::Color{0, 0, 0, 0.7};
-    back->addEventListener("touch", [](pf::Event&) { return true; });
-    back->addEventListener("tap", [](pf::Event&) { return true; });
+    pf::newBackdrop(*view, 0.7);
     const char* names[] = {"easybutton", "mediumbutton", "hardbutton"};
     for (int level = 1; level <= 3; ++level)
       standInButton(view.get(), names[level - 1], 366 + 300 * (level - 1), 480, [callback, level] {
@@ -58,10 +52,7 @@ struct StandInLevelPopup : pf::Scene {
 struct StandInCompletedPopup : pf::Scene {
   void create(pf::SceneEvent& e) override {
     auto* game = e.params["gameitem"].anyAs<GameItem*>(nullptr);
-    auto back = pf::newRect(view.get(), 666, 480, 1332, 960);
-    back->fill = pf::Color{0, 0, 0, 0};
-    back->addEventListener("touch", [](pf::Event&) { return true; });
-    back->addEventListener("tap", [](pf::Event&) { return true; });
+    pf::newBackdrop(*view, 0);
     standInButton(view.get(), "restartbutton", 666, 600, [game] {
       pf::engine().scenes().hideOverlay();
       if (game) game->startGame();

@@ -3,6 +3,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
@@ -259,60 +260,37 @@ void LearningGame::showStars(double x, double y) {
 void LearningGame::makeDraggable(const pf::ObjectPtr& piece, DragSpec spec) {
   if (!piece) return;
   std::weak_ptr<pf::DisplayObject> weak = piece;
-  auto offset = std::make_shared<pf::Point>();
-  scope.addEventListener(piece, "touch", [this, weak, offset, spec = std::move(spec)](pf::Event& e) {
+  pf::DragSpec drag;
+  drag.canBegin = [this, canDrag = std::move(spec.canDrag)] { return !rounds.pGameFinished && (!canDrag || canDrag()); };
+  drag.toFront = spec.lift;
+  drag.began = [this, weak, spec](const pf::Event&) {
     auto p = weak.lock();
-    if (!p || !p->parent()) return true;
-    auto& eng = pf::engine();
-    pf::Group* parent = p->parent();
-    const pf::Point finger = parent->contentToLocal(e.x, e.y);
-    if (e.phase == pf::phase::began) {
-      if (rounds.pGameFinished || (spec.canDrag && !spec.canDrag())) return true;
-      eng.setFocus(p, e.id);
-      *offset = {finger.x - p->x, finger.y - p->y};
-      if (spec.onBegin) spec.onBegin();
-      if (spec.lift) {
-        parent->toFront(p.get());
-        pf::TweenSpec lift;
-        if (spec.liftScale) lift.set(pf::prop::xScale, *spec.liftScale).set(pf::prop::yScale, *spec.liftScale);
-        if (spec.liftUpright) lift.set(pf::prop::rotation, 0);
-        lift.set(pf::prop::alpha, kLiftAlpha);
-        lift.time = kLiftMs;
-        scope.transitionTo(p, std::move(lift));
-      }
-      if (spec.onLift) spec.onLift();
-      return true;
+    if (!p) return;
+    if (spec.onBegin) spec.onBegin();
+    if (spec.lift) {
+      pf::TweenSpec lift;
+      if (spec.liftScale) lift.set(pf::prop::xScale, *spec.liftScale).set(pf::prop::yScale, *spec.liftScale);
+      if (spec.liftUpright) lift.set(pf::prop::rotation, 0);
+      lift.set(pf::prop::alpha, kLiftAlpha);
+      lift.time = kLiftMs;
+      scope.transitionTo(p, std::move(lift));
     }
-    if (eng.focus(e.id) != p.get()) return true;
-    if (e.phase == pf::phase::moved) {
-      p->x = finger.x - offset->x;
-      p->y = finger.y - offset->y;
-      return true;
-    }
-    if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-      eng.setFocus(nullptr, e.id);
-      if (rounds.pGameFinished) return true;
-      if (spec.onDrop) spec.onDrop({p->x, p->y});
-    }
-    return true;
-  });
+    if (spec.onLift) spec.onLift();
+  };
+  drag.ended = [this, weak, onDrop = spec.onDrop](const pf::Event&) {
+    auto p = weak.lock();
+    if (!p || !p->parent() || rounds.pGameFinished) return;
+    if (onDrop) onDrop({p->x, p->y});
+  };
+  scope.drag(piece, std::move(drag));
 }
 
 void LearningGame::snapTo(const pf::ObjectPtr& piece, pf::Point target, std::function<void()> done) {
-  pf::TweenSpec t;
-  t.set(pf::prop::x, target.x).set(pf::prop::y, target.y).set(pf::prop::alpha, 1).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
-  t.time = kSnapMs;
-  t.easing = "outQuad";
-  t.onComplete = std::move(done);
-  scope.transitionTo(piece, std::move(t));
+  pf::glideTo(scope, piece, target, 1, kSnapMs, std::move(done));
 }
 
 void LearningGame::sendHome(const pf::ObjectPtr& piece, pf::Point home, double scale) {
-  pf::TweenSpec t;
-  t.set(pf::prop::x, home.x).set(pf::prop::y, home.y).set(pf::prop::alpha, 1).set(pf::prop::xScale, scale).set(pf::prop::yScale, scale);
-  t.time = kHomeMs;
-  t.easing = "outQuad";
-  scope.transitionTo(piece, std::move(t));
+  pf::glideTo(scope, piece, home, scale, kHomeMs);
 }
 
 void LearningGame::answerDropped(const pf::ObjectPtr& piece, bool right, pf::Point drop, pf::Point answer,

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/gameparts.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "platform/audio.h"
 #include "platform/geometry.h"
 

@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/mazewitharrows.h"
 
 #include "core/booksystem/soundmanager.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 
@@ -39,10 +40,21 @@ void MazeWithArrows::buildFixedParts() {
     pf::GroupPtr g = item->pDisplayGroup;
     g->name = id;
     arrowGroups[d] = g;
-    scope.addEventListener(g, "touch", [this, d = d, weak = std::weak_ptr<pf::Group>(g)](pf::Event& e) {
-      auto button = weak.lock();
-      return button ? tryToMoveCharacter(e, d, button) : true;
-    });
+    // A press that owns its finger: the button shrinks while held, and however its touch ends
+    // it is let go and grows back, and the character tries the move.
+    std::weak_ptr<pf::Group> weak = g;
+    pf::DragSpec press;
+    press.follow = false;
+    // A press during a move or after the win does nothing, not even shrink the button.
+    press.canBegin = [this] { return !pAnimating && !rounds.pGameFinished; };
+    press.began = [weak](const pf::Event&) {
+      if (auto button = weak.lock()) button->xScale = button->yScale = kPressedScale;
+    };
+    press.ended = [this, d = d, weak](const pf::Event&) {
+      if (auto button = weak.lock()) button->xScale = button->yScale = 1;
+      tryToMoveCharacter(d);
+    };
+    scope.drag(g, std::move(press));
   }
   buttonsOk_ = found == 4;
   if (!buttonsOk_) diagnostic("without all four arrows nothing can be played");
@@ -80,28 +92,12 @@ bool MazeWithArrows::canMove(Direction d) const {
   return pMaze.cell(pRow, pColumn).open(d);
 }
 
-bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const pf::GroupPtr& button) {
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    // A press during a move or after the win does nothing, not even shrink the button.
-    if (pAnimating || rounds.pGameFinished) return true;
-    eng.setFocus(button, e.id);
-    button->xScale = button->yScale = kPressedScale;
-    pressed_[e.id] = button;
-    return true;
-  }
-  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
-  // Whatever happened since the press, its button is let go and grows back.
-  auto it = pressed_.find(e.id);
-  if (it == pressed_.end() || it->second != button) return true;
-  pressed_.erase(it);
-  if (eng.focus(e.id) == button.get()) eng.setFocus(nullptr, e.id);
-  button->xScale = button->yScale = 1;
-  if (pAnimating || rounds.pGameFinished || !pCharacter) return true;
+void MazeWithArrows::tryToMoveCharacter(Direction d) {
+  if (pAnimating || rounds.pGameFinished || !pCharacter) return;
   if (!canMove(d)) {
     if (gSoundManager) gSoundManager->stopVoiceOff();
     playSound("snap");
-    return true;
+    return;
   }
   pRow += gridpath::rowStep(d);
   pColumn += gridpath::columnStep(d);
@@ -117,7 +113,6 @@ bool MazeWithArrows::tryToMoveCharacter(const pf::Event& e, Direction d, const p
   };
   moveTween_ = scope.transitionTo(pCharacter, std::move(t));
   checkSquare();
-  return true;
 }
 
 void MazeWithArrows::checkSquare() {
@@ -134,7 +129,6 @@ void MazeWithArrows::checkSquare() {
 }
 
 void MazeWithArrows::destroy() {
-  pressed_.clear();
   arrowGroups.clear();
   if (pButtons) pButtons->destroy();
   pButtons.reset();

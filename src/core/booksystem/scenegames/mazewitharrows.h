@@ -33,12 +33,11 @@ class MazeWithArrows : public MazeGame {
   void clearRound() override;
 
  private:
-  bool tryToMoveCharacter(const pf::Event& e, gridpath::Direction d, const pf::GroupPtr& button);
+  // An arrow let go: the character moves a square in d when the grid lets it, else bumps.
+  void tryToMoveCharacter(gridpath::Direction d);
   void createCharacters(const XmlNodePtr& pair);
   void checkSquare();
   pf::TweenId moveTween_ = 0;
-  // Buttons pressed and not yet released, by touch id: each is put back however its touch ends.
-  std::map<int, pf::GroupPtr> pressed_;
   bool buttonsOk_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "util/tablehelper.h"
@@ -128,7 +129,29 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
     p.handle->name = "piece" + std::to_string(i + 1);
     for (auto& cell : pCells)
       if (cell->x == p.solution.x && cell->y == p.solution.y) cell->name = "cell" + std::to_string(i + 1);
-    scope.addEventListener(p.handle, "touch", [this, i](pf::Event& e) { return onPieceTouch(i, e); });
+    // The piece is held by its visible square and moves as a whole.
+    pf::DragSpec drag;
+    drag.moves = p.group;
+    drag.toFront = true;
+    drag.follow = false;
+    drag.canBegin = [this, i] { return takesTouches(i); };
+    drag.began = [this, i](const pf::Event&) {
+      pf::TweenSpec lift;
+      lift.set(pf::prop::xScale, kPickScale).set(pf::prop::yScale, kPickScale).set(pf::prop::alpha, kLiftAlpha).set(pf::prop::rotation, 0);
+      lift.time = kLiftMs;
+      scope.transitionTo(pPuzzlePieces[i].group, std::move(lift));
+    };
+    drag.moved = [this, i](const pf::Event&, pf::Point to) {
+      if (!takesTouches(i)) return;
+      auto& g = pPuzzlePieces[i].group;
+      g->x = to.x;
+      g->y = to.y;
+      g->rotation = heldRotation(g->rotation);
+    };
+    drag.ended = [this, i](const pf::Event&) {
+      if (takesTouches(i)) onDrop(i);
+    };
+    scope.drag(p.handle, std::move(drag));
   }
   pPieceCursor = 1;
 }
@@ -145,35 +168,9 @@ void OneByOneSquarePuzzle::giveNextPiece() {
   ++pPieceCursor;
 }
 
-bool OneByOneSquarePuzzle::onPieceTouch(std::size_t i, pf::Event& e) {
-  if (i >= pPuzzlePieces.size()) return true;
-  Piece& p = pPuzzlePieces[i];
+bool OneByOneSquarePuzzle::takesTouches(std::size_t i) const {
   // Only the piece on offer moves: the others wait in their pile.
-  if (rounds.pGameFinished || p.solved || !p.handedOut) return true;
-  auto& eng = pf::engine();
-  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
-  auto* handle = p.handle.get();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(p.handle, e.id);
-    p.grab = {finger.x - p.group->x, finger.y - p.group->y};
-    roundGroup->toFront(p.group.get());
-    pf::TweenSpec lift;
-    lift.set(pf::prop::xScale, kPickScale).set(pf::prop::yScale, kPickScale).set(pf::prop::alpha, kLiftAlpha).set(pf::prop::rotation, 0);
-    lift.time = kLiftMs;
-    scope.transitionTo(p.group, std::move(lift));
-    return true;
-  }
-  if (eng.focus(e.id) != handle) return true;
-  if (e.phase == pf::phase::moved) {
-    p.group->x = finger.x - p.grab.x;
-    p.group->y = finger.y - p.grab.y;
-    p.group->rotation = heldRotation(p.group->rotation);
-    return true;
-  }
-  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
-  eng.setFocus(nullptr, e.id);
-  onDrop(i);
-  return true;
+  return i < pPuzzlePieces.size() && !rounds.pGameFinished && !pPuzzlePieces[i].solved && pPuzzlePieces[i].handedOut;
 }
 
 void OneByOneSquarePuzzle::onDrop(std::size_t i) {

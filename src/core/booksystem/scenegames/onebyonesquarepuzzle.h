@@ -33,7 +33,6 @@ class OneByOneSquarePuzzle : public LearningGame {
     pf::ObjectPtr picture, handle;
     pf::Point solution;
     Pose waiting;
-    pf::Point grab;  // the finger's offset from the centre
     bool solved = false, handedOut = false;
   };
   std::vector<std::string> pBackgrounds;
@@ -55,7 +54,7 @@ class OneByOneSquarePuzzle : public LearningGame {
 
  private:
   void createPuzzle(const XmlNode& puzzle);
-  bool onPieceTouch(std::size_t i, pf::Event& e);
+  bool takesTouches(std::size_t i) const;
   void onDrop(std::size_t i);
   void playFinalAnimation();
   bool ready_ = false;

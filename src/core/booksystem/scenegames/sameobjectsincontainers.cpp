@@ -6,6 +6,7 @@
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/scenelayer.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/random.h"
@@ -178,59 +179,44 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
   copy->object->x = copy->home.x;
   copy->object->y = copy->home.y;
   pCopies.push_back(copy);
-  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
-  auto offset = std::make_shared<pf::Point>(pf::Point{finger.x - copy->home.x, finger.y - copy->home.y});
   std::weak_ptr<Copy> weak = copy;
-  scope.addEventListener(copy->object, "touch", [this, weak, offset](pf::Event& ev) {
+  pf::DragSpec drag;
+  drag.toFront = true;
+  drag.canBegin = [this] { return !rounds.pGameFinished; };
+  drag.began = [this, weak](const pf::Event&) {
+    if (auto c = weak.lock()) pickUp(*c);
+  };
+  drag.ended = [this, weak](const pf::Event&) {
     auto c = weak.lock();
-    if (!c || !c->object || !c->object->parent()) return true;
-    const pf::Point f = roundGroup->contentToLocal(ev.x, ev.y);
-    if (ev.phase == pf::phase::began) *offset = {f.x - c->object->x, f.y - c->object->y};
-    if (ev.phase == pf::phase::moved && pf::engine().focus(ev.id) == c->object.get()) {
-      c->object->x = f.x - offset->x;
-      c->object->y = f.y - offset->y;
-      return true;
-    }
-    return onObjectTouch(c, ev);
-  });
+    if (c && !rounds.pGameFinished) onObjectDropped(c);
+  };
+  // The finger that made the copy carries it on.
+  if (auto d = scope.drag(copy->object, std::move(drag))) d->start(e);
+}
+
+void SameObjectsInContainers::pickUp(Copy& c) {
+  if (c.slot) {
+    --pCurrentSolution[static_cast<std::size_t>(c.kind - 1)];
+    pEndPositions[*c.slot] = {pEndPositions[*c.slot].at, true, nullptr};
+    c.slot.reset();
+  }
   pf::TweenSpec lift;
   lift.set(pf::prop::xScale, kCopyLift).set(pf::prop::yScale, kCopyLift).set(pf::prop::alpha, kLiftAlpha);
   lift.time = kLiftMs;
-  scope.transitionTo(copy->object, std::move(lift));
-  pf::engine().setFocus(copy->object, e.id);
-  roundGroup->toFront(copy->object.get());
+  scope.transitionTo(c.object, std::move(lift));
 }
 
-bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::Event& e) {
-  if (rounds.pGameFinished) return true;
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(c->object, e.id);
-    if (c->slot) {
-      --pCurrentSolution[static_cast<std::size_t>(c->kind - 1)];
-      pEndPositions[*c->slot] = {pEndPositions[*c->slot].at, true, nullptr};
-      c->slot.reset();
-    }
-    roundGroup->toFront(c->object.get());
-    pf::TweenSpec lift;
-    lift.set(pf::prop::xScale, kCopyLift).set(pf::prop::yScale, kCopyLift).set(pf::prop::alpha, kLiftAlpha);
-    lift.time = kLiftMs;
-    scope.transitionTo(c->object, std::move(lift));
-    return true;
-  }
-  if (eng.focus(e.id) != c->object.get()) return true;
-  if (e.phase != pf::phase::ended && e.phase != pf::phase::cancelled) return true;
-  eng.setFocus(nullptr, e.id);
+void SameObjectsInContainers::onObjectDropped(const std::shared_ptr<Copy>& c) {
   const pf::Point drop{c->object->x, c->object->y};
   if (!pDestinationArea.contains(drop)) {
     flyHomeAndRemove(c);
     if (!pMustCheck) checkResult();
-    return true;
+    return;
   }
   const auto f = findEmptyPos();
   if (!f) {
     flyHomeAndRemove(c);
-    return true;
+    return;
   }
   playSound("snap");
   Slot& slot = pEndPositions[*f];
@@ -244,13 +230,12 @@ bool SameObjectsInContainers::onObjectTouch(const std::shared_ptr<Copy>& c, pf::
   c->slot = *f;
   ++pCurrentSolution[static_cast<std::size_t>(c->kind - 1)];
   if (!pMustCheck) checkResult();
-  if (!pDisplayGroup) return true;
+  if (!pDisplayGroup) return;
   // The copy in slot 1 lies on top.
   for (std::size_t i = pEndPositions.size(); i >= 1; --i)
     if (pEndPositions[i - 1].item && pEndPositions[i - 1].item->parent() == roundGroup.get())
       roundGroup->toFront(pEndPositions[i - 1].item.get());
   raiseFront();
-  return true;
 }
 
 void SameObjectsInContainers::flyHomeAndRemove(const std::shared_ptr<Copy>& c) {

@@ -69,7 +69,8 @@ class SameObjectsInContainers : public LearningGame {
 
  private:
   void onCreateObject(std::size_t kind, pf::Event& e);
-  bool onObjectTouch(const std::shared_ptr<Copy>& copy, pf::Event& e);
+  void pickUp(Copy& copy);
+  void onObjectDropped(const std::shared_ptr<Copy>& copy);
   void flyHomeAndRemove(const std::shared_ptr<Copy>& copy);
   void destroyItem(const std::shared_ptr<Copy>& copy);
   void raiseFront();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/booksystem/booknumber.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/random.h"
@@ -113,46 +114,38 @@ bool Series::onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind
   copy->object = obj;
   copy->kind = kind;
   copy->home = home;
-  const pf::Point finger = pieces->contentToLocal(e.x, e.y);
-  copy->offset = {finger.x - home.x, finger.y - home.y};
   copies.push_back(copy);
-  scope.addEventListener(obj, "touch", [this, weak = std::weak_ptr<Copy>(copy)](pf::Event& ev) {
+  std::weak_ptr<Copy> weak = copy;
+  // Placed or on its way home, a copy keeps still and cannot be grasped again.
+  auto free = [this, weak] {
     auto c = weak.lock();
-    return c ? onObjectTouch(ev, c) : true;
-  });
-  pf::TweenSpec lift;
-  lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
-  lift.time = kLiftMs;
-  scope.transitionTo(obj, std::move(lift));
-  pf::engine().setFocus(obj, e.id);
-  pieces->toFront(obj.get());
-  return true;
-}
-
-bool Series::onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy) {
-  if (rounds.pGameFinished || copy->pPlaced || copy->flying) return true;
-  auto& eng = pf::engine();
-  pf::Group* parent = copy->object->parent();
-  if (!parent) return true;
-  const pf::Point finger = parent->contentToLocal(e.x, e.y);
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(copy->object, e.id);
-    copy->offset = {finger.x - copy->object->x, finger.y - copy->object->y};
-    parent->toFront(copy->object.get());
+    return c && !rounds.pGameFinished && !c->pPlaced && !c->flying;
+  };
+  pf::DragSpec drag;
+  drag.toFront = true;
+  drag.follow = false;
+  drag.canBegin = free;
+  drag.began = [this, weak](const pf::Event&) {
+    auto c = weak.lock();
+    if (!c) return;
     pf::TweenSpec lift;
-    lift.set("xScale", kLiftScale).set("yScale", kLiftScale).set("alpha", kLiftAlpha);
+    lift.set(pf::prop::xScale, kLiftScale).set(pf::prop::yScale, kLiftScale).set(pf::prop::alpha, kLiftAlpha);
     lift.time = kLiftMs;
-    scope.transitionTo(copy->object, std::move(lift));
-    return true;
-  }
-  if (eng.focus(e.id) != copy->object.get()) return true;
-  if (e.phase == pf::phase::moved) {
-    copy->object->x = finger.x - copy->offset.x;
-    copy->object->y = finger.y - copy->offset.y;
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    eng.setFocus(nullptr, e.id);
-    drop(copy);
-  }
+    scope.transitionTo(c->object, std::move(lift));
+  };
+  drag.moved = [weak, free](const pf::Event&, pf::Point to) {
+    if (!free()) return;
+    auto c = weak.lock();
+    c->object->x = to.x;
+    c->object->y = to.y;
+  };
+  drag.ended = [this, weak, free](const pf::Event&) {
+    if (!free()) return;
+    auto c = weak.lock();
+    if (c->object->parent()) drop(c);
+  };
+  // The finger that made the copy carries it on.
+  if (auto d = scope.drag(obj, std::move(drag))) d->start(e);
   return true;
 }
 
@@ -191,9 +184,7 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
 }
 
 void Series::destroyItem(const std::shared_ptr<Copy>& copy) {
-  auto& eng = pf::engine();
-  for (int id = 0; id < 16; ++id)
-    if (eng.focus(id) == copy->object.get()) eng.setFocus(nullptr, id);
+  // Its drag, when a finger still holds it, lets go with it.
   if (copy->object) copy->object->removeSelf();
   copies.erase(std::remove(copies.begin(), copies.end(), copy), copies.end());
 }

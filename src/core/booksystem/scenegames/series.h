@@ -18,7 +18,7 @@ class Series : public LearningGame {
   struct Copy {
     pf::ObjectPtr object;
     int kind = 0;
-    pf::Point home, offset;
+    pf::Point home;
     bool pPlaced = false;
     bool flying = false;  // on its way home: it cannot be grasped again
   };
@@ -39,7 +39,6 @@ class Series : public LearningGame {
 
  private:
   bool onCreateObject(const pf::Event& e, const XmlNodePtr& item, int kind, pf::Point home);
-  bool onObjectTouch(const pf::Event& e, const std::shared_ptr<Copy>& copy);
   void drop(const std::shared_ptr<Copy>& copy);
   void destroyItem(const std::shared_ptr<Copy>& copy);
   pf::ObjectPtr picture(const XmlNodePtr& element, const std::string& id, pf::Group* parent, pf::Point at);

@@ -4,6 +4,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/mazepicture.h"
+#include "platform/backdrop.h"
 #include "platform/random.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
@@ -131,11 +132,7 @@ void ShortestPath::paintPath(const gridpath::MazeGrid& g, const std::string& col
   img->x = r.layout.character.x;
   img->y = r.layout.character.y;
   img->name = "pathcharacter" + std::to_string(index);
-  scope.addEventListener(img, "tap", [this, index](pf::Event&) {
-    onTapObject(index);
-    return true;
-  });
-  scope.addEventListener(img, "touch", [](pf::Event&) { return true; });
+  pf::swallowTouches(scope, img, [this, index] { onTapObject(index); });
   r.object = img;
   runners.push_back(std::move(r));
 }

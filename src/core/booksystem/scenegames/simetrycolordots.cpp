@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 
@@ -144,46 +145,40 @@ void SimetryColorDots::makeCopy(int colour, const pf::Event& e) {
   copy->picture->y = pal->y;
   copy->picture->xScale = copy->picture->yScale = pal->xScale;
   pCreatedDots.push_back(copy);
-  pf::TweenSpec lift;
-  lift.set("alpha", kLiftAlpha);
-  lift.time = kLiftMs;
-  scope.transitionTo(copy->picture, std::move(lift));
-  auto offset = std::make_shared<pf::Point>();
-  const pf::Point finger = roundGroup->contentToLocal(e.x, e.y);
-  *offset = {finger.x - pal->x, finger.y - pal->y};
   std::weak_ptr<Copy> weak = copy;
-  scope.addEventListener(copy->picture, "touch", [this, weak, offset](pf::Event& ev) {
+  auto held = [this, weak]() -> std::shared_ptr<Copy> {
     auto c = weak.lock();
-    if (!c || !c->picture->parent() || rounds.pGameFinished) return true;
-    const pf::Point f = roundGroup->contentToLocal(ev.x, ev.y);
-    if (ev.phase == pf::phase::began) {
-      *offset = {f.x - c->picture->x, f.y - c->picture->y};
-      pf::engine().setFocus(c->picture, ev.id);
-      roundGroup->toFront(c->picture.get());
-      pf::TweenSpec lift;
-      lift.set("alpha", kLiftAlpha);
-      lift.time = kLiftMs;
-      scope.transitionTo(c->picture, std::move(lift));
-      if (c->cell >= 0) {
-        Cell& cell = pWhiteDots[static_cast<std::size_t>(c->cell)];
-        cell.dot.reset();
-        cell.picture->name = cellName(cell.solution);
-        c->cell = -1;
-      }
-      return true;
+    return c && c->picture->parent() && !rounds.pGameFinished ? c : nullptr;
+  };
+  pf::DragSpec drag;
+  drag.toFront = true;
+  drag.follow = false;
+  drag.canBegin = [held] { return held() != nullptr; };
+  drag.began = [this, held](const pf::Event&) {
+    auto c = held();
+    if (!c) return;
+    pf::TweenSpec lift;
+    lift.set(pf::prop::alpha, kLiftAlpha);
+    lift.time = kLiftMs;
+    scope.transitionTo(c->picture, std::move(lift));
+    if (c->cell >= 0) {
+      Cell& cell = pWhiteDots[static_cast<std::size_t>(c->cell)];
+      cell.dot.reset();
+      cell.picture->name = cellName(cell.solution);
+      c->cell = -1;
     }
-    if (pf::engine().focus(ev.id) != c->picture.get()) return true;
-    if (ev.phase == pf::phase::moved) {
-      c->picture->x = f.x - offset->x;
-      c->picture->y = f.y - offset->y;
-    } else if (ev.phase == pf::phase::ended || ev.phase == pf::phase::cancelled) {
-      pf::engine().setFocus(nullptr, ev.id);
-      dropCopy(c);
+  };
+  drag.moved = [held](const pf::Event&, pf::Point to) {
+    if (auto c = held()) {
+      c->picture->x = to.x;
+      c->picture->y = to.y;
     }
-    return true;
-  });
-  pf::engine().setFocus(copy->picture, e.id);
-  roundGroup->toFront(copy->picture.get());
+  };
+  drag.ended = [this, held](const pf::Event&) {
+    if (auto c = held()) dropCopy(c);
+  };
+  // The finger that made the copy carries it on.
+  if (auto d = scope.drag(copy->picture, std::move(drag))) d->start(e);
 }
 
 void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {

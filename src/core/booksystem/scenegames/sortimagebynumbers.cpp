@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "util/globalhelpers.h"
@@ -126,34 +127,25 @@ void SortImageByNumbers::buildRound(const XmlNode& puzzle) {
     pPuzzlePieces.push_back(s);
   }
   for (std::size_t i = 0; i < pPuzzlePieces.size(); ++i) {
-    auto group = pPuzzlePieces[i].group;
-    auto offset = std::make_shared<double>(0);
-    scope.addEventListener(group, "touch", [this, i, offset](pf::Event& e) {
-      if (i >= pPuzzlePieces.size()) return true;
-      auto& g = pPuzzlePieces[i].group;
-      auto& eng = pf::engine();
-      const pf::Point f = roundGroup->contentToLocal(e.x, e.y);
-      if (e.phase == pf::phase::began) {
-        if (rounds.pGameFinished) return true;
-        eng.setFocus(g, e.id);
-        *offset = f.x - g->x;
-        roundGroup->toFront(g.get());
-        pf::TweenSpec lift;
-        lift.set("alpha", 0.6).set("xScale", 1.1).set("yScale", 1.1);
-        lift.time = kMoveMs;
-        lift.easing = "outCubic";
-        tweens_.push_back(scope.transitionTo(g, std::move(lift)));
-        return true;
-      }
-      if (eng.focus(e.id) != g.get()) return true;
-      if (e.phase == pf::phase::moved) {
-        if (!rounds.pGameFinished) g->x = f.x - *offset;
-      } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-        eng.setFocus(nullptr, e.id);
-        if (!rounds.pGameFinished) onDrop(i);
-      }
-      return true;
-    });
+    // A strip slides along the row only.
+    pf::DragSpec drag;
+    drag.toFront = true;
+    drag.follow = false;
+    drag.canBegin = [this, i] { return i < pPuzzlePieces.size() && !rounds.pGameFinished; };
+    drag.began = [this, i](const pf::Event&) {
+      pf::TweenSpec lift;
+      lift.set(pf::prop::alpha, 0.6).set(pf::prop::xScale, 1.1).set(pf::prop::yScale, 1.1);
+      lift.time = kMoveMs;
+      lift.easing = "outCubic";
+      tweens_.push_back(scope.transitionTo(pPuzzlePieces[i].group, std::move(lift)));
+    };
+    drag.moved = [this, i](const pf::Event&, pf::Point to) {
+      if (i < pPuzzlePieces.size() && !rounds.pGameFinished) pPuzzlePieces[i].group->x = to.x;
+    };
+    drag.ended = [this, i](const pf::Event&) {
+      if (i < pPuzzlePieces.size() && !rounds.pGameFinished) onDrop(i);
+    };
+    scope.drag(pPuzzlePieces[i].group, std::move(drag));
   }
 }
 

@@ -61,8 +61,4 @@ void ButtonItem::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerButtonItem() {
-  registerItemKind<ButtonItem>("button");
-}
-
 }  // namespace nolu

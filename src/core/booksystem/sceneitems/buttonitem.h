@@ -29,6 +29,4 @@ class ButtonItem : public SceneItem {
   bool pEnabled = true;
 };
 
-void registerButtonItem();
-
 }  // namespace nolu

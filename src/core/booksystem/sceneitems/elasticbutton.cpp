@@ -11,7 +11,7 @@ namespace nolu {
 // touching the press handling, and still run when they are on. The focus is on the picture
 // too, so the release arrives wherever the finger lifts.
 
-ElasticButton::ElasticButton() : SceneItem("elasticbutton") {}
+ElasticButton::ElasticButton() : PressableItem("elasticbutton") {}
 
 ElasticButton::~ElasticButton() { destroy(); }
 
@@ -22,6 +22,7 @@ pf::GroupPtr ElasticButton::build(const std::string& id, const XmlNodePtr& xml, 
   if (!xml) return pDisplayGroup;
   pMainImage = loadPicture(pDisplayGroup.get(), *xml, resourcesPath, baseDir, xml->attrOr("blend", "normal"));
   if (!pMainImage) return pDisplayGroup;
+  press_ = elasticPress(scope, pMainImage, pDisplayGroup, pTimer, kCallbackDelayMs, [this] { animationEnd(); });
   pMainImage->addEventListener("touch", [this](pf::Event& e) {
     onButtonTouch(e);
     forwardToGroup(e);
@@ -47,42 +48,43 @@ bool ElasticButton::forwardToGroup(pf::Event& e) {
 void ElasticButton::setCallback(std::function<void()> callback) { pCallback = std::move(callback); }
 
 bool ElasticButton::onButtonTouch(const pf::Event& e) {
-  if (!pDisplayGroup || !pMainImage) return false;
-  if (elasticPress(e, pMainImage, pDisplayGroup, scope, pTimer, kCallbackDelayMs, [this] { animationEnd(); }))
-    return true;
-  return e.phase == pf::phase::moved;
+  if (!pDisplayGroup || !pMainImage || !press_) return false;
+  return press_->touch(e);
 }
 
-bool elasticPress(const pf::Event& e, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::Scope& scope,
-                  pf::TimerId& timer, double delayMs, std::function<void()> then) {
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(target, e.id);
-    eng.cancelTweens(group.get());
+pf::DragPtr elasticPress(pf::Scope& scope, const pf::ObjectPtr& target, const pf::GroupPtr& group, pf::TimerId& timer,
+                         double delayMs, std::function<void()> then) {
+  std::weak_ptr<pf::Group> weak = group;
+  pf::DragSpec press;
+  press.follow = false;
+  press.listens = false;
+  press.began = [&scope, &timer, weak](const pf::Event&) {
+    auto g = weak.lock();
+    if (!g) return;
+    pf::engine().cancelTweens(g.get());
     scope.cancelTimer(timer);
     timer = 0;
-    group->xScale = ElasticButton::kPressXScale;
-    group->yScale = ElasticButton::kPressYScale;
-    return true;
-  }
-  if ((e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) && eng.focus(e.id) == target.get()) {
-    eng.setFocus(nullptr, e.id);
+    g->xScale = ElasticButton::kPressXScale;
+    g->yScale = ElasticButton::kPressYScale;
+  };
+  press.ended = [&scope, &timer, weak, delayMs, then = std::move(then)](const pf::Event&) {
+    auto g = weak.lock();
+    if (!g) return;
     playAppSound("tap");
     pf::TweenSpec spring;
     spring.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     spring.time = ElasticButton::kSpringMs;
     spring.easing = "easeOutElastic";
-    scope.transitionTo(group, std::move(spring));
+    scope.transitionTo(g, std::move(spring));
     timer = scope.performWithDelay(
         delayMs,
-        [&timer, then = std::move(then)](const pf::TimerEvent&) {
+        [&timer, then](const pf::TimerEvent&) {
           timer = 0;
           then();
         },
-        1, group.get());
-    return true;
-  }
-  return false;
+        1, g.get());
+  };
+  return scope.drag(target, std::move(press));
 }
 
 void ElasticButton::animationEnd() {
@@ -96,10 +98,6 @@ void ElasticButton::destroy() {
   pTimer = 0;
   removeDisplayObject(pMainImage);
   removeDisplayObject(pDisplayGroup);
-}
-
-void registerElasticButton() {
-  registerItemKind<ElasticButton>("elasticbutton");
 }
 
 }  // namespace nolu

@@ -1,6 +1,5 @@
 #include "core/booksystem/sceneitems/emitteritem.h"
 
-#include "core/booksystem/triggersmanager.h"
 #include "platform/engine.h"
 #include "platform/particleloader.h"
 
@@ -57,20 +56,6 @@ void EmitterItem::destroy() {
   removeDisplayObject(pEmitter);
   removeDisplayObject(marker);
   removeDisplayObject(pDisplayGroup);
-}
-
-void registerEmitterItem() {
-  registerItemKind<EmitterItem>("emitter");
-  auto& cb = actionCallbacks();
-  cb["startEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
-    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->start();
-  };
-  cb["pauseEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
-    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->pause();
-  };
-  cb["stopEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
-    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->stop();
-  };
 }
 
 }  // namespace nolu

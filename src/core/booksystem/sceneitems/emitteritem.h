@@ -32,6 +32,4 @@ class EmitterItem : public SceneItem {
   pf::ParticleEmitter* live() const { return pEmitter && !pEmitter->isDestroyed() ? pEmitter.get() : nullptr; }
 };
 
-void registerEmitterItem();
-
 }  // namespace nolu

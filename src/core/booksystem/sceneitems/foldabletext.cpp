@@ -189,8 +189,4 @@ void FoldableText::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerFoldableText() {
-  registerItemKind<FoldableText>("foldabletext");
-}
-
 }  // namespace nolu

@@ -49,6 +49,4 @@ class FoldableText : public SceneItem {
   void playSpeech();
 };
 
-void registerFoldableText();
-
 }  // namespace nolu

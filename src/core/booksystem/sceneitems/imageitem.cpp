@@ -60,8 +60,4 @@ void ImageItem::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerImageItem() {
-  registerItemKind<ImageItem>("image");
-}
-
 }  // namespace nolu

@@ -32,6 +32,4 @@ class ImageItem : public SceneItem {
   void step(const std::shared_ptr<pf::Image>& target, double alpha, bool forward, void (ImageItem::*next)());
 };
 
-void registerImageItem();
-
 }  // namespace nolu

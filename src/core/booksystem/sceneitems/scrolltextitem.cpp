@@ -181,8 +181,4 @@ void ScrollTextItem::destroy() {
   }
 }
 
-void registerScrollTextItem() {
-  registerItemKind<ScrollTextItem>("scrolltext");
-}
-
 }  // namespace nolu

@@ -60,6 +60,4 @@ class ScrollTextItem : public SceneItem {
   pf::Scope scope_;
 };
 
-void registerScrollTextItem();
-
 }  // namespace nolu

@@ -137,8 +137,4 @@ void SimpleTextItem::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerSimpleTextItem() {
-  registerItemKind<SimpleTextItem>("simpletext");
-}
-
 }  // namespace nolu

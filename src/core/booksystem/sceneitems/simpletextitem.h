@@ -51,6 +51,4 @@ class SimpleTextItem : public SceneItem {
   std::shared_ptr<pf::Text> makeText() const;
 };
 
-void registerSimpleTextItem();
-
 }  // namespace nolu

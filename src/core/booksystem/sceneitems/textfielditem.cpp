@@ -172,8 +172,4 @@ void TextFieldItem::destroy() {
   removeDisplayObject(pDisplayGroup);
 }
 
-void registerTextFieldItem() {
-  registerItemKind<TextFieldItem>("textfield");
-}
-
 }  // namespace nolu

@@ -45,6 +45,4 @@ class TextFieldItem : public SceneItem {
   std::shared_ptr<pf::TextField> pTextField;
 };
 
-void registerTextFieldItem();
-
 }  // namespace nolu

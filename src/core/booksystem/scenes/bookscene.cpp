@@ -22,8 +22,6 @@ constexpr double kMinGlideSpeed = 1400;  // units per second
 constexpr std::size_t kSpeedHistory = 10;
 }  // namespace
 
-void registerBookScene(pf::SceneManager& scenes) { registerScreen<BookScene>(scenes); }
-
 BookScene::~BookScene() { teardown(); }
 
 void BookScene::create(pf::SceneEvent& e) {
@@ -158,13 +156,22 @@ void BookScene::overlayEnded(const std::string& name) {
 }
 
 void BookScene::listenSwipe(bool on) {
-  if (on && !swipeListener_ && pDisplayGroup) {
-    swipeListener_ = scope.addEventListener(pDisplayGroup, "touch", [this](pf::Event& e) { return onTouch(e); });
-  } else if (!on && swipeListener_) {
-    scope.removeEventListener(swipeListener_);
-    swipeListener_ = 0;
-    if (fingerDown_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-    fingerDown_ = false;
+  if (on && !swipe_ && pDisplayGroup) {
+    // A finger anywhere on the scene swipes it; touches while it is off (a glide, a scene
+    // change) reach whatever lies beneath.
+    pf::DragSpec swipe;
+    swipe.follow = false;
+    swipe.passThrough = true;
+    swipe.began = [this](const pf::Event& e) {
+      currentSpeed_ = 0;
+      speedHistory_.clear();
+      pFinger = prevFinger_ = e.x;
+    };
+    swipe.moved = [this](const pf::Event& e, pf::Point) { pFinger = e.x; };
+    swipe.ended = [this](const pf::Event&) { onSwipeEnded(); };
+    swipe_ = scope.drag(pDisplayGroup, std::move(swipe));
+  } else if (swipe_) {
+    swipe_->setEnabled(on);
   }
 }
 
@@ -192,36 +199,20 @@ void BookScene::listenTilt(bool on) {
   }
 }
 
-bool BookScene::onTouch(pf::Event& e) {
-  auto& eng = pf::engine();
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(pDisplayGroup, e.id);
-    fingerDown_ = true;
-    currentSpeed_ = 0;
-    speedHistory_.clear();
-    pFinger = prevFinger_ = e.x;
-  } else if (!fingerDown_) {
-    return false;
-  } else if (e.phase == pf::phase::moved) {
-    pFinger = e.x;
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    eng.setFocus(nullptr, e.id);
-    fingerDown_ = false;
-    currentSpeed_ = speedHistory_.empty()
-                        ? 0
-                        : std::accumulate(speedHistory_.begin(), speedHistory_.end(), 0.0) / speedHistory_.size();
-    if (std::fabs(currentSpeed_) > kMinSwipeSpeed) {
-      double v = currentSpeed_ * 20;
-      if (std::fabs(v) < kMinGlideSpeed) v = std::copysign(kMinGlideSpeed, v);
-      // A swipe to the left goes forward; a swipe never leaves the scene.
-      changePage(-v, false);
-    }
+void BookScene::onSwipeEnded() {
+  currentSpeed_ = speedHistory_.empty()
+                      ? 0
+                      : std::accumulate(speedHistory_.begin(), speedHistory_.end(), 0.0) / speedHistory_.size();
+  if (std::fabs(currentSpeed_) > kMinSwipeSpeed) {
+    double v = currentSpeed_ * 20;
+    if (std::fabs(v) < kMinGlideSpeed) v = std::copysign(kMinGlideSpeed, v);
+    // A swipe to the left goes forward; a swipe never leaves the scene.
+    changePage(-v, false);
   }
-  return true;
 }
 
 void BookScene::onFrame() {
-  if (fingerDown_) {
+  if (swipe_ && swipe_->dragging()) {
     speedHistory_.push_back(pFinger - prevFinger_);
     while (speedHistory_.size() > kSpeedHistory) speedHistory_.pop_front();
     prevFinger_ = pFinger;

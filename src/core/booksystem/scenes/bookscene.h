@@ -12,6 +12,7 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitem.h"
 #include "core/booksystem/triggersmanager.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 
 namespace nolu {
@@ -45,7 +46,7 @@ class BookScene : public LayoutScreen, public HostScene {
 
  private:
   void buildScene(const XmlNodePtr& sceneXML);
-  bool onTouch(pf::Event& e);
+  void onSwipeEnded();
   void onFrame();
   void onTilt(const pf::Event& e);
   void listenSwipe(bool on);
@@ -63,7 +64,6 @@ class BookScene : public LayoutScreen, public HostScene {
   double scroll_ = 0;
   std::deque<double> speedHistory_;
   double pFinger = 0, prevFinger_ = 0;
-  bool fingerDown_ = false;
   double currentSpeed_ = 0;
   double startPosition_ = 0, startSpeed_ = 0, endPosition_ = 0, acceleration_ = 0, pStartTime = 0;
 
@@ -71,11 +71,10 @@ class BookScene : public LayoutScreen, public HostScene {
   bool tiltEnabled_ = false;
   double padding_ = 0, xOffset_ = 0, pYOffset = 0;
 
-  pf::ListenerId swipeListener_ = 0, frameListener_ = 0, tiltListener_ = 0;  // held by scope
+  pf::DragPtr swipe_;                                 // held by scope
+  pf::ListenerId frameListener_ = 0, tiltListener_ = 0;  // held by scope
   bool tornDown_ = false;
   std::string analyticsName_;
 };
-
-void registerBookScene(pf::SceneManager& scenes);
 
 }  // namespace nolu

@@ -5,12 +5,9 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitem.h"
 #include "core/booksystem/soundmanager.h"
+#include "platform/backdrop.h"
 
 namespace nolu {
-
-void registerSceneBrowser(pf::SceneManager& scenes) {
-  scenes.registerScene(SceneBrowser::kName, [] { return std::make_unique<SceneBrowser>(); });
-}
 
 SceneBrowser::SceneBrowser() : motion(SnapGlide::Params{kCoverStep, kReleaseThreshold, kDeceleration}) {}
 
@@ -29,14 +26,12 @@ void SceneBrowser::create(pf::SceneEvent&) {
   auto back = pf::newRect(view.get(), cx, cy, 1400, dc.actualContentHeight);
   back->fill = {0, 0, 0, 1};
   back->alpha = 0.7;
-  back->addEventListener("touch", [](pf::Event&) { return true; });
-  back->addEventListener("tap", [](pf::Event&) {
+  pf::swallowTouches(back, [] {
     pf::engine().scenes().hideOverlay();
     if (gSoundManager) {
       gSoundManager->resumeMusic();
       gSoundManager->resumeAmbience();
     }
-    return true;
   });
   backdrop = back;
 
@@ -64,8 +59,13 @@ void SceneBrowser::create(pf::SceneEvent&) {
 }
 
 void SceneBrowser::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || frameListener_) return;
-  carousel->addEventListener("touch", [this](pf::Event& ev) { return onTouch(ev); });
+  if (e.phase != pf::phase::did || frameListener_) return;
+  pf::DragSpec swipe;
+  swipe.follow = false;  // the motion moves it, bounds and fling included
+  swipe.began = [this](const pf::Event& ev) { motion.touchBegan(ev.x); };
+  swipe.moved = [this](const pf::Event& ev, pf::Point) { motion.touchMoved(ev.x); };
+  swipe.ended = [this](const pf::Event&) { motion.touchEnded(); };
+  swipe_ = scope.drag(carousel, std::move(swipe));
   frameListener_ = scope.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
@@ -77,8 +77,6 @@ void SceneBrowser::destroy(pf::SceneEvent&) { teardown(); }
 void SceneBrowser::teardown() {
   scope.clear();
   frameListener_ = 0;
-  if (focused_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-  focused_ = false;
   for (auto& entry : entries) removeDisplayObject(entry.displayObject);
   entries.clear();
   removeDisplayObject(carousel);
@@ -103,27 +101,10 @@ void SceneBrowser::setOffset(double x) {
   }
 }
 
-bool SceneBrowser::onTouch(pf::Event& e) {
-  auto& eng = pf::engine();
-  if (e.phase == "began") {
-    eng.setFocus(carousel, e.id);
-    focused_ = true;
-    motion.touchBegan(e.x);
-  } else if (!focused_) {
-    return true;
-  } else if (e.phase == "moved") {
-    motion.touchMoved(e.x);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
-    eng.setFocus(nullptr, e.id);
-    focused_ = false;
-    motion.touchEnded();
-  }
-  return true;
-}
-
 void SceneBrowser::onFrame() {
-  if (!focused_ && !motion.moving()) return;
-  setOffset(motion.frame(offset(), focused_));
+  const bool held = swipe_ && swipe_->dragging();
+  if (!held && !motion.moving()) return;
+  setOffset(motion.frame(offset(), held));
 }
 
 void SceneBrowser::onCoverTap(std::size_t index) {

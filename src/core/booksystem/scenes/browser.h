@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/booksystem/util/snapglide.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 
 namespace nolu {
@@ -46,14 +47,11 @@ class SceneBrowser : public pf::Scene {
   std::size_t currentEntry = 0;  // from 0
 
  private:
-  bool onTouch(pf::Event& e);
   void onFrame();
   void onCoverTap(std::size_t index);
   void teardown();
-  bool focused_ = false;
+  pf::DragPtr swipe_;  // the finger on the carousel
   pf::ListenerId frameListener_ = 0;
 };
-
-void registerSceneBrowser(pf::SceneManager& scenes);
 
 }  // namespace nolu

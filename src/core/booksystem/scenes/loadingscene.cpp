@@ -6,8 +6,6 @@
 
 namespace nolu {
 
-void registerLoadingScene(pf::SceneManager& scenes) { registerScreen<LoadingScene>(scenes); }
-
 void LoadingScene::create(pf::SceneEvent& e) {
   params_ = e.params;
   loadLayout({"resource/loading/loading.xml", "resource/loading/", "loading",
@@ -52,7 +50,7 @@ void LoadingScene::loadTarget() {
   auto& sm = pf::engine().scenes();
   bool editing = gConfig && gConfig->pEditingMode;
   if (!editing || force) {
-    std::string module = moduleForType(sceneXML->attrOr("type"));
+    std::string module = sceneModuleForType(sceneXML->attrOr("type"));
     sm.removeScene(kEditorScene);
     if (!sm.hasScene(module)) {
       // The app stays on the loading screen, usable through the back key and the menus.
@@ -84,22 +82,6 @@ void LoadingScene::route(const std::string& module, const pf::SceneOptions& opts
   pf::Value params = reroute_;
   reroute_ = pf::Value();
   openLoadingScene(params);
-}
-
-void openLoadingScene(const pf::Value& params) {
-  auto& sm = pf::engine().scenes();
-  if (sm.currentName() == LoadingScene::kName) {
-    if (auto* loading = dynamic_cast<LoadingScene*>(sm.currentScene())) {
-      loading->retarget(params);
-      return;
-    }
-  }
-  pf::SceneOptions opts;
-  opts.effect = "fade";
-  opts.time = 200;
-  opts.params = params;
-  sm.removeScene(LoadingScene::kName);
-  sm.gotoScene(LoadingScene::kName, opts);
 }
 
 }  // namespace nolu

@@ -3,17 +3,16 @@
 // the target scene module is built anew once the previous screen is gone.
 #include <memory>
 
+#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/layoutscreen.h"
 #include "platform/engine.h"
 
 namespace nolu {
 
-class LoadingScene : public LayoutScreen {
+class LoadingScene : public LayoutScreen, public SceneLoader {
  public:
-  static constexpr const char* kName = "core.booksystem.scenes.loading";
+  static constexpr const char* kName = kLoadingSceneName;
   static constexpr const char* kEditorScene = "core.booksystem.scenes.editorscene";
-  // The module that shows a scene of a given type.
-  static std::string moduleForType(const std::string& type) { return "core.booksystem.scenes." + type; }
 
   void create(pf::SceneEvent& e) override;
   void show(pf::SceneEvent& e) override;
@@ -21,7 +20,7 @@ class LoadingScene : public LayoutScreen {
   // target it could not open) replaces the one it came with: the latest request is the one
   // shown. One made while the target is being built (from its opening events) is opened right
   // after that target, through a fresh loading screen.
-  void retarget(const pf::Value& params);
+  void retarget(const pf::Value& params) override;
 
  private:
   void loadTarget();
@@ -32,11 +31,5 @@ class LoadingScene : public LayoutScreen {
   pf::TimerId pTimer = 0;  // held by the scene's scope
   bool entered_ = false, routing_ = false;
 };
-
-void registerLoadingScene(pf::SceneManager& scenes);
-
-// Opens a book scene's element (params `sceneXML`, `forceNotEdition`) through a loading screen
-// built anew, or hands it to the loading screen that is current.
-void openLoadingScene(const pf::Value& params);
 
 }  // namespace nolu

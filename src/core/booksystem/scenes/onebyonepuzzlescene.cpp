@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "platform/drag.h"
 #include "platform/log.h"
 #include "util/tablehelper.h"
 
@@ -123,7 +124,28 @@ void OneByOnePuzzleScene::startPuzzle() {
       g->xScale = g->yScale = initScale;
       g->alpha = 1;
       Piece* p = piece.get();
-      scope.addEventListener(g, "touch", [this, p](pf::Event& e) { return onPieceTouch(*p, e); });
+      // A placed piece keeps its touches; only the presented one moves, so a waiting piece can
+      // never be placed out of turn.
+      auto live = [this, p] { return !p->placed && p == presented(); };
+      pf::DragSpec drag;
+      drag.toFront = true;
+      drag.follow = false;
+      drag.canBegin = live;
+      drag.began = [this, p](const pf::Event&) {
+        pf::TweenSpec grow;
+        grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, kDragAlpha);
+        grow.time = kGrowMs;
+        scope.transitionTo(p->item->pDisplayGroup, grow);
+      };
+      drag.moved = [p, live](const pf::Event&, pf::Point to) {
+        if (!live()) return;
+        p->item->pDisplayGroup->x = to.x;
+        p->item->pDisplayGroup->y = to.y;
+      };
+      drag.ended = [this, p, live](const pf::Event&) {
+        if (live()) drop(*p);
+      };
+      scope.drag(g, std::move(drag));
     }
     pieces_.push_back(std::move(piece));
   }
@@ -152,39 +174,6 @@ void OneByOnePuzzleScene::presentNext() {
   glide.easing = "easeOutQuad";
   scope.transitionTo(g, glide);
   if (auto* parent = g->parent()) parent->toFront(g.get());
-}
-
-bool OneByOnePuzzleScene::onPieceTouch(Piece& piece, pf::Event& e) {
-  // A placed piece keeps its touches; only the presented one moves, so a waiting piece can
-  // never be placed out of turn.
-  if (piece.placed) return true;
-  if (&piece != presented()) return true;
-  auto& g = piece.item->pDisplayGroup;
-  auto* parent = g->parent();
-  if (!parent) return true;
-  auto& eng = pf::engine();
-  const pf::Point at = parent->contentToLocal(e.x, e.y);
-  if (e.phase == pf::phase::began) {
-    eng.setFocus(g, e.id);
-    piece.dragging = true;
-    piece.offsetX = g->x - at.x;
-    piece.offsetY = g->y - at.y;
-    parent->toFront(g.get());
-    pf::TweenSpec grow;
-    grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1).set(pf::prop::alpha, kDragAlpha);
-    grow.time = kGrowMs;
-    scope.transitionTo(g, grow);
-  } else if (!piece.dragging) {
-    return true;
-  } else if (e.phase == pf::phase::moved) {
-    g->x = at.x + piece.offsetX;
-    g->y = at.y + piece.offsetY;
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    eng.setFocus(nullptr, e.id);
-    piece.dragging = false;
-    drop(piece);
-  }
-  return true;
 }
 
 void OneByOnePuzzleScene::drop(Piece& piece) {

@@ -23,8 +23,6 @@ class OneByOnePuzzleScene : public SceneGame {
     double startScale = 1;
     double exposureX = 0, exposureY = 0;
     bool placed = false;
-    bool dragging = false;
-    double offsetX = 0, offsetY = 0;
   };
 
   OneByOnePuzzleScene();
@@ -52,7 +50,6 @@ class OneByOnePuzzleScene : public SceneGame {
   void startPuzzle();
   void removePuzzle();
   void presentNext();
-  bool onPieceTouch(Piece& piece, pf::Event& e);
   void drop(Piece& piece);
   void cancelRunning();
 

@@ -21,7 +21,7 @@ namespace nolu {
 // Set by the game popup before it ends: false means "play again in the same scene".
 extern bool gContinue;
 
-class SceneGame : public LayoutScreen, public HostScene {
+class SceneGame : public LayoutScreen, public HostScene, public RestartableGame {
  public:
   static constexpr const char* kPopup = "scenes.gamepopup";
   static constexpr double kPopupFadeMs = 400;
@@ -41,7 +41,7 @@ class SceneGame : public LayoutScreen, public HostScene {
   TriggersManager* getTriggersManager() override { return pTriggersManager.get(); }
 
   // The options bar's restart: the game on screen starts over.
-  void restartGame() { newGame(); }
+  void restartGame() override { newGame(); }
   // Times the game popup was asked for in this visit.
   int popupsShown() const { return popupsShown_; }
   OptionsBar* optionsBar() const { return optionsBar_.get(); }
@@ -91,7 +91,5 @@ class SceneGame : public LayoutScreen, public HostScene {
 
 // Every list a game reads: a lone child counts as a list of one.
 std::vector<XmlNodePtr> itemsOf(const XmlNodePtr& parent, const char* childName = "item");
-
-void registerSceneGames(pf::SceneManager& scenes);
 
 }  // namespace nolu

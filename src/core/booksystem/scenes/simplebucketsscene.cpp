@@ -99,16 +99,23 @@ SimpleBucketsScene::Object& SimpleBucketsScene::makeObject(double x, double y) {
   if (auto& g = o->item->pDisplayGroup) {
     g->x = x;
     g->y = y;
-    scope.addEventListener(g, "touch", [this, o](pf::Event& e) { return onObjectTouch(*o, e); });
+    // Only a source or a bucket hands an object a finger: one lying in a bucket lets its
+    // touches through to the bucket beneath.
+    pf::DragSpec drag;
+    drag.canBegin = [] { return false; };
+    drag.passThrough = true;
+    drag.follow = false;  // it sits under the finger itself
+    drag.began = [this, o](const pf::Event& e) { follow(*o, e); };
+    drag.moved = [this, o](const pf::Event& e, pf::Point) { follow(*o, e); };
+    drag.ended = [this, o](const pf::Event&) { drop(*o); };
+    o->drag = scope.drag(g, std::move(drag));
   }
   objects_.push_back(std::move(object));
   return *o;
 }
 
 void SimpleBucketsScene::grab(Object& object, const pf::Event& e) {
-  object.dragging = true;
-  if (object.item->pDisplayGroup) pf::engine().setFocus(object.item->pDisplayGroup, e.id);
-  follow(object, e);
+  if (object.drag) object.drag->start(e);
 }
 
 void SimpleBucketsScene::follow(Object& object, const pf::Event& e) {
@@ -134,19 +141,6 @@ bool SimpleBucketsScene::onBucketTouch(Bucket& bucket, pf::Event& e) {
   Object* last = bucket.objects.back();
   bucket.objects.pop_back();
   grab(*last, e);
-  return true;
-}
-
-bool SimpleBucketsScene::onObjectTouch(Object& object, pf::Event& e) {
-  // An object lying in a bucket lets the touch through to the bucket beneath.
-  if (!object.dragging) return false;
-  if (e.phase == pf::phase::moved) {
-    follow(object, e);
-  } else if (e.phase == pf::phase::ended || e.phase == pf::phase::cancelled) {
-    pf::engine().setFocus(nullptr, e.id);
-    object.dragging = false;
-    drop(object);
-  }
   return true;
 }
 

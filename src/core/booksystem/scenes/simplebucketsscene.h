@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/booksystem/scenes/scenegame.h"
+#include "platform/drag.h"
 #include "platform/geometry.h"
 
 namespace nolu {
@@ -20,7 +21,7 @@ class SimpleBucketsScene : public SceneGame {
 
   struct Object {
     std::unique_ptr<ImageItem> item;
-    bool dragging = false;
+    pf::DragPtr drag;  // taken by the finger of the source or bucket it comes from
   };
   struct Bucket {
     std::unique_ptr<ImageItem> item;
@@ -50,7 +51,6 @@ class SimpleBucketsScene : public SceneGame {
  private:
   bool onSourceTouch(pf::Event& e);
   bool onBucketTouch(Bucket& bucket, pf::Event& e);
-  bool onObjectTouch(Object& object, pf::Event& e);
   Object& makeObject(double x, double y);
   void follow(Object& object, const pf::Event& e);
   void grab(Object& object, const pf::Event& e);

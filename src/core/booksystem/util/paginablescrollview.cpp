@@ -61,7 +61,17 @@ void PaginableScrollView::init() {
   back->isVisible = false;
   back->isHitTestable = true;
   pThumbsWrapper->insertAt(0, back);
-  pThumbsWrapper->addEventListener("touch", [this](pf::Event& e) { return onTouch(e); });
+  pf::DragSpec swipe;
+  swipe.follow = false;  // the glide moves it, bounds and fling included
+  swipe.canBegin = [this] { return !pDisabled; };
+  swipe.began = [this](const pf::Event& e) { pMoveParams.touchBegan(e.x); };
+  swipe.moved = [this](const pf::Event& e, pf::Point) {
+    if (!pDisabled) pMoveParams.touchMoved(e.x);
+  };
+  swipe.ended = [this](const pf::Event&) {
+    if (!pDisabled) onRelease();
+  };
+  swipe_ = scope_.drag(pThumbsWrapper, std::move(swipe));
   pEnterFrameHandler = scope_.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
@@ -97,8 +107,6 @@ void PaginableScrollView::destroy() {
   scope_.clear();
   pEnterFrameHandler = 0;
   tween_ = 0;
-  if (focused_ && pf::hasEngine()) pf::engine().setFocus(nullptr, 0);
-  focused_ = false;
   pItems.clear();
   pThumbsWrapper.reset();
   if (pDisplayGroup) pDisplayGroup->removeSelf();
@@ -117,38 +125,24 @@ double PaginableScrollView::nudge(double offset, double w, double releaseSpeed) 
   return releaseSpeed < 0 ? -15 : 15;
 }
 
-bool PaginableScrollView::onTouch(pf::Event& e) {
-  if (pDisabled) return true;
-  auto& eng = pf::engine();
-  if (e.phase == "began") {
-    eng.setFocus(pThumbsWrapper, e.id);
-    focused_ = true;
-    pMoveParams.touchBegan(e.x);
-  } else if (!focused_) {
-    return true;
-  } else if (e.phase == "moved") {
-    pMoveParams.touchMoved(e.x);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
-    eng.setFocus(nullptr, e.id);
-    focused_ = false;
-    const double released = pMoveParams.touchEnded();
-    if (std::fabs(released) < kReleaseThreshold) {
-      const double speed = nudge(offset(), pItemsWidth, released);
-      pMoveParams.currentSpeed = speed;
-      if (speed == 0) pThumbsWrapper->x = std::round(offset() / pItemsWidth) * pItemsWidth;
-    }
+void PaginableScrollView::onRelease() {
+  const double released = pMoveParams.touchEnded();
+  if (std::fabs(released) < kReleaseThreshold) {
+    const double speed = nudge(offset(), pItemsWidth, released);
+    pMoveParams.currentSpeed = speed;
+    if (speed == 0) pThumbsWrapper->x = std::round(offset() / pItemsWidth) * pItemsWidth;
   }
-  return true;
 }
 
 void PaginableScrollView::onFrame() {
   if (!pThumbsWrapper || pItemsWidth <= 0) return;
-  if (!focused_ && !pMoveParams.moving()) return;
+  const bool held = swipe_ && swipe_->dragging();
+  if (!held && !pMoveParams.moving()) return;
   if (tween_) {
     scope_.cancelTween(tween_);  // the finger or a fling takes over from a timed move
     tween_ = 0;
   }
-  setOffset(pMoveParams.frame(offset(), focused_));
+  setOffset(pMoveParams.frame(offset(), held));
 }
 
 void PaginableScrollView::setOffset(double x) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/booksystem/util/snapglide.h"
+#include "platform/drag.h"
 #include "platform/engine.h"
 #include "platform/scope.h"
 
@@ -52,11 +53,11 @@ class PaginableScrollView {
   double pScaleFactor = 0, pAlphaFactor = 0;
 
  private:
-  bool onTouch(pf::Event& e);
+  void onRelease();
   void onFrame();
   void setOffset(double x);  // with the bounds
   double lastRest() const { return -(static_cast<double>(pItems.size()) - 1) * pItemsWidth; }
-  bool focused_ = false;
+  pf::DragPtr swipe_;  // the finger on the strip
   pf::TweenId tween_ = 0;
   pf::Scope scope_;  // the frame handler and the timed moves
 };

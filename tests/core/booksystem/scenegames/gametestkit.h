@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/gameitem.h"
 #include "core/booksystem/layertestkit.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/soundtestkit.h"
 #include "platform/random.h"
 #include "platform/virtualaudio.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/sceneitems/gameitem.h"
+#include "core/booksystem/gameitem.h"
 
 #include <cmath>
 #include <cstdio>

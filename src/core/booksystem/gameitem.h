@@ -2,6 +2,7 @@
 // What every game module offers the scene layer, the triggers manager and the progress
 // manager. Game modules register under "core.booksystem.scenegames." + their `gamemodule`.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,10 +22,16 @@ class GameItem : public SceneItem {
 
 constexpr const char* kGameModulePrefix = "core.booksystem.scenegames.";
 
-// Game modules by full name; only what is compiled in and registered here can be built.
+// Game modules by full name; only what is compiled in and registered (main/registry.cpp) can be
+// built.
 inline pf::Registry<GameItem>& gameModules() {
   static pf::Registry<GameItem> registry("Game module");
   return registry;
+}
+// Registers a game under its `gamemodule` value ("abacus"); one line at the composition root.
+template <class T>
+void registerGame(const std::string& gameModule) {
+  gameModules().add(kGameModulePrefix + gameModule, [] { return std::make_unique<T>(); });
 }
 
 // Game events ("startgame", "gameOK", ...) go out through here, so that one hook sees them all

@@ -1,18 +1,12 @@
-// The action callbacks that reach text and animation items, and the two item kinds.
-#include <memory>
+#include "core/booksystem/sceneitems/itemcallbacks.h"
 
 #include "core/booksystem/sceneitems/animationitem.h"
+#include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/scrolltextitem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
 
 namespace nolu {
-
-void registerTextAndAnimationKinds() {
-  auto& kinds = itemKinds();
-  kinds["text"] = [] { return std::make_unique<TextItem>(); };
-  kinds["animation"] = [] { return std::make_unique<AnimationItem>(); };
-}
 
 void registerItemCallbacks() {
   auto& cb = actionCallbacks();
@@ -35,6 +29,15 @@ void registerItemCallbacks() {
   cb["resetText"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
     if (auto* t = dynamic_cast<TextItem*>(item)) t->reset();
     if (auto* t = dynamic_cast<ScrollTextItem*>(item)) t->reset();
+  };
+  cb["startEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
+    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->start();
+  };
+  cb["pauseEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
+    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->pause();
+  };
+  cb["stopEmitter"] = [](TriggersManager&, TriggerSource* item, const ActionRecord&, const pf::Event*) {
+    if (auto* e = dynamic_cast<EmitterItem*>(item)) e->stop();
   };
 }
 
