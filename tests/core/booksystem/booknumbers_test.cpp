@@ -14,7 +14,6 @@
 #include "core/booksystem/scenegames/learninggame.h"
 #include "core/booksystem/scenegames/traceableshape.h"
 #include "core/booksystem/scenelayer.h"
-#include "core/booksystem/sceneitems/gameitem.h"
 #include "core/booksystem/scenes/scenegame.h"
 #include "support/xml.h"
 
