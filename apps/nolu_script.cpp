@@ -10,11 +10,14 @@
 
 #include "core/booksystem/bookscript.h"
 #include "core/booksystem/gameitem.h"
+#include "core/booksystem/scenegames/boardgames/boardscript.h"
 #include "core/booksystem/scenegames/gamescript.h"
 #include "core/booksystem/scenegames/mazescript.h"
 #include "core/booksystem/scenes/scenegamescript.h"
 #include "core/booksystem/screenitems.h"
 #include "main/main.h"
+#include "platform/channelaudio.h"
+#include "platform/engine.h"
 #include "platform/opener.h"
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
   nolu::registerParentalGateScriptCommands();
   nolu::registerGameScriptCommands();
   nolu::registerMazeScriptCommands();
+  nolu::registerBoardScriptCommands();
   nolu::registerSceneGameScriptCommands();
   nolu::registerMemoryGameScriptCommands();
   nolu::registerStandInGamePopups();
@@ -97,6 +101,15 @@ int main(int argc, char** argv) {
     nolu::setGameEventLog([](const nolu::GameItem&, const pf::Event& e) {
       std::cout << "event: " << nolu::gameEventText(e) << std::endl;
     });
+  }
+  if (opts->logSounds) {
+    // Every sound's start and end on its channel, on the engine clock: overlapping voices show.
+    if (auto* mixer = dynamic_cast<pf::ChannelAudio*>(pf::engine().audio())) {
+      mixer->setSoundLog([](double ms, int channel, bool started, const std::string& file) {
+        std::cout << "sound: t=" << static_cast<long long>(ms) << " ch=" << channel << (started ? " start " : " end ")
+                  << file << std::endl;
+      });
+    }
   }
   nolu::installScriptItemLookup();
   pf::ScriptRunner runner(host.renderer());

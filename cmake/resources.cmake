@@ -135,6 +135,16 @@ foreach(rel IN LISTS plain_sources)
   list(APPEND NOLU_RES_OUTPUTS ${NOLU_RES_DIR}/${rel})
 endforeach()
 
+# The app's particle effects also lie where an emitter item of a book or layout reads them,
+# "library/particles/" (their textures are drawn into both folders by tools/art).
+file(GLOB particle_sources CONFIGURE_DEPENDS RELATIVE ${NOLU_RES_SRC}/particles ${NOLU_RES_SRC}/particles/*.json)
+foreach(rel IN LISTS particle_sources)
+  add_custom_command(OUTPUT ${NOLU_RES_DIR}/library/particles/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${NOLU_RES_SRC}/particles/${rel} ${NOLU_RES_DIR}/library/particles/${rel}
+    DEPENDS ${NOLU_RES_SRC}/particles/${rel} VERBATIM)
+  list(APPEND NOLU_RES_OUTPUTS ${NOLU_RES_DIR}/library/particles/${rel})
+endforeach()
+
 list(LENGTH NOLU_RES_OUTPUTS nolu_res_count)
 message(STATUS "resources: ${nolu_res_count} files into ${NOLU_RES_DIR}")
 add_custom_target(nolu_resources ALL DEPENDS ${NOLU_RES_OUTPUTS})

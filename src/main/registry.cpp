@@ -6,6 +6,10 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/boardgames/bejeweled.h"
+#include "core/booksystem/scenegames/boardgames/checkers.h"
+#include "core/booksystem/scenegames/boardgames/mahjong.h"
+#include "core/booksystem/scenegames/boardgames/tictactoe.h"
 #include "core/booksystem/scenegames/fillthegaps.h"
 #include "core/booksystem/scenegames/findthedifferences.h"
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
@@ -110,6 +114,11 @@ void registerModules() {
   registerGame<TapMovingObjects>("tapmovingobjects");
   registerGame<SortImageByNumbers>("sortimagebynumbers");
   registerGame<TraceShapes>("traceshapes");
+  // the board games of the board-games book
+  registerGame<Bejeweled>("boardgames.bejeweled");
+  registerGame<TicTacToe>("boardgames.tictactoe");
+  registerGame<Mahjong>("boardgames.mahjong");
+  registerGame<Checkers>("boardgames.checkers");
 }
 
 void registerScenes(pf::SceneManager& scenes) {

@@ -81,7 +81,10 @@ Services* gServices = nullptr;
 void drawSideBars(std::vector<pf::ObjectPtr>& bars) {
   const auto& d = pf::engine().display();
   gWideScreenCorrection = d.contentWidth > 1332 ? (d.contentWidth - 1332) / 2 : 0;
-  if (gWideScreenCorrection <= 0) return;
+  // A 16:9 screen is 1334 wide: bars of one unit would only be a dark line at each edge, where
+  // the screens' backgrounds reach anyway. Placement still counts the unit.
+  constexpr double kNarrowestBar = 2;
+  if (gWideScreenCorrection < kNarrowestBar) return;
   auto* top = pf::engine().scenes().topLayer();
   auto left = pf::newRect(top, 0, 0, gWideScreenCorrection, d.contentHeight);
   left->anchorX = 0;

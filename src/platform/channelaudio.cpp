@@ -15,7 +15,9 @@ SoundId ChannelAudio::load(const std::string& file, BaseDir dir) {
     print("audio: no sound file name");
     return 0;
   }
-  return loadPath(resolve_ ? resolve_(file, dir) : file);
+  SoundId id = loadPath(resolve_ ? resolve_(file, dir) : file);
+  if (id) files_[id] = file;
+  return id;
 }
 
 SoundId ChannelAudio::loadPath(const std::string& path) {
@@ -26,6 +28,7 @@ SoundId ChannelAudio::loadPath(const std::string& path) {
     return 0;
   }
   sounds_[id] = std::max(0.0, ms);
+  files_[id] = path;
   return id;
 }
 
@@ -36,6 +39,7 @@ void ChannelAudio::release(SoundId id) {
     if (channels_[c].sound == id) end(c, false);
   closeSound(id);
   sounds_.erase(id);
+  files_.erase(id);
 }
 
 double ChannelAudio::duration(SoundId id) const {
@@ -74,6 +78,7 @@ int ChannelAudio::play(SoundId id, const PlayOptions& opts) {
   ch.held = false;
   ch.onComplete = opts.onComplete;
   syncHold(c);
+  if (log_) log_(now(), c, true, files_[id]);
   return c;
 }
 
@@ -81,6 +86,7 @@ void ChannelAudio::end(int c, bool completed) {
   Channel& ch = channels_[c];
   if (!ch.sound) return;
   if (!completed) haltChannel(c);
+  if (log_) log_(now(), c, false, files_[ch.sound]);
   if (ch.fade.on && ch.fade.stopAtEnd) {
     ch.volume = ch.fade.restore;
     ch.fade = {};
@@ -238,6 +244,7 @@ void ChannelAudio::shutdown() {
   }
   for (auto& [id, ms] : sounds_) closeSound(id);
   sounds_.clear();
+  files_.clear();
   reports_.clear();
 }
 

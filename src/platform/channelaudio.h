@@ -48,6 +48,12 @@ class ChannelAudio : public AudioSystem {
 
   std::size_t loadedCount() const { return sounds_.size(); }
 
+  // Told of every sound that starts on a channel and of every one that ends there, by itself,
+  // stopped or replaced: the engine time, the channel, true for a start, and the sound's file as
+  // it was loaded. The headless runner prints these to show which voices overlap.
+  using SoundLog = std::function<void(double ms, int channel, bool started, const std::string& file)>;
+  void setSoundLog(SoundLog log) { log_ = std::move(log); }
+
  protected:
   // ---- the backend ----
   // Opens the file; its length in ms goes to durationMs. False (after a diagnostic) on failure.
@@ -105,6 +111,8 @@ class ChannelAudio : public AudioSystem {
   double lastUpdate_ = 0;
   std::array<Channel, kChannels + 1> channels_{};  // [0] unused
   std::map<SoundId, double> sounds_;               // id -> duration ms
+  std::map<SoundId, std::string> files_;           // id -> file as loaded, for the log
+  SoundLog log_;
   SoundId nextSound_ = 0;
   std::uint64_t nextSerial_ = 0;
   int reserved_ = 0;

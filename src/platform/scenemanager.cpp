@@ -345,6 +345,7 @@ void SceneManager::finishOverlayHide() {
 }
 
 void SceneManager::clear(bool notify) {
+  lasting_.clear();
   if (overlayScene_) destroyScene(std::move(overlayScene_), notify);
   overlay_.clear();
   auto built = std::move(built_);

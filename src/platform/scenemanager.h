@@ -89,6 +89,9 @@ class SceneManager {
   // (the engine calls it after each frame and each injected input).
   void flushRemoved();
   void clear(bool notify = true);  // destroys every scene (engine reset); notify: send destroy
+  // What a scene starts to outlive itself (a cheer heard even when its popup closes at once):
+  // held for the app's scenes as a whole, cancelled by clear().
+  Scope& lasting() { return lasting_; }
 
  private:
   struct Built {
@@ -116,6 +119,7 @@ class SceneManager {
   std::string overlay_;
   std::unique_ptr<Scene> overlayScene_;
   GroupPtr scenesLayer_, overlayLayer_, topLayer_;
+  Scope lasting_;
 };
 
 }  // namespace pf

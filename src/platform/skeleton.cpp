@@ -831,9 +831,9 @@ double TrackEntry::animationTime() const {
 }
 
 AnimationState::AnimationState(std::shared_ptr<AnimationStateData> data)
-    : data_(std::move(data)), alive_(std::make_shared<bool>(true)) {}
+    : data_(std::move(data)) {}
 
-AnimationState::~AnimationState() { *alive_ = false; }
+AnimationState::~AnimationState() = default;
 
 TrackEntry* AnimationState::current(int track) const {
   return track >= 0 && track < static_cast<int>(tracks_.size()) ? tracks_[track].get() : nullptr;
@@ -1001,11 +1001,9 @@ void AnimationState::update(double dt) {
   out.swap(pending_);
   auto fn = listener;
   if (!fn) return;
-  auto alive = alive_;
-  for (auto& ev : out) {
-    fn(ev);
-    if (!*alive) return;  // a listener let go of the state
-  }
+  // A listener may let go of the state: the rest of the events then reach no one.
+  auto deliver = scope_.guard(std::move(fn));
+  for (auto& ev : out) deliver(ev);
 }
 
 namespace {

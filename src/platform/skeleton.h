@@ -53,6 +53,7 @@
 #include "platform/basedir.h"
 #include "platform/displayobject.h"
 #include "platform/geometry.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -340,7 +341,7 @@ class AnimationState {
   std::shared_ptr<AnimationStateData> data_;
   std::vector<std::shared_ptr<TrackEntry>> tracks_;
   std::vector<AnimationEvent> pending_;
-  std::shared_ptr<bool> alive_;
+  pf::Scope scope_;  // its guards deliver nothing once a listener has let go of the state
 };
 
 }  // namespace pf

@@ -4,6 +4,8 @@
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "scenes/popupkit.h"
 #include "scenes/screenkit.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
 
 namespace nolu {
 
@@ -13,6 +15,34 @@ struct LevelButton {
   int level;
 };
 constexpr LevelButton kButtons[] = {{"easybutton", 1}, {"mediumbutton", 2}, {"hardbutton", 3}};
+
+// The question outlives the popup, but not the child's answer: a level chosen means the game's
+// own instruction comes next, and one voice speaks at a time.
+pf::TimerId gQuestionTimer = 0;
+int gQuestionChannel = 0;
+
+void askQuestion() {
+  gQuestionTimer = 0;
+  pf::AudioSystem* audio = pf::engine().audio();
+  if (!audio) return;
+  const pf::SoundId id =
+      audio->load("resource/sound/speech/" + screens::interfaceLanguage() + "/yearsquestion.mp3", pf::BaseDir::Resource);
+  if (!id) return;
+  pf::PlayOptions opts;
+  opts.onComplete = [audio, id](int channel, bool) {
+    if (channel == gQuestionChannel) gQuestionChannel = 0;
+    audio->release(id);
+  };
+  gQuestionChannel = audio->play(id, opts);
+  if (!gQuestionChannel) audio->release(id);
+}
+
+void endQuestion() {
+  pf::engine().scenes().lasting().cancelTimer(gQuestionTimer);
+  gQuestionTimer = 0;
+  if (pf::AudioSystem* audio = pf::engine().audio(); audio && gQuestionChannel) audio->stop(gQuestionChannel);
+  gQuestionChannel = 0;
+}
 }  // namespace
 
 void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
@@ -36,13 +66,15 @@ void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
 
 void ChooseGameLevelPopup::show(pf::SceneEvent& e) {
   if (e.phase != "did") return;
-  // Not the popup's own: the question is heard once even when the child chooses at once.
-  pf::engine().performWithDelay(kQuestionDelayMs, [] { screens::playPrompt("yearsquestion.mp3"); });
+  // Not the popup's own: it outlives a popup closed any other way than by an answer.
+  endQuestion();
+  gQuestionTimer = pf::engine().scenes().lasting().performWithDelay(kQuestionDelayMs, askQuestion);
 }
 
 void ChooseGameLevelPopup::choose(int level) {
   if (chosen_) return;
   chosen_ = true;
+  endQuestion();
   // Kept before closing: the callback may open the next overlay or start the game.
   pf::Value callback = pCallback;
   screens::closeOverlay();

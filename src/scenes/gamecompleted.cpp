@@ -123,7 +123,7 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
   }
   if (pScore.isNil()) screens::playPrompt(praise("gameok", 4));
   // Not the popup's own: the cheer is heard once even when the popup closes at once.
-  pf::engine().performWithDelay(kCrowdMs, [] { playSoundHandler("crowd"); });
+  pf::engine().scenes().lasting().performWithDelay(kCrowdMs, [] { playSoundHandler("crowd"); });
 }
 
 void GameCompletedPopup::hide(pf::SceneEvent& e) {

@@ -7,6 +7,7 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/purchases/library.h"
+#include "platform/names.h"
 #include "scenes/screenkit.h"
 #include "util/analytics.h"
 #include "util/globalhelpers.h"
@@ -82,7 +83,7 @@ void GameMenuScreen::show(pf::SceneEvent& e) {
     it->pDisplayGroup->xScale = kHiddenScale;
     it->pDisplayGroup->yScale = kHiddenScale;
     pf::TweenSpec grow;
-    grow.set("xScale", 1).set("yScale", 1);
+    grow.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     grow.time = kGrowMs;
     grow.easing = "easeOutCubic";
     scope.transitionTo(it->pDisplayGroup, std::move(grow));

@@ -64,8 +64,8 @@ void GamePopup::show(pf::SceneEvent& e) {
   } else {
     screens::playPrompt("gameok" + std::to_string(pf::random().integer(1, 4)) + ".mp3");
   }
-  // Not the popup's own: the cheer is heard once even when the popup closes at once.
-  pf::engine().performWithDelay(kCrowdMs, [] { playSoundHandler("crowd"); });
+  // The popup's own, as the medal's praise is: a popup closed at once takes its cheer along.
+  scope.performWithDelay(kCrowdMs, [] { playSoundHandler("crowd"); });
 }
 
 void GamePopup::hide(pf::SceneEvent& e) {

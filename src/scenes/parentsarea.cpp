@@ -1,5 +1,6 @@
 #include "scenes/parentsarea.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/booksystem/sceneitems/elasticbutton.h"
@@ -102,7 +103,8 @@ void ParentsAreaScene::addGuide(pf::Group& layer) {
   guide_ = pf::newScrollView(o);
   guide_->name = "educationalguide";
   layer.insertAt(0, guide_);  // behind the layout's items
-  auto picture = pf::newImage(nullptr, kGuide, pf::BaseDir::Resource, kGuideWidth, kGuideHeight);
+  auto picture = pf::newImage(nullptr, guideFile(screens::interfaceLanguage()), pf::BaseDir::Resource, kGuideWidth,
+                              kGuideHeight);
   if (!picture) return;
   picture->anchorX = 0;
   picture->anchorY = 0;
@@ -110,6 +112,15 @@ void ParentsAreaScene::addGuide(pf::Group& layer) {
   picture->y = 0;
   picture->name = "educationalguidepicture";
   guide_->insertContent(picture);
+}
+
+std::string ParentsAreaScene::guideFile(const std::string& language) {
+  const std::string own = "resource/parentsarea/educationalguide_" + language + ".jpg";
+  // A language is a plain code; anything else never becomes part of a file name.
+  const bool plain = !language.empty() && language.size() <= 3 &&
+                     std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::islower(c); });
+  if (plain && pf::engine().storage().exists(own, pf::BaseDir::Resource)) return own;
+  return kGuide;
 }
 
 void ParentsAreaScene::onRateItButton() { openLink(gParentsAreaSettings.storePage); }

@@ -24,7 +24,9 @@ extern ParentsAreaSettings gParentsAreaSettings;
 class ParentsAreaScene : public LayoutScreen {
  public:
   static constexpr const char* kName = "scenes.parentsarea";
+  // The guide in the interface language ("educationalguide_es.jpg"), else this one.
   static constexpr const char* kGuide = "resource/parentsarea/educationalguide.jpg";
+  static std::string guideFile(const std::string& language);
   static constexpr double kGuideWidth = 733, kGuideHeight = 1800;
   static constexpr double kViewLeft = 50, kViewTop = 228, kViewWidth = 630, kViewHeight = 589;
   static constexpr double kGuideInset = 50;  // the picture starts this far left of the view

@@ -3,7 +3,11 @@
 
 #include <filesystem>
 
+#include "main/registry.h"
+#include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
+#include "core/booksystem/scenelayer.h"
+#include "support/xml.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"
@@ -39,6 +43,23 @@ TEST_F(ParticleContent, StarsAreAShortAdditiveBurstWithItsTexture) {
   pf::engine().advance(3000);
   EXPECT_EQ(root->numChildren(), 0u);
   EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(ParticleContent, AnEmitterItemPlaysTheAppsStars) {
+  // An emitter item of a book or layout reads its effect from "library/particles/".
+  nolu::registerModules();
+  nolu::SceneLayer layer;
+  auto g = layer.build(nolu::testing::xml("<layer><item id='burst' type='emitter' left='100' top='100'>stars</item></layer>"),
+                       "scene", nullptr, "");
+  pf::engine().stage()->insert(g);
+  auto* item = dynamic_cast<nolu::EmitterItem*>(layer.getItemById("burst"));
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->pEmitter) << "no particle file where the item reads it";
+  item->start();
+  pf::engine().advance(300);
+  EXPECT_GT(item->pEmitter->emittedCount(), 20u);
+  EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+  layer.destroy();
 }
 
 TEST_F(ParticleContent, EnergyBarPicturesHaveTheirSizes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "core/booksystem/sceneitems/elasticbutton.h"
 #include "core/booksystem/sceneitems/imageitem.h"
@@ -116,6 +118,17 @@ TEST_F(ShellLayouts, PicturesTheScreensAddInCode) {
   const auto guide = pf::readImageSize(kResources + "/parentsarea/educationalguide.jpg");
   EXPECT_EQ(guide.width, 733);
   EXPECT_EQ(guide.height, 1800);
+  // The guide for parents in every language, each its own.
+  std::set<std::uintmax_t> sizes;
+  for (const char* l : {"en", "es", "pt", "it", "de", "ru"}) {
+    const std::string file = kResources + "/parentsarea/educationalguide_" + l + ".jpg";
+    const auto size = pf::readImageSize(file);
+    EXPECT_EQ(size.width, 733) << l;
+    EXPECT_EQ(size.height, 1800) << l;
+    std::error_code ec;
+    sizes.insert(std::filesystem::file_size(file, ec));
+  }
+  EXPECT_EQ(sizes.size(), 6u);
   EXPECT_TRUE(std::filesystem::exists(kResources + "/sound/wrong.mp3"));
   const auto button = pf::readImageSize(kResources + "/common/genericvrkbutton.png");
   EXPECT_EQ(button.width, 234);

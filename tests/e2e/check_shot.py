@@ -75,6 +75,17 @@ def distinct_colours(path):
     return colours
 
 
+def dark_edges(path, darkest=40):
+    """Which of the shot's outermost columns ("left", "right") are dark from top to bottom."""
+    left = right = True
+    for line, bpp in pixels(path):
+        if max(line[0:3]) > darkest:
+            left = False
+        if max(line[len(line) - bpp:len(line) - bpp + 3]) > darkest:
+            right = False
+    return [side for side, dark in (("left", left), ("right", right)) if dark]
+
+
 def main():
     path, need = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 64
     colours = distinct_colours(path)

@@ -3,7 +3,7 @@
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
-             [--events NAME,NAME,...] [--serve-pack ID=DIR ...]
+             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -15,7 +15,10 @@ previous one's match; "*" stands for any text), or a file named by
 --file-holds lacks TEXT after script N (1-based; DIR is documents or
 temporary). With --events the runner logs the game events (--log-events) and
 each script's run fails unless those events appear in its output in that
-order (others may come between). On failure the folder is kept for a look at
+order (others may come between). With --one-voice the runner logs every sound
+(--log-sounds) and the run fails when a speech file starts while another is
+still speaking; with --lit-edges it fails when a shot's leftmost or rightmost
+column is dark from top to bottom. On failure the folder is kept for a look at
 the shots.
 
 With --serve-pack an HTTPS server on a free loopback port serves the folder DIR
@@ -29,6 +32,7 @@ import fnmatch
 import functools
 import http.server
 import os
+import re
 import shutil
 import ssl
 import subprocess
@@ -38,7 +42,7 @@ import threading
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_shot import distinct_colours  # noqa: E402
+from check_shot import dark_edges, distinct_colours  # noqa: E402
 
 
 def shots_of(script):
@@ -65,6 +69,30 @@ def missing_output(expected, output):
             return want
         i += 1
     return None
+
+
+# Spoken files: the app's and the books' "speech/" folders, and the scene-type games' sound
+# folder of a voice language.
+SPEECH = re.compile(r"(^|/)speech/|/sound/(en|es|pt|it|de|ru)/")
+
+
+def overlapping_voices(output):
+    """Each start of a speech file while another speech file still plays, as a message."""
+    speaking = {}  # channel -> file
+    found = []
+    for line in output.splitlines():
+        m = re.match(r"sound: t=(-?\d+) ch=(\d+) (start|end) (.*)$", line)
+        if not m or not SPEECH.search(m.group(4)):
+            continue
+        t, ch, what, name = int(m.group(1)), int(m.group(2)), m.group(3), m.group(4)
+        if what == "end":
+            speaking.pop(ch, None)
+            continue
+        others = ["%s (ch %d)" % (f, c) for c, f in speaking.items() if c != ch]
+        if others:
+            found.append("t=%d: %s starts on ch %d while %s speaks" % (t, name, ch, ", ".join(others)))
+        speaking[ch] = name
+    return found
 
 
 def make_certificate(folder):
@@ -130,6 +158,8 @@ def main():
     ap.add_argument("--colours", type=int, default=256)
     ap.add_argument("--events", default="")
     ap.add_argument("--serve-pack", action="append", default=[])
+    ap.add_argument("--one-voice", action="store_true")
+    ap.add_argument("--lit-edges", action="store_true")
     a = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="nolu-e2e-")
@@ -150,6 +180,8 @@ def main():
             cmd += ["--ca-file", ca_file]
         if wanted:
             cmd.append("--log-events")
+        if a.one_voice:
+            cmd.append("--log-sounds")
         print(" ".join(cmd), flush=True)
         try:
             run = subprocess.run(cmd, cwd=work, env=env, timeout=120, stdout=subprocess.PIPE, text=True)
@@ -171,6 +203,8 @@ def main():
             at += 1
         if rc != 0:
             failed.append("%s: nolu-script ended with %s" % (os.path.basename(script), rc))
+        if a.one_voice:
+            failed += ["%s: two voices at once, %s" % (os.path.basename(script), o) for o in overlapping_voices(output)]
         gap = missing_output(expected_output(script), output)
         if gap is not None:
             failed.append("%s: no output line (in order) matching: %s" % (os.path.basename(script), gap))
@@ -181,6 +215,8 @@ def main():
                 continue
             count = len(distinct_colours(path))
             print("%s: %d distinct colours" % (name, count))
+            if a.lit_edges:
+                failed += ["%s: a dark column along the %s edge" % (name, side) for side in dark_edges(path)]
             if count < a.colours:
                 failed.append("%s: only %d distinct colours (want %d): blank or nearly so" % (name, count, a.colours))
         for holds in a.file_holds:

@@ -29,12 +29,8 @@ namespace fs = std::filesystem;
 // their scene name). The issue that builds one takes it off this list.
 const std::set<std::string> kNotYetBuilt = {
     // the board games
-    "boardgames.bejeweled",
-    "boardgames.checkers",
     "boardgames.crossimages",
-    "boardgames.mahjong",
     "boardgames.tangramtetris",
-    "boardgames.tictactoe",
     // paint
     "scenes.paintgame.paint",
     // jigsaw

@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Platforms, StartupLinks,
 struct BarCase {
   int pw, ph;
   double width, height, bar;
+  bool drawn;  // a bar of one unit is counted but not drawn
 };
 
 class SideBars : public Startup, public ::testing::WithParamInterface<BarCase> {};
@@ -109,7 +110,7 @@ TEST_P(SideBars, DrawnAboveEveryScreenOnWideScreens) {
   EXPECT_DOUBLE_EQ(d.contentHeight, c.height);
   EXPECT_DOUBLE_EQ(nolu::gWideScreenCorrection, c.bar);
   auto* top = pf::engine().scenes().topLayer();
-  if (c.bar == 0) {
+  if (!c.drawn) {
     EXPECT_EQ(top->numChildren(), 0u);
     return;
   }
@@ -127,8 +128,9 @@ TEST_P(SideBars, DrawnAboveEveryScreenOnWideScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SideBars,
-                         ::testing::Values(BarCase{1920, 1080, 1334, 750, 1}, BarCase{1500, 750, 1500, 750, 84},
-                                           BarCase{1024, 768, 1280, 960, 0}));
+                         ::testing::Values(BarCase{1920, 1080, 1334, 750, 1, false},
+                                           BarCase{1500, 750, 1500, 750, 84, true},
+                                           BarCase{1024, 768, 1280, 960, 0, false}));
 
 struct SuspendCase {
   const char* from;

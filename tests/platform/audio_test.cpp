@@ -279,6 +279,26 @@ TEST_F(VirtualMixer, ReplacingABusyChannelReportsTheFirstAsStopped) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(VirtualMixer, SoundLogTellsStartsAndEndsOfEveryKind) {
+  std::vector<std::string> log;
+  audio.setSoundLog([&](double ms, int ch, bool started, const std::string& file) {
+    log.push_back(std::to_string(int(ms)) + " " + std::to_string(ch) + (started ? " start " : " end ") + file);
+  });
+  audio.update(100);
+  ASSERT_EQ(audio.play(half, opts(5)), 5);  // ends by itself at 600
+  ASSERT_EQ(audio.play(one, opts(6)), 6);
+  audio.update(300);
+  audio.play(half, opts(6));  // replaces "one"
+  audio.update(600);
+  audio.stop(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"100 5 start half.wav", "100 6 start one.wav", "300 6 end one.wav",
+                                           "300 6 start half.wav", "600 5 end half.wav", "600 6 end half.wav"}));
+  log.clear();
+  audio.setSoundLog(nullptr);
+  audio.play(one, opts(5));
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(VirtualMixer, PauseAndResumeShiftTheEnd) {
   int ch = audio.play(one, opts());
   audio.update(400);

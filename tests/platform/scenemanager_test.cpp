@@ -300,6 +300,20 @@ TEST_F(SceneTest, ModalOverlaySwallowsTouchesBelowAndTopLayerStaysOnTop) {
   EXPECT_EQ(kids[2].get(), sm().topLayer());
 }
 
+TEST_F(SceneTest, WhatAScreenLeavesBehindOutlivesItUntilTheScenesAreCleared) {
+  int fired = 0;
+  sm().gotoScene("a");
+  sm().lasting().performWithDelay(100, [&] { ++fired; });
+  sm().gotoScene("b");
+  sm().removeScene("a");
+  e->advance(150);
+  EXPECT_EQ(fired, 1);
+  sm().lasting().performWithDelay(100, [&] { ++fired; });
+  sm().clear();
+  e->advance(150);
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(SceneTest, RemoveHiddenAndResetDestroyEverything) {
   sm().gotoScene("a");
   sm().gotoScene("b");

@@ -2,6 +2,8 @@
 // by the return target, and the level choice's one callback per showing.
 #include <gtest/gtest.h>
 
+#include "platform/channelaudio.h"
+
 #include <filesystem>
 
 #include "core/booksystem/navigation.h"
@@ -147,6 +149,39 @@ TEST_F(LevelChoice, EachButtonGivesItsLevelAndTheBackdropDoesNothing) {
     pf::engine().advance(400);
     EXPECT_EQ(calls, 1) << id;
     EXPECT_EQ(lastLevel, level) << id;
+  }
+}
+
+TEST_F(LevelChoice, TheQuestionEndsWithTheAnswerSoTheGamesInstructionSpeaksAlone) {
+  if (!std::filesystem::exists(kResources + "/popups/chooselevel.xml")) GTEST_SKIP() << "resources not built";
+  struct Case {
+    double chooseAtMs;  // a tap on "easy" at this time after the popup opened; < 0: never
+    bool started, endedByTheAnswer;
+  } cases[] = {{300, false, false}, {1200, true, true}, {-1, true, false}};
+  for (const auto& c : cases) {
+    open(kResources);
+    std::vector<std::string> log;
+    double endedAt = -1;
+    auto* audio = dynamic_cast<pf::ChannelAudio*>(pf::engine().audio());
+    ASSERT_NE(audio, nullptr);
+    audio->setSoundLog([&](double ms, int, bool started, const std::string& file) {
+      if (file.find("yearsquestion") == std::string::npos) return;
+      log.push_back(started ? "start" : "end");
+      if (!started) endedAt = ms;
+    });
+    const double opened = pf::engine().now();
+    if (c.chooseAtMs >= 0) {
+      pf::engine().advance(c.chooseAtMs);
+      const pf::Point p = centreOf("easybutton");
+      pf::engine().tap(p.x, p.y);
+    }
+    pf::engine().advance(5000);
+    EXPECT_EQ(!log.empty() && log[0] == "start", c.started) << c.chooseAtMs;
+    if (c.endedByTheAnswer) {
+      ASSERT_EQ(log, (std::vector<std::string>{"start", "end"})) << c.chooseAtMs;
+      // Stopped as the level was chosen (the button answers 300 ms after its release).
+      EXPECT_LE(endedAt - opened, c.chooseAtMs + 400) << c.chooseAtMs;
+    }
   }
 }
 

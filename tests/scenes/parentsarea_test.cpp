@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/booksystem/config.h"
 #include "core/libs/crossselling/marketing.h"
 #include "lib/gatetestkit.h"
 #include "scenes/devicenavigation.h"
@@ -99,6 +100,31 @@ TEST_F(ParentsAreaTest, TheGuideScrollsOnlyUpAndDownToItsBottomAndFifteenMore) {
   const double bottom = ParentsAreaScene::kViewHeight - ParentsAreaScene::kGuideHeight - ParentsAreaScene::kBottomRoom;
   EXPECT_DOUBLE_EQ(at.y, bottom);
   EXPECT_DOUBLE_EQ(picture.contentBounds().yMax + ParentsAreaScene::kBottomRoom, view.yMax);
+}
+
+TEST_F(ParentsAreaTest, TheGuideIsReadInTheInterfaceLanguage) {
+  auto guideFile = [this] {
+    const auto& pictures = area->guide()->content().children();
+    EXPECT_FALSE(pictures.empty());
+    auto* image = pictures.empty() ? nullptr : dynamic_cast<const pf::Image*>(pictures.front().get());
+    return image ? image->file : std::string();
+  };
+  picture(env.dir("resource") / "parentsarea" / "educationalguide_es.jpg");
+  ASSERT_TRUE(gConfig);
+  const struct {
+    const char* language;
+    const char* file;
+  } cases[] = {{"es", "resource/parentsarea/educationalguide_es.jpg"},
+               {"de", "resource/parentsarea/educationalguide.jpg"}};  // none of its own: the plain one
+  for (const auto& c : cases) {
+    gConfig->setLanguage(c.language);
+    open("scenes.mainmenu", 400);
+    open(ParentsAreaScene::kName, 400);
+    area = dynamic_cast<ParentsAreaScene*>(sm().currentScene());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(guideFile(), c.file) << c.language;
+  }
+  EXPECT_EQ(ParentsAreaScene::guideFile("../x"), ParentsAreaScene::kGuide);
 }
 
 TEST_F(ParentsAreaTest, TheCreditsCloseBackToTheArea) {

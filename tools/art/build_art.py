@@ -9,6 +9,7 @@ outputs, flattened with ImageMagick. Paths are relative to RESOURCE_DIR.
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,6 +33,8 @@ import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
+import boardgames as bg  # noqa: E402
+import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 
 TALE = "nolutale"
@@ -133,7 +136,7 @@ def cover(place, cw, ch_):
     def draw(s):
         inner = Svg(0, 0)
         inner._n = 0
-        s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
+        s.add('<g transform="scale(%s) translate(0 %s)">' % (fk(k), f(-top)))
         scene_picture(s, place)
         s.add('</g>')
     return draw
@@ -302,7 +305,7 @@ simple("scroll-knob", 11, 38, ["talescreenui/scrollbutton.png"], lambda s: s.add
 
 
 # particles and the energy bar of the games ----------------------------------------
-simple("particle-star", 64, 64, ["particles/star.png"], lambda s: s.add(sh.particle_star(s, 64)))
+simple("particle-star", 64, 64, ["particles/star.png", "library/particles/star.png"], lambda s: s.add(sh.particle_star(s, 64)))
 simple("energybar-back", 475, 60, ["common/instructions/energybarback.png"], lambda s: s.add(sh.energy_bar_back(475, 60)))
 simple("energybar", 475, 60, ["common/instructions/energybar.png"], lambda s: s.add(sh.energy_bar(s, 475, 60)))
 simple("energybar-mask", 475, 60, ["common/instructions/energybarmask.png"], lambda s: s.add(sh.energy_bar_mask(475, 60)))
@@ -397,6 +400,78 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the board games' book
+bg.register(simple)
+bg2.register(simple)
+
+
+# whole pictures ------------------------------------------------------------------
+# A free-standing picture of the games (an object, a character, a marker, an outline) is shown
+# on whatever lies behind it, so it must be drawn whole inside its canvas with a clear edge;
+# pictures that are cut from a larger one or fill their box (pieces, tiles, masks, the strips'
+# frame) are meant to reach the edge. tests/content/game_art_test.cpp holds the same rule.
+GAME_FOLDERS = re.compile(r"^(nolu001b/games|nolu002/games|nolu002/gamescene\d+/assets)/")
+FILLS_ITS_BOX = re.compile(r"mask|-piece\d|-base\.png$|/maze/(floor|wall)\.png$|/strips/frame\.png$")
+
+
+def free_standing(out):
+    return out.endswith(".png") and GAME_FOLDERS.match(out) and not FILLS_ITS_BOX.search(out)
+
+
+def fit_group(out):
+    """Pictures laid over one another in a game move together: an object and its shadow, a
+    picture and its crossed-out form."""
+    return out.replace("/shadow", "/object").replace("-out.png", ".png")
+
+
+def drawn_box(key, tmp):
+    """The box (x0, y0, x1, y1) of what the picture draws, on a canvas three times its size."""
+    w, h, draw, _, _ = CATALOG[key]
+    s = Svg(w, h)
+    draw(s)
+    text = s.text().replace('width="%d" height="%d" viewBox="0 0 %d %d"' % (w, h, w, h),
+                            'width="%d" height="%d" viewBox="%d %d %d %d"' % (3 * w, 3 * h, -w, -h, 3 * w, 3 * h), 1)
+    svg, png = os.path.join(tmp, key + "-big.svg"), os.path.join(tmp, key + "-big.png")
+    with open(svg, "w") as fh:
+        fh.write(text)
+    subprocess.run(["rsvg-convert", "-w", str(3 * w), "-h", str(3 * h), "-o", png, svg], check=True)
+    geo = subprocess.run(["convert", png, "-alpha", "extract", "-threshold", "0", "-format", "%@", "info:"],
+                         check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+    m = re.match(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", geo)
+    if not m:
+        return None
+    bw, bh, bx, by = map(int, m.groups())
+    if bw == 0 or bh == 0:
+        return None
+    return bx - w, by - h, bx - w + bw, by - h + bh
+
+
+def whole_transform(key, tmp, margin=2):
+    """A transform that brings the drawing of a free-standing picture (with those of its group)
+    inside its canvas, a clear margin all round, moving it as little as it can; None when it
+    already fits."""
+    w, h, _, outputs, _ = CATALOG[key]
+    mine = [o for o in outputs if free_standing(o)]
+    if not mine:
+        return None
+    groups = {fit_group(o) for o in mine}
+    keys = [k for k, (kw, kh, _, outs, _) in CATALOG.items()
+            if (kw, kh) == (w, h) and any(free_standing(o) and fit_group(o) in groups for o in outs)]
+    boxes = [b for b in (drawn_box(k, tmp) for k in keys) if b]
+    if not boxes:
+        return None
+    x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    x1, y1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    if x0 >= margin and y0 >= margin and x1 <= w - margin and y1 <= h - margin:
+        return None
+    k = min(1.0, (w - 2.0 * margin) / (x1 - x0), (h - 2.0 * margin) / (y1 - y0))
+
+    def place(a0, a1, size):
+        half = (a1 - a0) * k / 2
+        centre = min(max((a0 + a1) / 2.0, margin + half), size - margin - half)
+        return centre - half - k * a0
+
+    return "translate(%s %s) scale(%s)" % (fk(place(x0, x1, w)), fk(place(y0, y1, h)), fk(k))
 
 
 # ---------------------------------------------------------------------------------
@@ -406,6 +481,9 @@ def render(key, root):
     draw(s)
     tmp = tempfile.mkdtemp(prefix="art-")
     try:
+        fit = whole_transform(key, tmp)
+        if fit:
+            s.body = ['<g transform="%s">' % fit] + s.body + ['</g>']
         svg = os.path.join(tmp, key + ".svg")
         with open(svg, "w") as fh:
             fh.write(s.text())

@@ -34,7 +34,7 @@ def nolu(s, x, y, scale=1.0, pose=None):
     p = dict(dy=0, sy=1.0, eyes=1.0, happy=False, mouth="smile", arm_l=15, arm_r=15,
              feet=(0, 0, 0, 0), tail=0, look=0, facing=1, shadow=True)
     p.update(pose or {})
-    g = ['<g transform="translate(%s %s) scale(%s %s)">' % (f(x), f(y), f(scale * p["facing"]), f(scale))]
+    g = ['<g transform="translate(%s %s) scale(%s %s)">' % (f(x), f(y), fk(scale * p["facing"]), fk(scale))]
     if p["shadow"]:
         k = max(0.45, 1 - abs(p["dy"]) / 90.0)
         g.append(fill(ellipse(0, 80, 62 * k, 9 * k), INK, 0.16))
@@ -78,7 +78,7 @@ def tovik(s, x, y, scale=1.0, pose=None):
     p = dict(dy=0, eyes=1.0, happy=False, mouth="smile", arm_l=10, arm_r=10,
              feet=(0, 0, 0, 0), tail=0, look=0, facing=1, shadow=True, tilt=0)
     p.update(pose or {})
-    g = ['<g transform="translate(%s %s) scale(%s %s)">' % (f(x), f(y), f(scale * p["facing"]), f(scale))]
+    g = ['<g transform="translate(%s %s) scale(%s %s)">' % (f(x), f(y), fk(scale * p["facing"]), fk(scale))]
     if p["shadow"]:
         k = max(0.45, 1 - abs(p["dy"]) / 90.0)
         g.append(fill(ellipse(5, 84, 70 * k, 9 * k), INK, 0.16))
@@ -142,9 +142,9 @@ BUTTERFLY_W, BUTTERFLY_H = 140, 120
 
 def butterfly(s, x, y, scale=1.0, open_=1.0, color=PLUM):
     """Wings seen from above; `open_` narrows them to show the flap."""
-    g = ['<g transform="translate(%s %s) scale(%s)">' % (f(x), f(y), f(scale))]
+    g = ['<g transform="translate(%s %s) scale(%s)">' % (f(x), f(y), fk(scale))]
     for sx in (-1, 1):
-        g.append('<g transform="scale(%s 1)">' % f(sx * max(0.08, open_)))
+        g.append('<g transform="scale(%s 1)">' % fk(sx * max(0.08, open_)))
         g.append(s.shaded(path("M2 -4 C20 -52 66 -50 58 -18 C54 0 30 4 2 2 Z"), color, (30, -22, 28, 24)))
         g.append(s.shaded(path("M2 4 C28 6 50 16 42 38 C34 52 10 40 2 12 Z"), light(color, 0.2), (22, 22, 20, 18)))
         g.append(fill(circle(36, -24, 8), SUN))

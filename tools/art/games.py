@@ -106,7 +106,7 @@ def picture(place, pose):
     top = 150
 
     def draw(s):
-        s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
+        s.add('<g transform="scale(%s) translate(0 %s)">' % (fk(k), f(-top)))
         s.add(place_with_friends(s, place, pose, (540, 772, 1.3), (820, 770, 1.25)))
         s.add('</g>')
         s.add(ink("M 4 4 H %d V %d H 4 Z" % (W - 4, H - 4), width=8))

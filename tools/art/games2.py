@@ -76,7 +76,7 @@ def check_button(s, size=150):
 # the basket of the containers game -----------------------------------------------------
 def basket_back(s, w=460, h=280):
     s.add(s.shaded(ellipse(w / 2, 70, w / 2 - 12, 52), dark(EARTH, 0.25), (w / 2, 70, w / 2 - 12, 52), lw=5))
-    s.add(s.shaded('<path d="M 14 80 L 52 %d Q %d %d %d %d L %d 80 Z"/>' % (h - 14, w / 2, h + 10, w - 52, h - 14, w - 14),
+    s.add(s.shaded('<path d="M 14 80 L 52 %d Q %d %d %d %d L %d 80 Z"/>' % (h - 14, w / 2, h + 4, w - 52, h - 14, w - 14),
                    EARTH, (w / 2, h / 2 + 40, w / 2 - 20, h / 2 - 40)))
     for i in range(1, 8):
         x = 14 + i * (w - 28) / 8.0
@@ -122,10 +122,10 @@ def _thing(s, kind, x, y, r, col):
         return th.flower(s, x, y - r * 1.5, r, col)
     if kind == "balloon":
         return '<g transform="translate(%s %s) scale(%s) translate(%s %s)">%s</g>' % (
-            f(x), f(y), f(r / 90.0), f(-x), f(-y), th.balloon(s, x, y, col))
+            f(x), f(y), fk(r / 90.0), f(-x), f(-y), th.balloon(s, x, y, col))
     if kind == "kite":
         return '<g transform="translate(%s %s) scale(%s) translate(%s %s)">%s</g>' % (
-            f(x), f(y), f(r / 100.0), f(-x), f(-y), th.kite(s, x, y))
+            f(x), f(y), fk(r / 100.0), f(-x), f(-y), th.kite(s, x, y))
     if kind == "star":
         return th.star(s, x, y, r, col)
     if kind == "tree":
@@ -195,7 +195,7 @@ def square_picture(place, pose):
 
     def draw(s):
         k = S / 960.0
-        s.add('<g transform="scale(%s) translate(%s 0)">' % (f(k), f(-300)))
+        s.add('<g transform="scale(%s) translate(%s 0)">' % (fk(k), f(-300)))
         s.add(gm.place_with_friends(s, place, pose, (560, 780, 1.5), (900, 790, 1.4)))
         s.add('</g>')
     return draw

@@ -89,7 +89,7 @@ def strip_picture(place, pose):
     top = 130
 
     def draw(s):
-        s.add('<g transform="scale(%s) translate(0 %s)">' % (f(k), f(-top)))
+        s.add('<g transform="scale(%s) translate(0 %s)">' % (fk(k), f(-top)))
         s.add(gm.place_with_friends(s, place, pose, (520, 772, 1.3), (830, 770, 1.25)))
         s.add('</g>')
     return draw
@@ -104,7 +104,8 @@ SHAPES = {
     "digit1": (300, 360, [[(-60, -80), (20, -140), (20, 140)]]),
     "digit7": (300, 360, [[(-100, -140), (100, -140), (-20, 140)]]),
     "square": (340, 340, [[(-130, -130), (130, -130), (130, 130), (-130, 130), (-130, -130)]]),
-    "triangle": (340, 340, [[(0, -130), (140, 120), (-140, 120), (0, -130)]]),
+    # the round joins reach half the trace's width beyond the corners: 37 units inside the box
+    "triangle": (340, 340, [[(0, -128), (128, 118), (-128, 118), (0, -128)]]),
 }
 TRACE_WIDTH = 74
 
@@ -138,12 +139,16 @@ def shape_outline(name, col=PLUM):
     w, h, paths = SHAPES[name]
 
     def draw(s):
-        for c in paths:
-            d = shape_d(w, h, c)
+        # every path's outline first, then the fills over them, so that where two paths meet
+        # (the T's stem under its bar) no outline crosses the shape
+        ds = [shape_d(w, h, c) for c in paths]
+        for d in ds:
             s.add('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" stroke-linejoin="round"/>'
                   % (d, INK, TRACE_WIDTH - 4))
+        for d in ds:
             s.add('<path d="%s" fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" stroke-linejoin="round"/>'
                   % (d, light(col, 0.55), TRACE_WIDTH - 14))
+        for d in ds:
             s.add('<path d="%s" fill="none" stroke="#FFFFFF" stroke-width="5" stroke-dasharray="14 12" stroke-linecap="round"/>' % d)
     return draw
 

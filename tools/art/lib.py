@@ -56,6 +56,12 @@ def f(v):
     return s[:-2] if s.endswith(".0") else s
 
 
+def fk(v):
+    """A scale factor for SVG text: precise enough that a scaled drawing still meets its edges."""
+    s = ("%.5f" % v).rstrip("0")
+    return s[:-1] if s.endswith(".") else s
+
+
 class Svg:
     """Collects defs and body fragments of one picture."""
 

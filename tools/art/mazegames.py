@@ -31,13 +31,13 @@ def arrow_button(s, size, rot):
 def nolu_head(s, size):
     """Nolu small enough to walk a maze: the whole creature fitted into the square."""
     k = size / float(max(ch.NOLU_W, ch.NOLU_H))
-    s.add('<g transform="scale(%s) translate(%s 0)">%s</g>' % (f(k), f((ch.NOLU_H - ch.NOLU_W) / 2.0),
+    s.add('<g transform="scale(%s) translate(%s 0)">%s</g>' % (fk(k), f((ch.NOLU_H - ch.NOLU_W) / 2.0),
           ch.nolu(s, ch.NOLU_OX, ch.NOLU_OY, 1, ch.NOLU_POSES["happy"])))
 
 
 def tovik_small(s, size):
     k = size / float(max(ch.TOVIK_W, ch.TOVIK_H))
-    s.add('<g transform="scale(%s) translate(%s 0)">%s</g>' % (f(k), f((ch.TOVIK_H - ch.TOVIK_W) / 2.0),
+    s.add('<g transform="scale(%s) translate(%s 0)">%s</g>' % (fk(k), f((ch.TOVIK_H - ch.TOVIK_W) / 2.0),
           ch.tovik(s, ch.TOVIK_OX, ch.TOVIK_OY, 1, ch.TOVIK_POSES["happy"])))
 
 
@@ -87,7 +87,7 @@ def square(s, w, h, col, dashed=False):
 
 def tilt_icon(s):
     # the gesture hints' tilt icon, drawn at twice its size
-    s.add('<g transform="scale(%s %s)">' % (f(453 / 226.0), f(337 / 168.0)))
+    s.add('<g transform="scale(%s %s)">' % (fk(453 / 226.0), fk(337 / 168.0)))
     th.tilted_device(s)
     s.add('</g>')
 
@@ -110,8 +110,8 @@ def register(simple):
     simple("maze-ball-orange", 60, 60, [PACK + "/maze/ballorange.png"], lambda s: ball(s, 60, ORANGE))
     simple("maze-nest", 80, 80, [PACK + "/maze/nest.png"], lambda s: nest(s, 80, EARTH))
     simple("path-runner", 80, 80, [PACK + "/path/runner.png"], lambda s: runner(s, 80))
-    simple("series-square", 130, 130, [PACK + "/series/square.png"], lambda s: square(s, 130, 130, SUN))
-    simple("series-endsquare", 130, 130, [PACK + "/series/endsquare.png"], lambda s: square(s, 130, 130, SUN, True))
+    simple("series-square", 130, 130, [PACK + "/series/square.png"], lambda s: square(s, 130, 130, PAPER))
+    simple("series-endsquare", 130, 130, [PACK + "/series/endsquare.png"], lambda s: square(s, 130, 130, PAPER, True))
     simple("series-apple", 100, 100, [PACK + "/series/apple.png"], lambda s: s.add(gm.apple(s, 50, 56, 32)))
     simple("series-star", 100, 100, [PACK + "/series/star.png"], lambda s: s.add(th.star(s, 50, 52, 42)))
     simple("series-fish", 100, 100, [PACK + "/series/fish.png"], lambda s: s.add(gm.fish(s, 42, 50, 32)))

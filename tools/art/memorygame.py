@@ -31,7 +31,7 @@ BORDER = 10
 
 
 def _t(x, y, k, frag):
-    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), f(k), frag)
+    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), fk(k), frag)
 
 
 def _eyes(dx, y, r=6.5, x=0):

@@ -12,7 +12,7 @@ GREEN = sh.GREEN
 
 
 def _t(x, y, k, frag):
-    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), f(k), frag)
+    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), fk(k), frag)
 
 
 def digit(x, y, text, size=44, col=PAPER):

@@ -24,7 +24,7 @@ def gap_scene(s, place, pose):
     # the middle of the place, where Nolu and Tovik stand, filling the picture
     k = GAP_W / 1180.0
     top = 190
-    out = ['<g transform="scale(%s) translate(-10 %s)">' % (f(k), f(-top))]
+    out = ['<g transform="scale(%s) translate(-10 %s)">' % (fk(k), f(-top))]
     out.append(gm.place_with_friends(s, place, pose, (430, 772, 1.3), (900, 770, 1.25)))
     out.append('</g>')
     return "".join(out)

@@ -24,7 +24,7 @@ BUCKET_W, BUCKET_H = 200, 190
 
 
 def _t(x, y, k, frag):
-    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), f(k), frag)
+    return '<g transform="translate(%s %s) scale(%s)">%s</g>' % (f(x), f(y), fk(k), frag)
 
 
 def background(s, tint):

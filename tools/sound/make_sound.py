@@ -349,6 +349,70 @@ def wrong(j):
 SOUNDS.update({
     "wrong": (wrong, ["sound/wrong.mp3"]),
 })
+
+# the board games: match-three's level, clock and end
+def levelup(j):
+    notes = ["C5", "E5", "G5", "C6"]
+    parts = [j.fx(j.synth(0.14, "triangle", "%.1f" % freq(n), effects=("fade", "h", "0.008", "0.14", "0.1", "vol", "0.5")),
+                  "pad", "%.3f" % (i * 0.07)) for i, n in enumerate(notes)]
+    return j.fx(j.mix(parts), "lowpass", "4500", "reverb", "20", "trim", "0", "0.38", "fade", "h", "0", "0.38", "0.08")
+
+
+def beep(j):
+    return j.synth(0.08, "sine", "%.1f" % freq("A5"), effects=("fade", "h", "0.006", "0.08", "0.05", "lowpass", "3000"))
+
+
+def gameover(j):
+    notes = [("G4", 0.11), ("E4", 0.11), ("C4", 0.17)]
+    parts = [j.synth(d, "triangle", "%.1f" % freq(n), effects=("fade", "h", "0.01", "%.2f" % d, "%.2f" % (d * 0.6)))
+             for n, d in notes]
+    return j.fx(j.concat(parts), "lowpass", "2500", "reverb", "15", "trim", "0", "0.39")
+
+
+BOARD = "boardgames/sound/"
+SOUNDS.update({
+    "board-levelup": (levelup, [BOARD + "levelup.mp3"]),
+    "board-beep": (beep, [BOARD + "beep.mp3"]),
+    "board-gameover": (gameover, [BOARD + "gameover.mp3"]),
+    "board-gameok": (sparkle, [BOARD + "gameok.mp3"]),
+    "board-gamecompleted": (jingle, [BOARD + "gamecompleted.mp3"]),
+})
+# noughts and crosses, the tile solitaire and checkers
+def chalk(j):
+    """A short scratch of chalk on slate: filtered noise with a quick rise and a soft tail."""
+    a = j.synth(0.22, "pinknoise", effects=("bandpass", "2600", "1400", "tremolo", "38", "60",
+                                            "fade", "h", "0.02", "0.22", "0.12", "vol", "0.8"))
+    return j.fx(a, "lowpass", "4200")
+
+
+def defeatfanfare(j):
+    """Three gentle falling notes and a low one held: the computer has won, no harm meant."""
+    notes = [("G4", 0.12), ("F4", 0.12), ("D4", 0.12), ("B3", 0.34)]
+    parts = [j.synth(d, "triangle", "%.1f" % freq(n), effects=("fade", "h", "0.01", "%.2f" % d, "%.2f" % (d * 0.5)))
+             for n, d in notes]
+    return j.fx(j.concat(parts), "lowpass", "2400", "reverb", "18", "trim", "0", "0.7", "fade", "h", "0", "0.7", "0.25")
+
+
+def eatcounter(j):
+    """A soft falling pop as a captured counter fades."""
+    return j.synth(0.12, "sine", "620:240", effects=("fade", "h", "0.004", "0.12", "0.09", "lowpass", "2500"))
+
+
+def queenconversion(j):
+    """A bright rising arpeggio as a counter is crowned."""
+    notes = ["G5", "B5", "D6", "G6"]
+    parts = [j.fx(j.synth(0.15, "sine", "%.1f" % freq(n), effects=("fade", "h", "0.005", "0.15", "0.12", "vol", "0.5")),
+                  "pad", "%.3f" % (i * 0.06)) for i, n in enumerate(notes)]
+    return j.fx(j.mix(parts), "lowpass", "5500", "reverb", "20", "trim", "0", "0.4", "fade", "h", "0", "0.4", "0.1")
+
+
+SOUNDS.update({
+    "board-chalk": (chalk, [BOARD + "chalk.mp3"]),
+    "board-defeatfanfare": (defeatfanfare, [BOARD + "defeatfanfare.mp3"]),
+    "board-snap": (snap, [BOARD + "snap.mp3"]),
+    "board-eatcounter": (eatcounter, [BOARD + "eatcounter.mp3"]),
+    "board-queenconversion": (queenconversion, [BOARD + "queenconversion.mp3"]),
+})
 QUIET = {"amb-birds": -12, "amb-wind": -14, "amb-river": -13, "amb-crickets": -15, "amb-rain": -13,
          "music-meadow": -6, "music-adventure": -6, "music-night": -7, "maintheme": -5, "crowd": -6}
 

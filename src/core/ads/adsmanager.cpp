@@ -8,25 +8,25 @@ namespace nolu {
 AdsManager::AdsManager(const AdsSettings& settings, std::shared_ptr<AdNetwork> network,
                        std::shared_ptr<CrossPromotion> crossPromotion, const std::string& os)
     : network_(std::move(network)) {
-  std::weak_ptr<bool> alive = alive_;
+  // The network and the cross-promotion may report after the manager is gone: guarded.
   if (settings.adnetwork) {
     pf::print("[ADS MANAGER] - Init ad network");
     const std::string key = os == "android" ? settings.adnetwork->androidKey
                             : os == "ios"   ? settings.adnetwork->iosKey
                                             : std::string();
     if (!key.empty() && network_)
-      network_->init([this, alive](const pf::Value& n) { if (alive.lock()) adListenerAdNetwork(n); }, key, false,
+      network_->init(scope_.guard([this](const pf::Value& n) { adListenerAdNetwork(n); }), key, false,
                      {"interstitial"});
   }
   if (settings.crosspromotion && crossPromotion) {
     crossPromotion_ = std::move(crossPromotion);
-    crossPromotion_->init([this, alive](const pf::Value& n) { if (alive.lock()) adListenerCrosspromotion(n); });
+    crossPromotion_->init(scope_.guard([this](const pf::Value& n) { adListenerCrosspromotion(n); }));
   }
   pTimer = scope_.performWithDelay(pFirstAdGap, [this] { pTimesUp = true; });
   pTimerCrossProm = scope_.performWithDelay(pTimeGapCrossProm, [this] { pTimesUpCrossProm = true; });
 }
 
-AdsManager::~AdsManager() { *alive_ = false; }
+AdsManager::~AdsManager() { scope_.clear(); }
 
 void AdsManager::runCallback() {
   if (auto cb = pCallback) cb();

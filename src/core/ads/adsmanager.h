@@ -82,8 +82,7 @@ class AdsManager : public AdsManagerBase {
   void runCallback();
   std::shared_ptr<AdNetwork> network_;
   std::shared_ptr<CrossPromotion> crossPromotion_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  pf::Scope scope_;  // the two gap timers
+  pf::Scope scope_;  // the two gap timers, and guards on the network's and cross-promotion's notices
 };
 
 // The manager of the platform variant: the ad manager on "android" and "apple" with ads on,

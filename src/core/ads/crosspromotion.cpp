@@ -17,7 +17,7 @@ CrossPromotion::CrossPromotion(std::string listURL, std::string platform, std::s
   };
 }
 
-CrossPromotion::~CrossPromotion() { *alive_ = false; }
+CrossPromotion::~CrossPromotion() { scope_.clear(); }
 
 void CrossPromotion::init(pf::Callback listener) {
   listener_ = std::move(listener);
@@ -81,9 +81,9 @@ void CrossPromotion::show() {
     if (!e.loaded || e.shown) continue;
     e.shown = true;
     // The popup may outlive this object: its callback then reaches nothing.
-    pf::Callback cb = [alive = std::weak_ptr<bool>(alive_), this](const pf::Value& v) {
-      if (alive.lock() && listener_) listener_(v);
-    };
+    pf::Callback cb = scope_.guard([this](const pf::Value& v) {
+      if (listener_) listener_(v);
+    });
     showOverlay("core.libs.crossselling.singlebannerpopup",
                 pf::Record{{"id", e.id}, {"url", e.id + ".jpg"}, {"link", e.link}, {"callback", cb}});
     return;

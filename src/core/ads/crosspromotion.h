@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/http.h"
+#include "platform/scope.h"
 #include "platform/value.h"
 
 namespace nolu {
@@ -44,7 +45,7 @@ class CrossPromotion {
   std::string listURL_, platform_, bundleId_;
   pf::Callback listener_;
   pf::HttpRequests requests_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  pf::Scope scope_;  // guards on the banner popups' callbacks
 };
 
 }  // namespace nolu

@@ -6,6 +6,7 @@
 #include "core/booksystem/navigation.h"
 #include "core/booksystem/stage.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 
 namespace nolu {
@@ -178,7 +179,7 @@ void NavigationButtons::slide(double barY, double stripY, double ms, const char*
     if (!obj) return;
     eng.cancelTweens(obj.get());
     pf::TweenSpec t;
-    t.set("y", y);
+    t.set(pf::prop::y, y);
     t.time = ms;
     t.easing = easing;
     scope_.transitionTo(obj, std::move(t));
@@ -196,14 +197,13 @@ void NavigationButtons::restartAutoHide(double ms) {
 }
 
 void NavigationButtons::show() {
-  if (destroyed_ || !pBrowser) return;
+  if (!pBrowser) return;
   slide(pBrowserPositions.show, pScrollViewPositions.show, kShowMs, "outCubic");
   restartAutoHide(kAutoHideMs);
   pState = "SHOW";
 }
 
 void NavigationButtons::hide() {
-  if (destroyed_) return;
   scope_.cancelTimer(pTimer);
   pTimer = 0;
   if (pBrowser) slide(pBrowserPositions.hide, pScrollViewPositions.hide, kHideMs, "inCubic");
@@ -233,8 +233,6 @@ void NavigationButtons::onActivityButton() {
 }
 
 void NavigationButtons::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope_.clear();
   pTimer = 0;
   pBackButton = nullptr;

@@ -67,7 +67,6 @@ class NavigationButtons {
   void slide(double barY, double stripY, double ms, const char* easing);
   void restartAutoHide(double ms);
   void buildStrip(pf::Group& layerGroup);
-  bool destroyed_ = false;
   pf::Scope scope_;  // the auto-hide and the slides
 };
 

@@ -11,11 +11,11 @@ namespace {
 pf::AudioSystem* audio() { return pf::hasEngine() ? pf::engine().audio() : nullptr; }
 }  // namespace
 
-SoundManager::SoundManager() : alive_(std::make_shared<SoundManager*>(this)) {}
+SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
-  *alive_ = nullptr;
-  cancelMusicRestart();
+  // The mixer's completion reports can come after the manager is gone: they are guarded.
+  scope.clear();
 }
 
 void SoundManager::init() {
@@ -210,13 +210,9 @@ void SoundManager::nextVoiceOff(std::optional<bool> completed) {
   if (seq.pIndex > seq.ids.size() || !voiceOn()) return;
   pf::SoundId s = getHandlerById(seq.ids[seq.pIndex - 1]);
   if (!s) return;
-  std::weak_ptr<SoundManager*> alive = alive_;
   pf::PlayOptions opts;
   opts.channel = pVoiceOffChannel;
-  opts.onComplete = [alive](int, bool done) {
-    auto self = alive.lock();
-    if (self && *self) (*self)->nextVoiceOff(done);
-  };
+  opts.onComplete = scope.guard([this](int, bool done) { nextVoiceOff(done); });
   a->play(s, opts);
 }
 
@@ -238,14 +234,12 @@ bool SoundManager::directPlayVoiceOff(const std::string& file, const std::string
   pf::SoundId s = a->load(folder + lang + "/" + file, pf::BaseDir::Resource);
   if (!s) return false;  // nothing plays: do not claim the channel
   directVoice_ = s;
-  std::weak_ptr<SoundManager*> alive = alive_;
   pf::PlayOptions opts;
   opts.channel = pVoiceOffChannel;
   // Each prompt is loaded afresh; it is let go as soon as it is over.
-  opts.onComplete = [alive, s](int, bool) {
-    auto self = alive.lock();
-    if (self && *self && (*self)->directVoice_ == s) (*self)->releaseDirectVoice();
-  };
+  opts.onComplete = scope.guard([this, s](int, bool) {
+    if (directVoice_ == s) releaseDirectVoice();
+  });
   a->play(s, opts);
   return true;
 }

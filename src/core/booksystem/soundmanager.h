@@ -102,10 +102,8 @@ class SoundManager {
 
   SoundSettingsHooks hooks_;
   pf::TimerId musicTimer_ = 0;  // held by scope
-  pf::Scope scope;
+  pf::Scope scope;  // the music restart, and guards on the completion reports of its sounds
   pf::SoundId directVoice_ = 0;  // loaded by directPlayVoiceOff, released when done
-  // The mixer's completion reports can arrive after the manager is gone; they check this first.
-  std::shared_ptr<SoundManager*> alive_;
 };
 
 // Made by start-up; null until then (callers do nothing while it is null).

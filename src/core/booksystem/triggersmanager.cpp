@@ -390,7 +390,7 @@ void TriggersManager::showItem(TriggerSource* item, const std::vector<std::strin
   spec.set(pf::prop::alpha, 1);
   spec.time = timeParam(params, 0, 1);
   spec.delay = timeParam(params, 1, 1);
-  pf::engine().transitionTo(item->pDisplayGroup, std::move(spec));
+  scope.transitionTo(item->pDisplayGroup, std::move(spec));
 }
 
 void TriggersManager::hideItem(TriggerSource* item, const std::vector<std::string>& params) {
@@ -403,7 +403,7 @@ void TriggersManager::hideItem(TriggerSource* item, const std::vector<std::strin
   spec.onComplete = [weak] {
     if (auto g = weak.lock()) g->isVisible = false;
   };
-  pf::engine().transitionTo(item->pDisplayGroup, std::move(spec));
+  scope.transitionTo(item->pDisplayGroup, std::move(spec));
 }
 
 void TriggersManager::playTransition(TriggerSource* item, const std::string& transitionId) {
@@ -427,7 +427,7 @@ void TriggersManager::playTransition(TriggerSource* item, const std::string& tra
   if (t.time) spec.time = *t.time;
   if (t.delay) spec.delay = *t.delay;
   spec.easing = isBookEasing(t.transition) ? t.transition : "linear";
-  pf::engine().transitionTo(item->pDisplayGroup, std::move(spec));
+  scope.transitionTo(item->pDisplayGroup, std::move(spec));
 }
 
 void TriggersManager::stopTransitions(TriggerSource* item) {

@@ -129,7 +129,7 @@ class TriggersManager {
   // The bind orders of the bound records, by source and event.
   std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> bound_;
   std::uint64_t nextBindOrder_ = 1;
-  pf::Scope scope;  // the sequences' step timers
+  pf::Scope scope;  // the sequences' step timers and the items' shows, hides and transitions
   std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer) const;
   void bind(const ActionRecordPtr& record);
   void unbind(ActionRecord& record);

@@ -83,7 +83,7 @@ SkeletonObjectPtr newSkeletonObject(const SkeletonObjectOptions& o) {
   obj->state_->listener = [weak](const pf::AnimationEvent& ev) {
     if (auto self = weak.lock()) self->onAnimationEvent(ev);
   };
-  obj->frameListener_ = eng.addRuntimeListener("enterFrame", [weak](pf::Event& e) {
+  obj->scope_.addRuntimeListener("enterFrame", [weak](pf::Event& e) {
     if (auto self = weak.lock()) self->step(e.field("time").asNumber());
     return false;
   });
@@ -211,12 +211,8 @@ std::optional<double> SkeletonObject::getAnimationDuration(const std::string& na
 void SkeletonObject::removeSelf() {
   if (removed_) return;
   removed_ = true;
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    if (frameListener_) eng.removeRuntimeListener(frameListener_);
-    if (pTimer) eng.cancelTimer(pTimer);
-  }
-  frameListener_ = 0;
+  scope_.clear();
+  if (pTimer && pf::hasEngine()) pf::engine().cancelTimer(pTimer);
   pTimer = 0;
   realRemove();
   if (state_) state_->listener = nullptr;

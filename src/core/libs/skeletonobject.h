@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/scope.h"
 #include "platform/skeleton.h"
 #include "platform/skeletondrawable.h"
 
@@ -69,7 +70,7 @@ class SkeletonObject : public std::enable_shared_from_this<SkeletonObject> {
   std::shared_ptr<pf::AnimationStateData> mixData_;
   std::shared_ptr<pf::AnimationState> state_;
   std::shared_ptr<pf::SkeletonDrawable> drawable_;
-  pf::ListenerId frameListener_ = 0;
+  pf::Scope scope_;  // the frame listener
   std::optional<double> lastStepMs_;
   bool paused_ = false, removed_ = false;
 };

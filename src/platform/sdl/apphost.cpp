@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <regex>
 
 #include "platform/engine.h"
+#include "platform/frameloop.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/sdl/sdlaudio.h"
@@ -63,7 +65,8 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
          " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
-         " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--ca-file FILE]";
+         " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--log-sounds]"
+         " [--ca-file FILE]";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args,
@@ -103,6 +106,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.editing = true;
     } else if (a == "--log-events" && !inlineValue) {
       o.logEvents = true;
+    } else if (a == "--log-sounds" && !inlineValue) {
+      o.logSounds = true;
     } else if (a == "--help" || a == "-h") {
       error = launchUsage("nolu");
       return std::nullopt;
@@ -369,6 +374,12 @@ bool AppHost::pumpEvents() {
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       syncGeometry();
+    // The system may have spoilt the picture shown (uncovered, resized, restored): draw it again.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN))
+      changes_.invalidate();
     input_.handle(e);
   }
   // The system's text input (and on-screen keyboard) is on while a field has the focus.
@@ -380,34 +391,46 @@ bool AppHost::pumpEvents() {
   return !quit_;
 }
 
-void AppHost::draw() {
-  if (!renderer_) return;
+bool AppHost::frameWanted() {
+  if (!renderer_) return false;
+  // The output's size and letterbox belong to the picture as much as the tree does.
+  int w = 0, h = 0;
+  renderer_->outputSize(w, h);
+  const Viewport vp = renderer_->viewport();
+  std::uint64_t out = std::hash<double>{}(vp.scale) ^ (std::hash<double>{}(vp.offsetX) << 1) ^
+                      (std::hash<double>{}(vp.offsetY) << 2) ^ (static_cast<std::uint64_t>(w) << 32) ^
+                      static_cast<std::uint64_t>(h);
+  return changes_.changed(*engine().stage(), out);
+}
+
+void AppHost::drawFrame() {
   renderer_->render(engine().stage());
   renderer_->present();
+  changes_.drawn();
+}
+
+void AppHost::draw() {
+  if (!renderer_) return;
+  frameWanted();
+  drawFrame();
 }
 
 int AppHost::run() {
   if (!renderer_) return 1;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto nowMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
-  double next = nowMs();
-  while (pumpEvents() && !engine().quitRequested()) {
-    double t = nowMs();
-    if (input_.suspended()) {
-      next = t;
-      SDL_Delay(50);
-      continue;
-    }
-    // The engine clock moves in whole frames; a stall skips frames instead of racing to catch up.
-    for (int steps = 0; t >= next && steps < 4; ++steps) {
-      input_.frame();
-      engine().advance(kFrameMs);
-      next += kFrameMs;
-    }
-    if (t - next > 250) next = t;
-    draw();
-    double wait = next - nowMs();
-    if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
+  FrameLoopHooks h;
+  h.nowMs = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+  h.sleepMs = [](int ms) { SDL_Delay(static_cast<Uint32>(ms)); };
+  h.pump = [this] { return pumpEvents() && !engine().quitRequested(); };
+  h.suspended = [this] { return input_.suspended(); };
+  h.step = [this] {
+    input_.frame();
+    engine().advance(kFrameMs);
+  };
+  h.wantsFrame = [this] { return frameWanted(); };
+  h.draw = [this] { drawFrame(); };
+  FrameLoop loop(std::move(h));
+  while (loop.pass()) {
   }
   return 0;
 }

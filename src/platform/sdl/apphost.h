@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawdigest.h"
 #include "platform/sdl/renderer.h"
 
 namespace pf {
@@ -25,6 +26,7 @@ struct LaunchOptions {
   std::string script;     // the runner's script file
   std::string shots;      // where the runner's relative shot names go; default: `temporary`
   bool logEvents = false; // the runner prints every game event as it is raised
+  bool logSounds = false; // the runner prints every sound's start and end on its channel
   std::string caFile;     // extra certificate authorities the network trusts (test servers)
 };
 
@@ -90,11 +92,16 @@ class AppHost {
   bool pumpEvents();
   // Draws the current tree into the window and shows it.
   void draw();
-  // The window loop: 30 engine frames a second until the window closes. Returns the exit code.
+  // Whether the tree or the window has changed since the frame last shown.
+  bool frameWanted();
+  // The window loop: 30 engine frames a second, each drawn only when something changed, until
+  // the window closes. Returns the exit code.
   int run();
 
  private:
   void syncGeometry();
+  void drawFrame();  // after frameWanted()
+  ChangeMarker changes_;
   LaunchOptions opts_;
   bool headless_;
   bool sdlStarted_ = false;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/drawdigest.h"
 #include "platform/engine.h"
 #include "platform/imagesize.h"
 #include "platform/log.h"
@@ -26,6 +27,7 @@ namespace pf {
 struct DecodedPicture {
   SDL_Surface* surface = nullptr;
   bool opaque = false;
+  std::shared_ptr<const PictureTiles> tiles;
   std::string error;
 };
 
@@ -122,16 +124,20 @@ DecodedPicture decodePicture(const std::string& path, bool asMask) {
     // Decoded straight into the upload format: premultiplied where it lies, no second copy.
     d.opaque = premultiplyInPlace(raw, asMask);
     d.surface = raw;
-    return d;
-  }
-  if (noAlpha) {
-    d.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    d.opaque = d.surface != nullptr;
   } else {
-    d.surface = toPremultiplied(raw, asMask, &d.opaque);
+    if (noAlpha) {
+      d.surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+      d.opaque = d.surface != nullptr;
+    } else {
+      d.surface = toPremultiplied(raw, asMask, &d.opaque);
+    }
+    if (!d.surface) d.error = SDL_GetError();
+    SDL_FreeSurface(raw);
   }
-  if (!d.surface) d.error = SDL_GetError();
-  SDL_FreeSurface(raw);
+  // An opaque picture is drawn unblended whole; a mask is never drawn as a picture.
+  if (d.surface && !asMask && !d.opaque)
+    d.tiles = PictureTiles::find(static_cast<const std::uint8_t*>(d.surface->pixels), d.surface->w, d.surface->h,
+                                 d.surface->pitch);
   return d;
 }
 
@@ -270,6 +276,49 @@ bool premultiplyPixels(std::uint8_t* pixels, int w, int h, int pitch, bool asMas
   return allAlpha == 0xFFu;
 }
 
+std::shared_ptr<const PictureTiles> PictureTiles::find(const std::uint8_t* rgba, int w, int h, int pitch) {
+  constexpr int T = kTile;
+  // Below a few tiles the extra triangles cost more than the pixels they save.
+  if (!rgba || w < 2 * T || h < 2 * T) return nullptr;
+  auto t = std::make_shared<PictureTiles>();
+  t->cols = (w + T - 1) / T;
+  t->rows = (h + T - 1) / T;
+  t->kinds.assign(static_cast<std::size_t>(t->cols) * t->rows, Mixed);
+  // Per texel row, the lowest and highest alpha of each tile's span, its neighbours' edge texels
+  // included; then per tile over its rows, likewise one more each side.
+  std::vector<std::uint8_t> lo(static_cast<std::size_t>(t->cols) * h), hi(lo.size());
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    for (int c = 0; c < t->cols; ++c) {
+      const int x0 = std::max(0, c * T - 1), x1 = std::min(w, (c + 1) * T + 1);
+      std::uint8_t mn = 255, mx = 0;
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t a = row[4 * x + 3];
+        mn = std::min(mn, a);
+        mx = std::max(mx, a);
+      }
+      lo[static_cast<std::size_t>(y) * t->cols + c] = mn;
+      hi[static_cast<std::size_t>(y) * t->cols + c] = mx;
+    }
+  }
+  bool any = false;
+  for (int r = 0; r < t->rows; ++r) {
+    const int y0 = std::max(0, r * T - 1), y1 = std::min(h, (r + 1) * T + 1);
+    for (int c = 0; c < t->cols; ++c) {
+      std::uint8_t mn = 255, mx = 0;
+      for (int y = y0; y < y1; ++y) {
+        mn = std::min(mn, lo[static_cast<std::size_t>(y) * t->cols + c]);
+        mx = std::max(mx, hi[static_cast<std::size_t>(y) * t->cols + c]);
+      }
+      const Kind k = mx == 0 ? Clear : mn == 255 ? Opaque : Mixed;
+      t->kinds[static_cast<std::size_t>(r) * t->cols + c] = k;
+      any = any || k != Mixed;
+    }
+  }
+  if (!any) return nullptr;
+  return t;
+}
+
 PixelBuffer::Px PixelBuffer::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {};
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -322,9 +371,13 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& opts) {
 Renderer::~Renderer() {
   if (g_current == this) g_current = nullptr;
   for (auto& [k, t] : textures_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+    if (t.tex && t.page < 0) SDL_DestroyTexture(t.tex);
+  for (auto& p : pages_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
   for (auto& t : targets_)
     if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [o, b] : bindings_)
+    if (b.composed) SDL_DestroyTexture(b.composed);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -344,7 +397,7 @@ Viewport Renderer::viewport() const {
 // ---- batching ----
 
 void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode) {
-  if (tex != batchTex_ || mode != batchMode_) flush();
+  if (tex != batchTex_ || mode != batchMode_ || !features_.joinDraws) flush();
   batchTex_ = tex;
   batchMode_ = mode;
 }
@@ -462,6 +515,11 @@ void Renderer::release(Binding& b) {
   for (Slot& s : b.more)
     if (s.tex) --s.tex->uses;
   b.more.clear();
+  if (b.composed) {
+    SDL_DestroyTexture(b.composed);
+    composedPixels_ -= static_cast<std::size_t>(b.composedW) * b.composedH;
+    b.composed = nullptr;
+  }
 }
 
 void Renderer::bindTex(Slot& slot, Tex* t, const std::string& key) {
@@ -488,10 +546,77 @@ Renderer::Tex* Renderer::adopt(SDL_Surface* s) {
   return &scratch;
 }
 
-Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
+bool Renderer::placeInAtlas(SDL_Surface* s, Tex& t) {
+  const int w = s->w, h = s->h, nw = w + 2, nh = h + 2;
+  auto fits = [&](AtlasPage& p, int& px, int& py) {
+    if (!p.tex) return false;
+    if (p.x + nw <= kAtlasSize && p.shelfY + std::max(p.shelfH, nh) <= kAtlasSize) {
+      px = p.x, py = p.shelfY;
+      p.x += nw;
+      p.shelfH = std::max(p.shelfH, nh);
+      return true;
+    }
+    const int next = p.shelfY + p.shelfH;
+    if (nw > kAtlasSize || next + nh > kAtlasSize) return false;
+    p.shelfY = next, p.shelfH = nh, p.x = nw;
+    px = 0, py = next;
+    return true;
+  };
+  int px = 0, py = 0, index = -1;
+  for (std::size_t i = 0; i < pages_.size() && index < 0; ++i)
+    if (fits(pages_[i], px, py)) index = static_cast<int>(i);
+  if (index < 0) {
+    std::size_t i = 0;
+    while (i < pages_.size() && pages_[i].tex) ++i;
+    if (i == pages_.size()) pages_.emplace_back();
+    AtlasPage& p = pages_[i];
+    p = AtlasPage{};
+    p.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    if (!p.tex) return false;
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    if (!fits(p, px, py)) return false;
+    index = static_cast<int>(i);
+  }
+  // The picture with its edges repeated once all round.
+  std::vector<std::uint32_t> buf(static_cast<std::size_t>(nw) * nh);
+  SDL_LockSurface(s);
+  for (int y = 0; y < nh; ++y) {
+    const int sy = std::clamp(y - 1, 0, h - 1);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             static_cast<std::ptrdiff_t>(sy) * s->pitch);
+    std::uint32_t* out = &buf[static_cast<std::size_t>(y) * nw];
+    out[0] = row[0];
+    std::memcpy(out + 1, row, static_cast<std::size_t>(w) * 4);
+    out[nw - 1] = row[w - 1];
+  }
+  SDL_UnlockSurface(s);
+  AtlasPage& p = pages_[index];
+  const SDL_Rect r{px, py, nw, nh};
+  SDL_UpdateTexture(p.tex, &r, buf.data(), nw * 4);
+  ++p.live;
+  t.tex = p.tex;
+  t.w = w, t.h = h;
+  t.page = index;
+  t.u0 = float(px + 1) / kAtlasSize, t.v0 = float(py + 1) / kAtlasSize;
+  t.u1 = float(px + 1 + w) / kAtlasSize, t.v1 = float(py + 1 + h) / kAtlasSize;
+  return true;
+}
+
+Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d, bool asMask) {
   if (!d.surface) print("Error: cannot read image", path, d.error);
+  if (d.surface && !asMask && features_.atlas && d.surface->w <= kAtlasMax && d.surface->h <= kAtlasMax) {
+    static Tex placed;
+    placed = Tex{};
+    if (placeInAtlas(d.surface, placed)) {
+      placed.opaque = d.opaque;
+      SDL_FreeSurface(d.surface);
+      d.surface = nullptr;
+      return &placed;
+    }
+  }
   Tex* t = adopt(d.surface);
   t->opaque = t->tex && d.opaque;
+  t->tiles = t->tex ? d.tiles : nullptr;
   if (d.surface) SDL_FreeSurface(d.surface);
   d.surface = nullptr;
   return t;
@@ -499,7 +624,7 @@ Renderer::Tex* Renderer::upload(const std::string& path, DecodedPicture& d) {
 
 Renderer::Tex* Renderer::loadFile(const std::string& path, bool asMask) {
   DecodedPicture d = decodePicture(path, asMask);
-  return upload(path, d);
+  return upload(path, d, asMask);
 }
 
 void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& files) {
@@ -551,7 +676,7 @@ void Renderer::loadPictures(const std::vector<std::pair<std::string, bool>>& fil
       d = std::move(decoded[i]);
     }
     const std::string key = (files[i].second ? "mask\n" : "") + files[i].first;
-    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d));
+    if (!textures_.count(key)) textures_.emplace(key, *upload(files[i].first, d, files[i].second));
     else if (d.surface) SDL_FreeSurface(d.surface);
   }
   for (auto& t : threads) t.join();
@@ -630,7 +755,15 @@ void Renderer::sweep() {
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.uses <= 0) {
-      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      if (it->second.page >= 0) {
+        AtlasPage& p = pages_[static_cast<std::size_t>(it->second.page)];
+        if (--p.live <= 0) {
+          SDL_DestroyTexture(p.tex);
+          p = AtlasPage{};
+        }
+      } else if (it->second.tex) {
+        SDL_DestroyTexture(it->second.tex);
+      }
       it = textures_.erase(it);
     } else {
       ++it;
@@ -658,8 +791,12 @@ Renderer::Target& Renderer::target(std::size_t index, int w, int h) {
 
 void Renderer::setTarget(SDL_Texture* t) {
   flush();
-  if (!lookingAhead_) SDL_SetRenderTarget(renderer_, t);
+  if (!lookingAhead_ && t != currentTarget_) {
+    SDL_SetRenderTarget(renderer_, t);
+    ++targetSwitches_;
+  }
   currentTarget_ = t;
+  targetSize(targetW_, targetH_);
   // Every target shares the screen's pixel space here, so a clip in force carries over.
   applyClip();
 }
@@ -695,17 +832,20 @@ PixelBuffer Renderer::readTarget(int w, int h) {
 void Renderer::render(Group* stage) {
   ++frames_;
   drawCalls_ = 0;
+  targetSwitches_ = 0;
   clipping_ = false;
   setTarget(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   Viewport vp = viewport();
-  pixelScale_ = vp.scale;
   if (stage) {
     const Affine m = vp.affine() * parentsTransform(stage);
     lookAhead(stage, m, false);
+    planOcclusion(stage, m);
     drawObject(stage, m, 1);
+    occluders_.clear();
+    occludable_.clear();
   }
   flush();
   if (frames_ % 30 == 0) sweep();
@@ -727,6 +867,124 @@ void Renderer::lookAhead(DisplayObject* root, const Affine& m, bool always) {
   loadPictures(files);
 }
 
+void Renderer::planOcclusion(DisplayObject* root, const Affine& m) {
+  occluders_.clear();
+  occludable_.clear();
+  if (!features_.occlusion) return;
+  int seq = 0;
+  survey(root, m, 1, false, seq);
+  if (occluders_.empty()) occludable_.clear();
+}
+
+void Renderer::survey(DisplayObject* o, const Affine& parentM, double parentAlpha, bool inClip, int& seq) {
+  if (!o->isVisible) return;
+  const double a = parentAlpha * o->alpha;
+  if (a <= 0.5 / 255) return;
+  // A masked object is drawn into targets of its own and laid blended: neither side of it.
+  if (o->mask && (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::Image)) return;
+  const Affine m = parentM * o->localTransform();
+  if (o->kind() == ObjectKind::Group) {
+    auto* g = static_cast<Group*>(o);
+    const Point off = g->childOffset();
+    const Affine cm = m * translate(off.x, off.y);
+    for (const auto& c : g->children()) survey(c.get(), cm, a, inClip || g->clip.has_value(), seq);
+    return;
+  }
+  if (o->kind() != ObjectKind::Image) return;
+  auto* img = static_cast<Image*>(o);
+  // Upright pictures only: their pixels are rectangles.
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
+  for (int i = 0; i < 4; ++i)
+    if (img->cx[i] != 0 || img->cy[i] != 0) return;
+  const Slot& slot = binding(img).main;
+  const Tex* t = slot.tex && !img->pixels && slot.key == img->path ? slot.tex : nullptr;
+  double w = img->width(), h = img->height();
+  if (w == 0 && h == 0 && t) w = t->w, h = t->h;
+  const double x0 = -img->anchorX * w, y0 = -img->anchorY * h;
+  const int mine = seq++;
+  // Only pictures of some size gain from being cut.
+  if (w * m.a * h * m.d >= 64.0 * 64.0) occludable_[img] = mine;
+  if (!t || inClip || img->blendMode != BlendMode::Normal || premul(img->fill, a).a != 255) return;
+  if (!t->opaque && !t->tiles) return;
+  const int tw = targetW_, th = targetH_;
+  auto cover = [&](double xa, double ya, double xb, double yb) {
+    if (occluders_.size() >= 64) return;
+    // The pixels the quad covers wholly.
+    const int px0 = std::max(0, static_cast<int>(std::ceil(m.a * xa + m.tx)));
+    const int px1 = std::min(tw, static_cast<int>(std::floor(m.a * xb + m.tx)));
+    const int py0 = std::max(0, static_cast<int>(std::ceil(m.d * ya + m.ty)));
+    const int py1 = std::min(th, static_cast<int>(std::floor(m.d * yb + m.ty)));
+    if (px1 - px0 >= 16 && py1 - py0 >= 16) occluders_.push_back({mine, px0, py0, px1, py1});
+  };
+  if (t->opaque) {
+    cover(x0, y0, x0 + w, y0 + h);
+    return;
+  }
+  // Runs of opaque tiles, rows with the same run joined.
+  const PictureTiles& tl = *t->tiles;
+  constexpr int T = PictureTiles::kTile;
+  auto kind = [&](int r, int c) { return tl.kinds[static_cast<std::size_t>(r) * tl.cols + c]; };
+  std::vector<char> used(tl.kinds.size(), 0);
+  for (int r = 0; r < tl.rows; ++r)
+    for (int c0 = 0; c0 < tl.cols; ++c0) {
+      if (kind(r, c0) != PictureTiles::Opaque || used[static_cast<std::size_t>(r) * tl.cols + c0]) continue;
+      int c1 = c0;
+      while (c1 < tl.cols && kind(r, c1) == PictureTiles::Opaque) ++c1;
+      int r1 = r + 1;
+      auto sameRun = [&](int rr) {
+        for (int c = c0; c < c1; ++c)
+          if (kind(rr, c) != PictureTiles::Opaque) return false;
+        return (c0 == 0 || kind(rr, c0 - 1) != PictureTiles::Opaque) && (c1 == tl.cols || kind(rr, c1) != PictureTiles::Opaque);
+      };
+      while (r1 < tl.rows && sameRun(r1)) ++r1;
+      for (int rr = r; rr < r1; ++rr)
+        for (int c = c0; c < c1; ++c) used[static_cast<std::size_t>(rr) * tl.cols + c] = 1;
+      const double sx = w / t->w, sy = h / t->h;
+      cover(x0 + sx * std::min(t->w, c0 * T), y0 + sy * std::min(t->h, r * T), x0 + sx * std::min(t->w, c1 * T),
+            y0 + sy * std::min(t->h, r1 * T));
+      c0 = c1 - 1;
+    }
+}
+
+void Renderer::cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va,
+                       float ub, float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode) {
+  struct Piece {
+    double xa, ya, xb, yb;
+  };
+  std::vector<Piece> pieces{{xa, ya, xb, yb}};
+  if (seq >= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    for (const Occluder& oc : occluders_) {
+      if (oc.seq <= seq) continue;
+      // The occluder in the picture's own space; its edges fall on whole pixels.
+      const double ox0 = (oc.x0 - m.tx) / m.a, ox1 = (oc.x1 - m.tx) / m.a;
+      const double oy0 = (oc.y0 - m.ty) / m.d, oy1 = (oc.y1 - m.ty) / m.d;
+      std::vector<Piece> next;
+      for (const Piece& p : pieces) {
+        if (ox1 <= p.xa || ox0 >= p.xb || oy1 <= p.ya || oy0 >= p.yb) {
+          next.push_back(p);
+          continue;
+        }
+        if (oy0 > p.ya) next.push_back({p.xa, p.ya, p.xb, oy0});
+        if (oy1 < p.yb) next.push_back({p.xa, oy1, p.xb, p.yb});
+        const double my0 = std::max(p.ya, oy0), my1 = std::min(p.yb, oy1);
+        if (ox0 > p.xa) next.push_back({p.xa, my0, ox0, my1});
+        if (ox1 < p.xb) next.push_back({ox1, my0, p.xb, my1});
+      }
+      pieces.swap(next);
+      if (pieces.empty() || pieces.size() > 32) break;
+    }
+  }
+  for (const Piece& p : pieces) {
+    // Texture corners follow the cut; an uncut side keeps its own numbers exactly.
+    auto at = [](double x, double a, double b, float ua, float ub) {
+      return x == a ? ua : x == b ? ub : static_cast<float>(ua + (x - a) / (b - a) * (ub - ua));
+    };
+    const double xs[4] = {p.xa, p.xb, p.xb, p.xa}, ys[4] = {p.ya, p.ya, p.yb, p.yb};
+    quad(m, xs, ys, c, tex, at(p.xa, xa, xb, ua, ub), at(p.ya, ya, yb, va, vb), at(p.xb, xa, xb, ua, ub),
+         at(p.yb, ya, yb, va, vb), mode);
+  }
+}
+
 void Renderer::present() {
   flush();
   SDL_RenderPresent(renderer_);
@@ -736,7 +994,6 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   if (w <= 0 || h <= 0 || !root) return {};
   flush();
   SDL_Texture* prev = currentTarget_;
-  double prevScale = pixelScale_;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) {
     print("Error: cannot make an offscreen buffer:", SDL_GetError());
@@ -748,14 +1005,15 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  pixelScale_ = vp.scale;
   const Affine m = vp.affine() * parentsTransform(root);
   lookAhead(root, m, true);  // a capture is one frame: its pictures load together
+  planOcclusion(root, m);
   drawObject(root, m, 1);
+  occluders_.clear();
+  occludable_.clear();
   PixelBuffer px = readTarget(w, h);
   clipping_ = prevClipping;
   setTarget(prev);
-  pixelScale_ = prevScale;
   SDL_DestroyTexture(t);
   return px;
 }
@@ -820,7 +1078,10 @@ void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parent
     drawMasked(o, parentM, parentAlpha);
     return;
   }
-  drawContent(o, parentM * o->localTransform(), a, o->blendMode);
+  const Affine m = parentM * o->localTransform();
+  // What lies wholly outside the target (or the clip in force) is not drawn at all.
+  if (culled(*o, m)) return;
+  drawContent(o, m, a, o->blendMode);
 }
 
 void Renderer::drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {
@@ -861,8 +1122,6 @@ void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
   // Copy: app code never runs while drawing, but keep the loop safe against a changing list.
   for (std::size_t i = 0; i < g->numChildren(); ++i) {
     DisplayObject* child = g->children()[i].get();
-    // Inside a clip, what lies wholly outside it is not drawn at all (a strip's far items).
-    if (g->clip && child->kind() != ObjectKind::Group && outsideClip(*child, cm)) continue;
     drawObject(child, cm, alpha);
   }
   if (g->clip) {
@@ -873,22 +1132,35 @@ void Renderer::drawChildren(Group* g, const Affine& m, double alpha) {
   }
 }
 
-bool Renderer::outsideClip(const DisplayObject& o, const Affine& parentM) const {
-  const Bounds b = o.localBounds();
+bool Renderer::culled(DisplayObject& o, const Affine& m) const {
+  // Looking ahead loads what may soon scroll or move in, except past a clip (a strip's far items).
+  if (!features_.cull || (lookingAhead_ && !clipping_)) return false;
+  switch (o.kind()) {
+    case ObjectKind::Group:    // its children are culled one by one
+    case ObjectKind::Emitter:  // particles fly beyond any bounds
+      return false;
+    case ObjectKind::Image: {
+      // A distorted picture may reach anywhere, so it is drawn.
+      const auto& img = static_cast<const Image&>(o);
+      for (int i = 0; i < 4; ++i)
+        if (img.cx[i] != 0 || img.cy[i] != 0) return false;
+      break;
+    }
+    default: break;
+  }
+  Bounds b = o.localBounds();
   if (b.empty) return false;
-  const Affine m = parentM * o.localTransform();
+  // Outlines reach past the shape by half their width; glyphs may lean out of their box.
+  double grow = o.strokeWidth;
+  if (o.kind() == ObjectKind::Text) grow += b.height() / 2;
+  b.xMin -= grow, b.yMin -= grow, b.xMax += grow, b.yMax += grow;
   Bounds px;
   for (Point p : {m.apply(b.xMin, b.yMin), m.apply(b.xMax, b.yMin), m.apply(b.xMax, b.yMax), m.apply(b.xMin, b.yMax)})
     px.add(p.x, p.y);
-  // Outlines reach past the shape; a distorted picture may reach anywhere, so it is drawn.
-  if (o.kind() == ObjectKind::Image) {
-    const auto& img = static_cast<const Image&>(o);
-    for (int i = 0; i < 4; ++i)
-      if (img.cx[i] != 0 || img.cy[i] != 0) return false;
-  }
-  const double margin = 2 + o.strokeWidth * pixelScale_;
-  return px.xMax + margin < clip_.x || px.yMax + margin < clip_.y || px.xMin - margin > clip_.x + clip_.w ||
-         px.yMin - margin > clip_.y + clip_.h;
+  const SDL_Rect r = clipping_ ? clip_ : SDL_Rect{0, 0, targetW_, targetH_};
+  constexpr double margin = 2;  // filtering reaches a pixel past the edge
+  return px.xMax + margin < r.x || px.yMax + margin < r.y || px.xMin - margin > r.x + r.w ||
+         px.yMin - margin > r.y + r.h;
 }
 
 void Renderer::applyClip() {
@@ -897,12 +1169,12 @@ void Renderer::applyClip() {
 
 void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha) {
   const Mask& mk = *o->mask;
-  Tex* mt = fileTexture(binding(o).mask, resolve(mk.file, mk.dir), true);
-  if (!mt || !mt->tex) {
+  Binding& bind = binding(o);
+  Tex* mt = fileTexture(bind.mask, resolve(mk.file, mk.dir), true);
+  if (!mt || !mt->tex || lookingAhead_) {
     drawObject(o, parentM, parentAlpha, true);
     return;
   }
-  flush();
   int w, h;
   targetSize(w, h);
   SDL_Texture* prev = currentTarget_;
@@ -922,22 +1194,82 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   const int y1 = static_cast<int>(std::clamp(std::ceil(pb.yMax) + 1, 0.0, double(h)));
   const int rw = x1 - x0, rh = y1 - y0;
   if (rw <= 0 || rh <= 0) return;
+  // The region's corner is the targets' origin.
+  const Affine local = Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m;
+  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
+  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
+  const SDL_Color clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+
+  // The composed picture depends on the subject's content, the mask, the strength and the
+  // placement within the region (so a move by whole pixels keeps it); then it is only copied.
+  std::uint64_t key = 0;
+  bool keep = false;
+  if (features_.maskCache) {
+    std::uint64_t parts[] = {contentDigest(*o),
+                             std::bit_cast<std::uint64_t>(a),
+                             std::bit_cast<std::uint64_t>(local.a),
+                             std::bit_cast<std::uint64_t>(local.b),
+                             std::bit_cast<std::uint64_t>(local.c),
+                             std::bit_cast<std::uint64_t>(local.d),
+                             std::bit_cast<std::uint64_t>(local.tx),
+                             std::bit_cast<std::uint64_t>(local.ty),
+                             static_cast<std::uint64_t>(rw) << 32 | static_cast<std::uint32_t>(rh),
+                             reinterpret_cast<std::uintptr_t>(mt),
+                             std::bit_cast<std::uint64_t>(mk.x),
+                             std::bit_cast<std::uint64_t>(mk.y),
+                             std::bit_cast<std::uint64_t>(mk.xScale),
+                             std::bit_cast<std::uint64_t>(mk.yScale)};
+    key = 0xCBF29CE484222325ull;
+    for (std::uint64_t v : parts) key = (key ^ v) * 0x100000001B3ull ^ (key >> 29);
+    key |= 1;  // never the empty key
+    if (bind.composed && bind.composedKey == key) {
+      const float us = float(double(rw) / bind.composedW), vs = float(double(rh) / bind.composedH);
+      quad(Affine{}, fx, fy, white, bind.composed, 0, 0, us, vs, sdlBlend(o->blendMode));
+      return;
+    }
+    // A picture of its own, within a budget of a few screens' worth for all of them.
+    int ow = 0, oh = 0;
+    outputSize(ow, oh);
+    const std::size_t budget = 4 * static_cast<std::size_t>(std::max(ow, 1024)) * std::max(oh, 768);
+    if (!bind.composed || bind.composedW < rw || bind.composedH < rh) {
+      const int cw = std::max(rw, bind.composedW), ch = std::max(rh, bind.composedH);
+      const std::size_t had = static_cast<std::size_t>(bind.composedW) * bind.composedH;
+      if (composedPixels_ - had + static_cast<std::size_t>(cw) * ch <= budget) {
+        if (bind.composed) SDL_DestroyTexture(bind.composed);
+        composedPixels_ -= had;
+        bind.composed = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        bind.composedW = bind.composed ? cw : 0;
+        bind.composedH = bind.composed ? ch : 0;
+        composedPixels_ += static_cast<std::size_t>(bind.composedW) * bind.composedH;
+        if (bind.composed) SDL_SetTextureScaleMode(bind.composed, SDL_ScaleModeNearest);
+      }
+    }
+    keep = bind.composed && bind.composedW >= rw && bind.composedH >= rh;
+  }
+  flush();
   std::size_t depth = maskDepth_++;
   Target& subjectT = target(2 * depth, rw, rh);
   SDL_Texture* subject = subjectT.tex;
   const int sw = subjectT.w, sh = subjectT.h;
-  Target& maskedT = target(2 * depth + 1, sw, sh);
-  SDL_Texture* masked = maskedT.tex;
-  if (!subject || !masked || maskedT.w != sw || maskedT.h != sh) {
+  SDL_Texture* masked = nullptr;
+  int mw0 = sw, mh0 = sh;
+  if (keep) {
+    masked = bind.composed;
+    mw0 = bind.composedW, mh0 = bind.composedH;
+  } else {
+    Target& maskedT = target(2 * depth + 1, sw, sh);
+    if (maskedT.w == sw && maskedT.h == sh) masked = maskedT.tex;
+  }
+  if (!subject || !masked) {
     --maskDepth_;
     drawObject(o, parentM, parentAlpha, true);
     return;
   }
-  // The region's corner is the targets' origin.
-  const Affine local = Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m;
   const double rx[4] = {0, double(rw), double(rw), 0}, ry[4] = {0, 0, double(rh), double(rh)};
   const float us = float(double(rw) / sw), vs = float(double(rh) / sh);
-  const SDL_Color clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+  // The region's pixels are not the target's: a clip in force applies when the result is laid.
+  const bool hadClip = clipping_;
+  clipping_ = false;
   // 1. The subject alone, on a cleared region.
   setTarget(subject);
   quad(Affine{}, rx, ry, clear, nullptr, 0, 0, 0, 0, SDL_BLENDMODE_NONE);
@@ -952,12 +1284,13 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   // 3. The subject kept where the mask covers.
   quad(Affine{}, rx, ry, white, subject, 0, 0, us, vs, srcInBlend());
   // 4. The result onto the outer target with the object's blend mode.
+  clipping_ = hadClip;
   setTarget(prev);
-  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
-  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
-  quad(Affine{}, fx, fy, white, masked, 0, 0, us, vs, sdlBlend(o->blendMode));
+  const float ru = float(double(rw) / mw0), rv = float(double(rh) / mh0);
+  quad(Affine{}, fx, fy, white, masked, 0, 0, ru, rv, sdlBlend(o->blendMode));
   flush();
   --maskDepth_;
+  bind.composedKey = keep ? key : 0;
 }
 
 void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode blend) {
@@ -971,12 +1304,25 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
   SDL_Color c = premul(img->fill, alpha);
   // An opaque picture at full strength covers what is under it exactly as the blend would, and
   // unblended it costs the rasteriser no read of the target.
-  SDL_BlendMode mode = t->opaque && blend == BlendMode::Normal && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+  const bool unblended = features_.opaqueUnblended && blend == BlendMode::Normal && c.a == 255;
+  SDL_BlendMode mode = t->opaque && unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+  // Blending an opaque picture at full strength gives the very same pixels: in a run of blended
+  // draws from its texture it joins them rather than breaking the run.
+  if (mode == SDL_BLENDMODE_NONE && batchTex_ == t->tex && batchMode_ == sdlBlend(BlendMode::Normal) && !verts_.empty())
+    mode = batchMode_;
   bool distorted = false;
   for (int i = 0; i < 4; ++i) distorted = distorted || img->cx[i] != 0 || img->cy[i] != 0;
+  drawSeq_ = -1;
+  if (!occludable_.empty() && maskDepth_ == 0) {
+    auto it = occludable_.find(img);
+    if (it != occludable_.end()) drawSeq_ = it->second;
+  }
+  if (!distorted && t->tiles && features_.tiles && blend != BlendMode::Clear && c.a > 0) {
+    drawTiles(*t, m, x0, y0, w, h, c, unblended, sdlBlend(blend));
+    return;
+  }
   if (!distorted) {
-    double xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
-    quad(m, xs, ys, c, t->tex, 0, 0, 1, 1, mode);
+    cutQuad(m, drawSeq_, x0, y0, x0 + w, y0 + h, t->u0, t->v0, t->u1, t->v1, c, t->tex, mode);
     return;
   }
   // Corners 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; a grid keeps the
@@ -991,7 +1337,7 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
       double u = double(i) / N, v = double(j) / N;
       double x = (1 - v) * ((1 - u) * tl.x + u * tr.x) + v * ((1 - u) * bl.x + u * br.x);
       double y = (1 - v) * ((1 - u) * tl.y + u * tr.y) + v * ((1 - u) * bl.y + u * br.y);
-      vertex(m, x, y, c, static_cast<float>(u), static_cast<float>(v));
+      vertex(m, x, y, c, t->u(u), t->v(v));
     }
   for (int j = 0; j < N; ++j)
     for (int i = 0; i < N; ++i) {
@@ -999,6 +1345,37 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
       tri(a, b, e);
       tri(a, e, d);
     }
+}
+
+void Renderer::drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c,
+                         bool unblended, SDL_BlendMode mode) {
+  // Transparent texels add nothing in any mode but clearing, so clear tiles are left out; opaque
+  // ones cover exactly as blending them would at full strength. Tiles never overlap, so the
+  // opaque ones go first as one run and the rest after. Runs of one kind along a row are one quad.
+  const PictureTiles& tl = *t.tiles;
+  constexpr int T = PictureTiles::kTile;
+  auto edgeX = [&](int col) { return std::min(t.w, col * T); };
+  auto edgeY = [&](int row) { return std::min(t.h, row * T); };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool opaquePass = pass == 0;
+    if (opaquePass && !unblended) continue;
+    for (int r = 0; r < tl.rows; ++r) {
+      for (int c0 = 0; c0 < tl.cols;) {
+        const auto kind = tl.kinds[static_cast<std::size_t>(r) * tl.cols + c0];
+        const bool mine = kind != PictureTiles::Clear && ((kind == PictureTiles::Opaque && unblended) == opaquePass);
+        int c1 = c0 + 1;
+        while (c1 < tl.cols && tl.kinds[static_cast<std::size_t>(r) * tl.cols + c1] == kind) ++c1;
+        if (mine) {
+          const float u0 = float(double(edgeX(c0)) / t.w), u1 = float(double(edgeX(c1)) / t.w);
+          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r + 1)) / t.h);
+          const double xa = x0 + w * edgeX(c0) / t.w, xb = x0 + w * edgeX(c1) / t.w;
+          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r + 1) / t.h;
+          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, opaquePass ? SDL_BLENDMODE_NONE : mode);
+        }
+        c0 = c1;
+      }
+    }
+  }
 }
 
 void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend) {
@@ -1015,8 +1392,8 @@ void Renderer::drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode bl
   // The sheet picture may be a different resolution than its frame table.
   double kx = sheet->sheetWidth > 0 ? double(t->w) / sheet->sheetWidth : 1;
   double ky = sheet->sheetHeight > 0 ? double(t->h) / sheet->sheetHeight : 1;
-  float u0 = static_cast<float>(f.x * kx / t->w), v0 = static_cast<float>(f.y * ky / t->h);
-  float u1 = static_cast<float>((f.x + f.width) * kx / t->w), v1 = static_cast<float>((f.y + f.height) * ky / t->h);
+  float u0 = t->u(f.x * kx / t->w), v0 = t->v(f.y * ky / t->h);
+  float u1 = t->u((f.x + f.width) * kx / t->w), v1 = t->v((f.y + f.height) * ky / t->h);
   quad(m, xs, ys, premul(s->fill, alpha), t->tex, u0, v0, u1, v1, sdlBlend(blend));
 }
 
@@ -1027,10 +1404,12 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const MeshBatch& batch = batches[i];
     SDL_Texture* tex = nullptr;
+    const Tex* place = nullptr;
     if (!batch.texture.empty()) {
       Tex* t = fileTexture(b.more[i], batch.texture, false);
       if (!t || !t->tex || lookingAhead_) continue;
       tex = t->tex;
+      place = t;
     }
     const std::size_t n = std::min(batch.xy.size() / 2, batch.colors.size());
     if (n == 0 || (tex && batch.uv.size() < 2 * n)) continue;
@@ -1041,7 +1420,8 @@ void Renderer::drawMesh(Mesh* mesh, const Affine& m, double alpha, BlendMode ble
     for (std::size_t k = 0; k < n; ++k) {
       const Color& vc = batch.colors[k];
       const SDL_Color c = premul({vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a}, alpha);
-      vertex(m, batch.xy[2 * k], batch.xy[2 * k + 1], c, tex ? batch.uv[2 * k] : 0, tex ? batch.uv[2 * k + 1] : 0);
+      vertex(m, batch.xy[2 * k], batch.xy[2 * k + 1], c, place ? place->u(batch.uv[2 * k]) : 0,
+             place ? place->v(batch.uv[2 * k + 1]) : 0);
     }
     const int count = static_cast<int>(n);
     for (std::size_t k = 0; k + 2 < batch.indices.size(); k += 3) {
@@ -1071,10 +1451,10 @@ void Renderer::drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, Bl
     const double cs = std::cos(rad) * h, sn = std::sin(rad) * h;
     // Corners top-left, top-right, bottom-right, bottom-left of the turned square.
     const int base = static_cast<int>(verts_.size());
-    vertex(m, p.x - cs + sn, p.y - sn - cs, c, 0, 0);
-    vertex(m, p.x + cs + sn, p.y + sn - cs, c, 1, 0);
-    vertex(m, p.x + cs - sn, p.y + sn + cs, c, 1, 1);
-    vertex(m, p.x - cs - sn, p.y - sn + cs, c, 0, 1);
+    vertex(m, p.x - cs + sn, p.y - sn - cs, c, t->u0, t->v0);
+    vertex(m, p.x + cs + sn, p.y + sn - cs, c, t->u1, t->v0);
+    vertex(m, p.x + cs - sn, p.y + sn + cs, c, t->u1, t->v1);
+    vertex(m, p.x - cs - sn, p.y - sn + cs, c, t->u0, t->v1);
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }

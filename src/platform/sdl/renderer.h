@@ -21,6 +21,18 @@ namespace pf {
 class ParticleEmitter;
 struct DecodedPicture;
 
+// A large picture's tiles of kTile x kTile texels: those wholly transparent need no drawing and
+// those wholly opaque no blending. Each tile's verdict holds for the texels around it too, which
+// filtering reads at its edges.
+struct PictureTiles {
+  static constexpr int kTile = 64;
+  enum Kind : std::uint8_t { Clear, Opaque, Mixed };
+  int cols = 0, rows = 0;
+  std::vector<Kind> kinds;  // row by row
+  // Null when the picture is too small to gain or every tile is mixed. Pixels premultiplied RGBA.
+  static std::shared_ptr<const PictureTiles> find(const std::uint8_t* rgba, int width, int height, int pitch);
+};
+
 // Straight-alpha RGBA pixels, rows top to bottom.
 struct PixelBuffer {
   int width = 0, height = 0;
@@ -88,6 +100,21 @@ class Renderer {
   void sweep();
   std::size_t textureCount() const { return textures_.size(); }
   std::size_t drawCalls() const { return drawCalls_; }  // geometry calls of the last render
+  std::size_t targetSwitches() const { return targetSwitches_; }  // of the last render
+
+  // Ways of drawing less, each drawing the same picture as without it (on by default; the
+  // comparisons and benchmarks turn them off to draw the plain way).
+  struct Features {
+    bool cull = true;       // objects wholly off the target are not drawn
+    bool maskCache = true;  // a masked object's composed picture is kept while it holds
+    bool tiles = true;      // large pictures skip their transparent tiles, draw opaque ones unblended
+    bool atlas = true;      // small pictures share atlas textures, so their draws join (at load)
+    bool opaqueUnblended = true;  // opaque pictures at full strength replace what is under them
+    bool joinDraws = true;        // draws of one texture and blend mode in a row go as one call
+    bool occlusion = true;  // what a later opaque picture covers wholly is not drawn under it
+  };
+  const Features& features() const { return features_; }
+  void setFeatures(const Features& f) { features_ = f; }
 
  private:
   Renderer() = default;
@@ -96,7 +123,23 @@ class Renderer {
     int w = 0, h = 0;
     int uses = 0;
     bool opaque = false;  // every pixel has full alpha: drawn over without blending when it may be
+    std::shared_ptr<const PictureTiles> tiles;
+    // Where the picture lies in `tex`: all of it, or its place on an atlas page.
+    int page = -1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float u(double s) const { return static_cast<float>(u0 + s * (u1 - u0)); }
+    float v(double t) const { return static_cast<float>(v0 + t * (v1 - v0)); }
   };
+  // Small pictures share pages, each placed with its edge texels repeated once around it so
+  // filtering at its edges reads what it would read on a texture of its own. Pages fill shelf by
+  // shelf and go when the last picture on them does.
+  struct AtlasPage {
+    SDL_Texture* tex = nullptr;
+    int shelfY = 0, shelfH = 0, x = 0;
+    int live = 0;
+  };
+  static constexpr int kAtlasSize = 2048, kAtlasMax = 256;
+  bool placeInAtlas(SDL_Surface* premultiplied, Tex& t);
   struct Slot {
     Tex* tex = nullptr;
     std::string key;
@@ -107,6 +150,10 @@ class Renderer {
     std::weak_ptr<DisplayObject> obj;
     Slot main, mask;
     std::vector<Slot> more;  // meshes: one per batch picture
+    // A masked object's composed picture, kept while what made it holds (see drawMasked).
+    SDL_Texture* composed = nullptr;
+    int composedW = 0, composedH = 0;
+    std::uint64_t composedKey = 0;
   };
   struct Target {
     SDL_Texture* tex = nullptr;
@@ -118,6 +165,22 @@ class Renderer {
   void drawChildren(Group* g, const Affine& m, double alpha);
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
+  // Occlusion, planned before a frame: the pixel rectangles later opaque pictures cover for
+  // certain, and the large upright pictures (by their order) that may leave them out.
+  struct Occluder {
+    int seq;
+    int x0, y0, x1, y1;
+  };
+  void planOcclusion(DisplayObject* root, const Affine& m);
+  void survey(DisplayObject* o, const Affine& parentM, double parentAlpha, bool inClip, int& seq);
+  // A picture's upright quad (local corners, texture corners), less what later pictures cover.
+  void cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va, float ub,
+               float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode);
+  std::vector<Occluder> occluders_;
+  std::unordered_map<const DisplayObject*, int> occludable_;
+  int drawSeq_ = -1;  // the order of the picture being drawn, when it may be occluded
+  void drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c, bool unblended,
+                 SDL_BlendMode mode);
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
   void drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, BlendMode blend);
   void drawText(Text* t, const Affine& m, double alpha, BlendMode blend);
@@ -131,7 +194,7 @@ class Renderer {
   Tex* textTexture(Slot& slot, Text* t, double scale);
   void bindTex(Slot& slot, Tex* t, const std::string& key);
   Tex* loadFile(const std::string& path, bool asMask);
-  Tex* upload(const std::string& path, DecodedPicture& d);
+  Tex* upload(const std::string& path, DecodedPicture& d, bool asMask);
   // Before a frame that may show new objects (or always): walks the tree as drawing would,
   // without drawing, and loads the picture files it lacks together, decoded on several threads.
   void lookAhead(DisplayObject* root, const Affine& m, bool always);
@@ -156,6 +219,7 @@ class Renderer {
   void targetSize(int& w, int& h) const;
   PixelBuffer readTarget(int w, int h);
 
+  Features features_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* currentTarget_ = nullptr;
@@ -163,8 +227,10 @@ class Renderer {
   bool clipping_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   void applyClip();
-  bool outsideClip(const DisplayObject& o, const Affine& parentM) const;
-  double pixelScale_ = 1;  // pixels per content unit of the drawing in progress
+  // Whether an object (not a group) placed by m lies wholly outside what the target shows.
+  bool culled(DisplayObject& o, const Affine& m) const;
+  int targetW_ = 0, targetH_ = 0;  // of the current target
+  std::size_t targetSwitches_ = 0;
   std::unordered_map<std::string, Tex> textures_;
   bool lookingAhead_ = false;
   std::vector<std::pair<std::string, bool>> wanted_;  // files (and whether as masks) looked ahead to
@@ -172,7 +238,9 @@ class Renderer {
   std::uint64_t objectsSeen_ = ~std::uint64_t{0};  // DisplayObject::made() at the last look ahead
   std::unordered_map<const DisplayObject*, Binding> bindings_;
   std::vector<Target> targets_;
+  std::vector<AtlasPage> pages_;
   std::size_t maskDepth_ = 0;
+  std::size_t composedPixels_ = 0;  // held by every binding's composed picture
   std::uint64_t frames_ = 0;
   std::size_t drawCalls_ = 0;
   SDL_Texture* batchTex_ = nullptr;

@@ -43,12 +43,12 @@ MoreAppsButton::MoreAppsButton(MoreAppsVariant variant) : variant_(variant) {
 MoreAppsButton::~MoreAppsButton() { destroy(); }
 
 void MoreAppsButton::build() {
-  pFrame = pf::newImage(pDisplayGroup.get(), kFrame, pf::BaseDir::Resource, kFrameWidth, kFrameHeight);
+  frame = pf::newImage(pDisplayGroup.get(), kFrame, pf::BaseDir::Resource, kFrameWidth, kFrameHeight);
   pDisplayGroup->isVisible = false;
   pDisplayGroup->xScale = pDisplayGroup->yScale = kHiddenScale;
-  if (!pFrame) return;  // reported by newImage; a button without its frame takes no touches
-  press_ = elasticPress(scope_, pFrame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); });
-  scope_.addEventListener(pFrame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
+  if (!frame) return;  // reported by newImage; a button without its frame takes no touches
+  press_ = elasticPress(scope_, frame, pDisplayGroup, pTimer2, kTapDelayMs, [this] { animationEnd(); });
+  scope_.addEventListener(frame, "touch", [this](pf::Event& e) { return onButtonTouch(e); });
 }
 
 void MoreAppsButton::showIcon(const std::string& file) {
@@ -74,7 +74,7 @@ void MoreAppsButton::showIcon(const std::string& file) {
 }
 
 bool MoreAppsButton::onButtonTouch(const pf::Event& e) {
-  if (!pDisplayGroup || !pFrame || !press_) return false;
+  if (!pDisplayGroup || !frame || !press_) return false;
   press_->touch(e);
   return true;
 }
@@ -98,7 +98,7 @@ void MoreAppsButton::destroy() {
   scope_.clear();
   pTimer2 = 0;
   pIcon.reset();
-  pFrame.reset();
+  frame.reset();
   if (pDisplayGroup) {
     if (!pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
     pDisplayGroup.reset();

@@ -59,7 +59,7 @@ class MoreAppsButton {
   const MoreAppsButtonLogic* logic() const { return logic_.get(); }
 
   pf::GroupPtr pDisplayGroup;
-  std::shared_ptr<pf::Image> pFrame;
+  std::shared_ptr<pf::Image> frame;
   std::shared_ptr<pf::Image> pIcon;
   pf::TimerId pTimer2 = 0;
 

@@ -18,7 +18,7 @@ class FoldableTextTest : public layertest::LayerFixture {
     return n;
   }
   void tapIcon(FoldableText& n) {
-    const pf::Bounds b = n.pFolded->contentBounds();
+    const pf::Bounds b = n.folded->contentBounds();
     pf::engine().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
   }
 };
@@ -28,8 +28,8 @@ TEST_F(FoldableTextTest, IReadUnfoldsByItselfAndTapsFoldIt) {
   EXPECT_DOUBLE_EQ(n->pFoldableGroup->xScale, FoldableText::kBuiltScale);
   EXPECT_NE(n->pText->text().find('\n'), std::string::npos);
   EXPECT_DOUBLE_EQ(n->pText->wrapWidth(), 380);
-  EXPECT_DOUBLE_EQ(n->pPanel->width(), 400);
-  EXPECT_DOUBLE_EQ(n->pPanel->height(), n->pText->height() + 10);
+  EXPECT_DOUBLE_EQ(n->panel->width(), 400);
+  EXPECT_DOUBLE_EQ(n->panel->height(), n->pText->height() + 10);
   // A tap during the first 1800 ms is ignored.
   pf::engine().advance(1000);
   tapIcon(*n);
@@ -60,7 +60,7 @@ TEST_F(FoldableTextTest, ReadToMeStartsFolded) {
   settings.pReadingMode = "readtome";
   auto* n = note("<paragraph><translation lang='en'>Hello</translation></paragraph>");
   pf::engine().advance(2000);
-  EXPECT_TRUE(n->pFolded->isVisible);
+  EXPECT_TRUE(n->folded->isVisible);
   EXPECT_FALSE(n->isUnfolded());
   tapIcon(*n);
   pf::engine().advance(350);

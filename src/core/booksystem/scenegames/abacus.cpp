@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/drag.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "util/tablehelper.h"
 
 namespace nolu {
@@ -119,11 +120,11 @@ void Abacus::buildRound(const XmlNode& el) {
     row.group = pf::newGroup(stack.get());
     row.group->name = "row" + std::to_string(i);
     row.group->y = kRowStep * static_cast<double>(r);
-    if (auto bar = pf::newImage(row.group.get(), pResourcePath + "bar" + std::to_string(i) + ".png", pBasePath, 1049, 72))
-      bar->name = "bar" + std::to_string(i);
+    // Missing pictures give the frame's stand-ins: the round can still be won, bead by bead.
+    picture(row.group.get(), "bar" + std::to_string(i) + ".png", 1049, 72)->name = "bar" + std::to_string(i);
     for (int k = 1; k <= kBeads; ++k) {
-      auto bead = pf::newImage(row.group.get(), pResourcePath + "ball" + std::to_string(i) + ".png", pBasePath, 72, 71);
-      if (!bead) continue;
+      auto bead = picture(row.group.get(), "ball" + std::to_string(i) + ".png", 72, 71);
+      bead->isHitTestable = true;  // a transparent stand-in still takes the finger
       bead->x = startX(k);
       bead->name = "ball" + std::to_string(i) + "_" + std::to_string(k);
       pf::DragSpec drag;
@@ -176,7 +177,7 @@ void Abacus::checkResult() {
       auto& b = row.beads[static_cast<std::size_t>(k - 1)];
       if (!b) continue;
       pf::TweenSpec back;
-      back.set("x", startX(k));
+      back.set(pf::prop::x, startX(k));
       back.time = kResetMs;
       back.easing = "outCubic";
       scope.transitionTo(b, std::move(back));

@@ -41,7 +41,7 @@ class Abacus : public LearningGame {
   struct Row {
     int target = 0;
     pf::GroupPtr group;
-    std::array<std::shared_ptr<pf::Image>, kBeads> beads;  // index k - 1
+    std::array<pf::ObjectPtr, kBeads> beads;  // index k - 1; a bead without its picture is a stand-in
     std::array<double, kBeads> positions() const;
   };
   std::vector<Row> pRows;

@@ -48,7 +48,7 @@ bool FindTheDifferences::isPlayable(const XmlNode& puzzle, bool report) const {
 
 void FindTheDifferences::clearRound() {
   pDifferences.clear();
-  pFound.clear();
+  found.clear();
   pBackgroundImage.reset();
   endHint();
 }
@@ -87,13 +87,13 @@ void FindTheDifferences::buildRound(const XmlNode& puzzle) {
     m->name = "difference" + std::to_string(i + 1);
     pf::swallowTouches(scope, m, [this, i] { onTapDifference(i); });
     pDifferences.push_back(m);
-    pFound.push_back(false);
+    found.push_back(false);
   }
 }
 
 void FindTheDifferences::onTapDifference(std::size_t i) {
-  if (i >= pDifferences.size() || !tapFinds(rounds.pGameFinished, pShowingHint, pFound[i])) return;
-  pFound[i] = true;
+  if (i >= pDifferences.size() || !tapFinds(rounds.pGameFinished, pShowingHint, found[i])) return;
+  found[i] = true;
   auto m = pDifferences[i];
   pf::engine().cancelTweens(m.get());
   m->alpha = 1;
@@ -110,7 +110,7 @@ void FindTheDifferences::onTapDifference(std::size_t i) {
 void FindTheDifferences::checkResult() {
   if (rounds.pGameFinished || !pDisplayGroup) return;
   bool all = true;
-  for (bool f : pFound) all = all && f;
+  for (bool f : found) all = all && f;
   if (all) {
     roundWon();
     return;
@@ -126,7 +126,7 @@ void FindTheDifferences::showHint() {
   if (pNormal) pNormal->isVisible = false;
   if (pSelected) pSelected->isVisible = true;
   for (std::size_t i = 0; i < pDifferences.size(); ++i) {
-    if (pFound[i]) continue;
+    if (found[i]) continue;
     auto m = pDifferences[i];
     pf::TweenSpec in;
     in.set(pf::prop::alpha, 1);

@@ -22,7 +22,7 @@ class FindTheDifferences : public LearningGame {
 
   pf::ObjectPtr pBackgroundImage;
   std::vector<pf::ObjectPtr> pDifferences;
-  std::vector<bool> pFound;
+  std::vector<bool> found;
   bool pShowingHint = false;
   pf::GroupPtr pHintButton;
   pf::ObjectPtr pNormal, pSelected;

@@ -16,7 +16,7 @@ constexpr const char* kLevelPopup = "scenes.choosegamelevel";
 
 }  // namespace
 
-LearningGame::LearningGame(std::string module) : module_(std::move(module)), alive_(std::make_shared<int>(0)) {
+LearningGame::LearningGame(std::string module) : module_(std::move(module)) {
   pGameModule = module_;
   pDisplayGroup = pf::newGroup();
   pGameGroup = pf::newGroup();
@@ -174,12 +174,11 @@ void LearningGame::startGame() {
     startGame2(1);
     return;
   }
-  std::weak_ptr<int> alive = alive_;
   pf::SceneOptions o;
-  o.params = pf::Record{{"callback", pf::Value(pf::Callback([this, alive](const pf::Value& level) {
-                           if (alive.expired()) return;
+  // The popup may answer after the game is gone: its callback then does nothing.
+  o.params = pf::Record{{"callback", pf::Value(pf::Callback(scope.guard([this](const pf::Value& level) {
                            startGame2(level.isNumber() ? std::optional<int>(level.asInt()) : std::nullopt);
-                         }))}};
+                         })))}};
   scenes.showOverlay(kLevelPopup, o);
 }
 
@@ -221,7 +220,6 @@ void LearningGame::nextIteration() {
 }
 
 bool LearningGame::raise(const std::string& name, pf::Record fields) {
-  std::weak_ptr<int> alive = alive_;
   pf::Event e;
   e.name = name;
   if (name != "startgame") {
@@ -229,8 +227,12 @@ bool LearningGame::raise(const std::string& name, pf::Record fields) {
     fields.emplace("maxiterations", rounds.pIterations);
   }
   e.fields = std::move(fields);
+  // A listener may end the game, or free it: a guard made before tells whether it still stands.
+  bool standing = false;
+  auto stillStanding = scope.guard([&standing] { standing = true; });
   dispatchGameEvent(*this, e);
-  return !alive.expired() && pDisplayGroup;
+  stillStanding();
+  return standing && pDisplayGroup;
 }
 
 void LearningGame::roundWon() {
@@ -303,7 +305,6 @@ void LearningGame::answerDropped(const pf::ObjectPtr& piece, bool right, pf::Poi
 }
 
 void LearningGame::destroy() {
-  alive_.reset();
   scope.clear();
   rounds.pTimer = 0;
   for (auto& item : roundItems_) item->destroy();

@@ -166,8 +166,6 @@ class LearningGame : public GameItem {
   void buildCheckButton(const XmlNodePtr& element);
   std::string module_;
   std::vector<std::unique_ptr<SceneItem>> fixedItems_, roundItems_;
-  // Expires with the game: late callbacks (the level popup's) check it first.
-  std::shared_ptr<int> alive_;
 };
 
 }  // namespace nolu

@@ -71,8 +71,12 @@ pf::Point MazeGame::toGameGroup(pf::Point p) const {
 
 bool MazeGame::setUpRound(const XmlNode& puzzle) {
   if (rounds.pIteration == 1) {
-    // A new game: the pairs in a new order (never the document's when there are two or more).
-    pXMLObjCharacterPairs = TableHelper::unsortTable(pXMLObjCharacterPairs);
+    // A new game: the document's pairs in a new order (never the document's own when there are
+    // two or more). Drawn from the document each time: shuffling the last game's order again
+    // would, for two pairs, just swap them back.
+    std::vector<XmlNodePtr> pairs;
+    if (auto objects = pItemXML ? pItemXML->child("objects") : nullptr) pairs = objects->childList("pair");
+    pXMLObjCharacterPairs = TableHelper::unsortTable(pairs);
     pairCursor = 0;
   }
   if (!pXMLObjCharacterPairs.empty()) pairCursor = pairCursor % pXMLObjCharacterPairs.size() + 1;

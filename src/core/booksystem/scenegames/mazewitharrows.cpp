@@ -104,7 +104,7 @@ void MazeWithArrows::tryToMoveCharacter(Direction d) {
   pAnimating = true;
   const pf::Point to = mazepicture::cellCentre(pRow, pColumn, pitch());
   pf::TweenSpec t;
-  t.set("x", to.x).set("y", to.y);
+  t.set(pf::prop::x, to.x).set(pf::prop::y, to.y);
   t.time = kMoveMs;
   t.easing = "outCubic";
   t.onComplete = [this] {

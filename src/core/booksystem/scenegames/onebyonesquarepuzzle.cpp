@@ -57,7 +57,7 @@ void OneByOneSquarePuzzle::clearRound() {
   pPuzzlePieces.clear();
   pCells.clear();
   pReference.reset();
-  pPieceCursor = 1;
+  pieceCursor = 1;
 }
 
 void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
@@ -65,7 +65,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
   pReference = pf::newGroup(roundGroup.get());
   pReference->anchorChildren = true;
   pReference->name = "reference";
-  pBackgroundCursor = pBackgroundCursor % pBackgrounds.size() + 1;
+  backgroundCursor = backgroundCursor % pBackgrounds.size() + 1;
   createPuzzle(puzzle);
   drops.toPlace = static_cast<int>(pPuzzlePieces.size());
   giveNextPiece();
@@ -76,7 +76,7 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
   const int n = countAttr(puzzle, "rows", kDefaultRows, 1, kMaxRows);
   const double S = numberAttr(images, "imagesize", 600), R = numberAttr(images, "referencesize", 200);
   const double M = numberAttr(images, "masksize", 100);
-  const std::string pictureFile = pBackgrounds[pBackgroundCursor - 1];
+  const std::string pictureFile = pBackgrounds[backgroundCursor - 1];
   const std::string cellFile = pItemXML->child("cell")->valueOr();
   const pf::Point board = placeOf(images);
   const Pose start = poseOf(pItemXML->child("piecestartposition"));
@@ -153,19 +153,19 @@ void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
     };
     scope.drag(p.handle, std::move(drag));
   }
-  pPieceCursor = 1;
+  pieceCursor = 1;
 }
 
 void OneByOneSquarePuzzle::giveNextPiece() {
-  if (pPieceCursor > pPuzzlePieces.size()) return;
-  Piece& p = pPuzzlePieces[pPieceCursor - 1];
+  if (pieceCursor > pPuzzlePieces.size()) return;
+  Piece& p = pPuzzlePieces[pieceCursor - 1];
   p.handedOut = true;
   pf::TweenSpec t;
   t.set(pf::prop::x, p.waiting.x).set(pf::prop::y, p.waiting.y).set(pf::prop::rotation, p.waiting.rotation);
   t.time = kGiveMs;
   t.easing = "easeOut";
   scope.transitionTo(p.group, std::move(t));
-  ++pPieceCursor;
+  ++pieceCursor;
 }
 
 bool OneByOneSquarePuzzle::takesTouches(std::size_t i) const {

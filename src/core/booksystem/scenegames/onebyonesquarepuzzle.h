@@ -36,9 +36,9 @@ class OneByOneSquarePuzzle : public LearningGame {
     bool solved = false, handedOut = false;
   };
   std::vector<std::string> pBackgrounds;
-  std::size_t pBackgroundCursor = 0;
+  std::size_t backgroundCursor = 0;
   std::vector<Piece> pPuzzlePieces;  // in hand-out order
-  std::size_t pPieceCursor = 1;      // the next piece to hand out, from 1
+  std::size_t pieceCursor = 1;      // the next piece to hand out, from 1
   std::vector<pf::ObjectPtr> pCells;
   pf::GroupPtr pReference;
 

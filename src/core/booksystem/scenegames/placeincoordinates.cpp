@@ -114,12 +114,12 @@ void PlaceInCoordinates::buildRound(const XmlNode& puzzle) {
 void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle) {
   const int rows = intAttr(puzzle, "rows", 3), cols = intAttr(puzzle, "columns", 3);
   const double w = numberAttr(board, "width", 100), h = numberAttr(board, "height", 100);
-  pColorsMode = puzzle.attrOr("type") == "colors";
+  colorsMode = puzzle.attrOr("type") == "colors";
   pBoard = pf::newGroup(roundGroup.get());
   pBoard->name = "board";
 
   std::vector<pf::Color> colors;
-  if (pColorsMode) colors = TableHelper::unsortTable(colors_);
+  if (colorsMode) colors = TableHelper::unsortTable(colors_);
   const std::string font = board.attrOr("font", "system");
   const double fontSize = numberAttr(board, "fontsize", 40);
   const pf::Color fontColor = hex2rgb(board.attr("fontcolor")).color();
@@ -136,7 +136,7 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
     t->fill = fontColor;
   };
   for (int c = 1; c <= cols; ++c) {
-    if (pColorsMode) {
+    if (colorsMode) {
       const double radius = kHeaderCircle * w / 2;
       auto dot = pf::newCircle(pBoard.get(), w * (c - 1), -h / 2 + 0.3 * radius, radius);
       dot->fill = colors[static_cast<std::size_t>(c - 1)];
@@ -145,7 +145,7 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
     }
   }
   for (int r = 1; r <= rows; ++r) {
-    if (pColorsMode) {
+    if (colorsMode) {
       const double radius = kHeaderCircle * h / 2;
       auto dot = pf::newCircle(pBoard.get(), -w / 2 + 0.3 * radius, h * (r - 1), radius);
       dot->fill = colors[static_cast<std::size_t>(cols + r - 1)];
@@ -163,7 +163,7 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
       box.image->name = "box" + std::to_string(pBoxes.size() + 1);
       box.columnValue = columnLetter(c);
       box.rowValue = rowDigit(r);
-      if (pColorsMode) {
+      if (colorsMode) {
         box.columnColor = colors[static_cast<std::size_t>(c - 1)];
         box.rowColor = colors[static_cast<std::size_t>(cols + r - 1)];
       }
@@ -174,12 +174,12 @@ void PlaceInCoordinates::createBoard(const XmlNode& board, const XmlNode& puzzle
   const pf::Bounds b = pBoard->localBounds();
   const double W = b.width(), H = b.height();
   const double maxW = numberAttr(board, "maxwidth", 100), maxH = numberAttr(board, "maxheight", 100);
-  if (W > 0 && H > 0) pBoardScale = W / H > maxW / maxH ? maxW / W : maxH / H;
-  pBoard->xScale = pBoard->yScale = pBoardScale;
+  if (W > 0 && H > 0) boardScale = W / H > maxW / maxH ? maxW / W : maxH / H;
+  pBoard->xScale = pBoard->yScale = boardScale;
   const pf::Point at = placeOf(board);
-  pBoard->x = at.x - pBoardScale * (b.xMin + b.xMax) / 2;
-  pBoard->y = at.y - pBoardScale * (b.yMin + b.yMax) / 2;
-  for (auto& box : pBoxes) box.centre = {pBoard->x + pBoardScale * box.image->x, pBoard->y + pBoardScale * box.image->y};
+  pBoard->x = at.x - boardScale * (b.xMin + b.xMax) / 2;
+  pBoard->y = at.y - boardScale * (b.yMin + b.yMax) / 2;
+  for (auto& box : pBoxes) box.centre = {pBoard->x + boardScale * box.image->x, pBoard->y + boardScale * box.image->y};
 }
 
 void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
@@ -188,7 +188,7 @@ void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
   const std::vector<int> pictures = TableHelper::unsortedTable(n);
   const std::vector<int> boxes = TableHelper::unsortedTable(static_cast<int>(pBoxes.size()));
   const std::string font = board->attrOr("font", "system");
-  const double fontSize = numberAttr(*board, "fontsize", 40) * pBoardScale * kLabelScale;
+  const double fontSize = numberAttr(*board, "fontsize", 40) * boardScale * kLabelScale;
   const pf::Color fontColor = hex2rgb(board->attr("fontcolor")).color();
   for (int i = 1; i <= n; ++i) {
     const auto at = static_cast<std::size_t>(i - 1);
@@ -200,12 +200,12 @@ void PlaceInCoordinates::createObjects(const XmlNode& puzzle) {
     p.group->name = "piece" + std::to_string(i);
     p.group->x = p.home.x;
     p.group->y = p.home.y;
-    const double ph = numberAttr(pic, "height", 100) * pBoardScale;
-    picture(p.group.get(), pic.valueOr(), numberAttr(pic, "width", 100) * pBoardScale, ph);
+    const double ph = numberAttr(pic, "height", 100) * boardScale;
+    picture(p.group.get(), pic.valueOr(), numberAttr(pic, "width", 100) * boardScale, ph);
     p.labels = pf::newGroup(p.group.get());
     const double ly = ph / 2 + kLabelGap;
     const Box& box = pBoxes[p.solution];
-    if (pColorsMode) {
+    if (colorsMode) {
       pf::newCircle(p.labels.get(), -20, ly, kPieceCircle)->fill = box.columnColor;
       pf::newCircle(p.labels.get(), 20, ly, kPieceCircle)->fill = box.rowColor;
     } else {

@@ -46,8 +46,8 @@ class PlaceInCoordinates : public LearningGame {
   pf::GroupPtr pBoard;
   std::vector<Box> pBoxes;  // row-major
   std::vector<Piece> pObjects;
-  double pBoardScale = 1;
-  bool pColorsMode = false;
+  double boardScale = 1;
+  bool colorsMode = false;
 
   void checkResult() override;
 

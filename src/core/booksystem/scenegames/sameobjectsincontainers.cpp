@@ -107,7 +107,7 @@ void SameObjectsInContainers::clearRound() {
     s.isFree = true;
     s.item.reset();
   }
-  pCopies.clear();
+  copies.clear();
   pCreators.clear();
   pOriginalItems.clear();
   pSolution.clear();
@@ -178,7 +178,7 @@ void SameObjectsInContainers::onCreateObject(std::size_t kind, pf::Event& e) {
   copy->home = {pCreators[kind]->x, pCreators[kind]->y};
   copy->object->x = copy->home.x;
   copy->object->y = copy->home.y;
-  pCopies.push_back(copy);
+  copies.push_back(copy);
   std::weak_ptr<Copy> weak = copy;
   pf::DragSpec drag;
   drag.toFront = true;
@@ -257,7 +257,7 @@ void SameObjectsInContainers::destroyItem(const std::shared_ptr<Copy>& c) {
   }
   // Hidden rather than removed at once: its item goes with the round.
   if (c->object) c->object->isVisible = false;
-  pCopies.erase(std::remove(pCopies.begin(), pCopies.end(), c), pCopies.end());
+  copies.erase(std::remove(copies.begin(), copies.end(), c), copies.end());
 }
 
 void SameObjectsInContainers::checkResult() {
@@ -273,7 +273,7 @@ void SameObjectsInContainers::destroy() {
   if (frontLayer_) frontLayer_->destroy();
   frontLayer_.reset();
   pFrontGroup.reset();
-  pCopies.clear();
+  copies.clear();
   LearningGame::destroy();
 }
 

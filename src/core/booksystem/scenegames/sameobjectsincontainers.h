@@ -52,7 +52,7 @@ class SameObjectsInContainers : public LearningGame {
   Area pDestinationArea;
   std::vector<int> pSolution, pCurrentSolution;
   std::vector<pf::ObjectPtr> pCreators, pOriginalItems;
-  std::vector<std::shared_ptr<Copy>> pCopies;
+  std::vector<std::shared_ptr<Copy>> copies;
   pf::GroupPtr pFrontGroup;
 
   void checkResult() override;

@@ -162,7 +162,8 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
     ++pIndex;
     drops.place([this, object = copy->object, slot] {
       pf::TweenSpec snap;
-      snap.set("x", slot.x).set("y", slot.y).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+      snap.set(pf::prop::x, slot.x).set(pf::prop::y, slot.y).set(pf::prop::alpha, 1);
+      snap.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
       snap.time = kSnapMs;
       scope.transitionTo(object, std::move(snap));
     }, at);
@@ -174,7 +175,7 @@ void Series::drop(const std::shared_ptr<Copy>& copy) {
     if (!c) return;
     c->flying = true;
     pf::TweenSpec home;
-    home.set("x", c->home.x).set("y", c->home.y).set("xScale", 1).set("yScale", 1);
+    home.set(pf::prop::x, c->home.x).set(pf::prop::y, c->home.y).set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     home.time = kFlyHomeMs;
     home.onComplete = [this, weak] {
       if (auto done = weak.lock()) destroyItem(done);

@@ -5,6 +5,7 @@
 #include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/mazepicture.h"
 #include "platform/backdrop.h"
+#include "platform/names.h"
 #include "platform/random.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
@@ -161,7 +162,7 @@ void ShortestPath::moveToNextCell(std::size_t i, std::size_t k) {
       continue;
     }
     pf::TweenSpec t;
-    t.set("x", to.x).set("y", to.y);
+    t.set(pf::prop::x, to.x).set(pf::prop::y, to.y);
     t.time = shortestpath::kMsPerPitch * d / pitch_;
     t.onComplete = [this, i, k] { moveToNextCell(i, k + 1); };
     r.tweens.push_back(scope.transitionTo(r.object, std::move(t)));
@@ -184,7 +185,7 @@ void ShortestPath::arrived(std::size_t i) {
   r.object->xScale = r.object->yScale = 0.01;
   r.object->alpha = 1;
   pf::TweenSpec pop;
-  pop.set("xScale", 1).set("yScale", 1);
+  pop.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   pop.time = kPopMs;
   pop.easing = "outElastic";
   scope.transitionTo(r.object, std::move(pop));

@@ -65,8 +65,8 @@ pf::ObjectPtr Silouettes::picture(const XmlNodePtr& el, const std::string& name,
   const auto a = file.find_first_not_of(" \t\r\n");
   file = a == std::string::npos ? std::string() : file.substr(a, file.find_last_not_of(" \t\r\n") - a + 1);
   const double w = numberAttr(*el, "width", 0) * kPictureScale, h = numberAttr(*el, "height", 0) * kPictureScale;
-  pf::ObjectPtr img = pf::newImage(roundGroup.get(), pResourcePath + file, pBasePath, w, h);
-  if (!img) return nullptr;
+  // A missing picture gives the frame's stand-in: the round stays playable.
+  pf::ObjectPtr img = LearningGame::picture(roundGroup.get(), file, w, h);
   img->name = name;
   if (drawnHeight) *drawnHeight = img->contentBounds().height();
   return img;
@@ -101,6 +101,7 @@ void Silouettes::buildRound(const XmlNode& puzzle) {
     o.home = {stand.x, stand.y - drawnHeight / 2};
     const std::size_t index = objects.size();
     if (o.image) {
+      o.image->isHitTestable = true;  // a transparent stand-in still takes the finger
       o.image->x = o.home.x;
       o.image->y = kStartY;
       pf::TweenSpec fall;

@@ -125,7 +125,7 @@ void SimetryColorDots::buildRound(const XmlNode& puzzle) {
   for (const auto& d : pDots) {
     d->xScale = d->yScale = 0.0001;
     pf::TweenSpec pop;
-    pop.set("xScale", 1).set("yScale", 1);
+    pop.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     pop.time = 500;
     pop.delay = 1;
     pop.easing = "outElastic";
@@ -202,7 +202,7 @@ void SimetryColorDots::dropCopy(const std::shared_ptr<Copy>& copy) {
   // The dot keeps its scale in the cell.
   drops.putDown([this, picture = copy->picture, target] {
     pf::TweenSpec t;
-    t.set("x", target.x).set("y", target.y).set("alpha", 1);
+    t.set(pf::prop::x, target.x).set(pf::prop::y, target.y).set(pf::prop::alpha, 1);
     t.time = kSnapMs;
     t.easing = "outQuad";
     scope.transitionTo(picture, std::move(t));
@@ -213,7 +213,7 @@ void SimetryColorDots::sendBack(const std::shared_ptr<Copy>& copy) {
   copy->cell = -1;
   std::weak_ptr<Copy> weak = copy;
   pf::TweenSpec t;
-  t.set("x", copy->origin.x).set("y", copy->origin.y).set("alpha", 1);
+  t.set(pf::prop::x, copy->origin.x).set(pf::prop::y, copy->origin.y).set(pf::prop::alpha, 1);
   t.time = kReturnMs;
   t.easing = "outQuad";
   t.onComplete = [this, weak] {
@@ -252,7 +252,7 @@ void SimetryColorDots::checkResult() {
   }
   for (const auto& d : pDots) {
     pf::TweenSpec shrink;
-    shrink.set("xScale", 0.0001).set("yScale", 0.0001);
+    shrink.set(pf::prop::xScale, 0.0001).set(pf::prop::yScale, 0.0001);
     shrink.time = 200;
     scope.transitionTo(d, std::move(shrink));
   }

@@ -168,13 +168,14 @@ void SortImageByNumbers::onDrop(std::size_t i) {
     p.currentSquare = slots[k];
     if (k == i || !moved) continue;
     pf::TweenSpec move;
-    move.set("x", pSquares[static_cast<std::size_t>(p.currentSquare - 1)]);
+    move.set(pf::prop::x, pSquares[static_cast<std::size_t>(p.currentSquare - 1)]);
     move.time = kMoveMs;
     move.easing = "outCubic";
     tweens_.push_back(scope.transitionTo(p.group, std::move(move)));
   }
   pf::TweenSpec home;
-  home.set("x", pSquares[t]).set("y", 0).set("alpha", 1).set("xScale", 1).set("yScale", 1);
+  home.set(pf::prop::x, pSquares[t]).set(pf::prop::y, 0).set(pf::prop::alpha, 1);
+  home.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   home.time = kMoveMs;
   home.easing = "outCubic";
   tweens_.push_back(scope.transitionTo(s.group, std::move(home)));
@@ -199,7 +200,7 @@ void SortImageByNumbers::celebrate() {
         s.label->setTextColor(0x2f / 255.0, 0x8f / 255.0, 0);
         lg->xScale = lg->yScale = 0.6;
         pf::TweenSpec pop;
-        pop.set("xScale", 1).set("yScale", 1);
+        pop.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
         pop.time = 1000;
         pop.easing = "outElastic";
         tweens_.push_back(scope.transitionTo(lg, std::move(pop)));

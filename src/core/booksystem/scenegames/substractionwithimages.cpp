@@ -120,11 +120,9 @@ void SubstractionWithImages::buildRound(const XmlNode& puzzle) {
     tile.group->x = tile.home.x;
     tile.group->y = tile.home.y;
     const auto index = static_cast<std::size_t>(i - 1);
-    makeDraggable(tile.group, {[this, index] {
-                                 start_ = {pDraggableItems[index].group->x, pDraggableItems[index].group->y};
-                                 return true;
-                               },
-                               [this, index](pf::Point drop) { onDrop(index, drop); }});
+    // A tile touched and let go without moving is a release like any other: away from the answer
+    // it is a wrong one.
+    makeDraggable(tile.group, {nullptr, [this, index](pf::Point drop) { onDrop(index, drop); }});
     pDraggableItems.push_back(std::move(tile));
   }
 }
@@ -132,11 +130,6 @@ void SubstractionWithImages::buildRound(const XmlNode& puzzle) {
 void SubstractionWithImages::onDrop(std::size_t i, pf::Point drop) {
   if (i >= pDraggableItems.size()) return;
   const Tile& tile = pDraggableItems[i];
-  // A tile only touched is put down again: no answer was given.
-  if (drop.x == start_.x && drop.y == start_.y) {
-    sendHome(tile.group, tile.home, 1);
-    return;
-  }
   answerDropped(tile.group, tile.isSolution, drop, pSolutionPosition, tile.home, 1);
 }
 

@@ -47,7 +47,6 @@ class SubstractionWithImages : public LearningGame {
   static int maxOf(const XmlNode& puzzle, const SayLine& say = nullptr);
   void onDrop(std::size_t tile, pf::Point drop);
   std::vector<XmlNodePtr> buttons_;
-  pf::Point start_;  // where the tile in hand was picked up
 };
 
 }  // namespace nolu

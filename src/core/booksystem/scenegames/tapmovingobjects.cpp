@@ -68,9 +68,9 @@ bool TapMovingObjects::madePastEnd(const Kind& k) {
   // The values spread() can give: lo alone, or lo + 1 to hi.
   const auto range = [](double lo, double hi) { return lo < hi ? std::pair{lo + 1, hi} : std::pair{lo, lo}; };
   const auto axis = [&](double p1, double p2, double sLo, double sHi, double end) {
-    const auto [pMin, pMax] = range(p1, p2);
+    const auto [posMin, posMax] = range(p1, p2);
     const auto [sMin, sMax] = range(sLo, sHi);
-    return (sMax > 0 && pMax > end) || (sMin < 0 && pMin < end);
+    return (sMax > 0 && posMax > end) || (sMin < 0 && posMin < end);
   };
   return axis(k.x1, k.x2, k.minX, k.maxX, k.endX) || axis(k.y1, k.y2, k.minY, k.maxY, k.endY);
 }
@@ -187,12 +187,12 @@ void TapMovingObjects::giveNextPiece() {
     const double t = spread(k.gravity->first, k.gravity->second) / (speed > 0 ? speed : 1);
     m->gravityTime = t;
     pf::TweenSpec up;
-    up.set("y", pf::random().integer(300, 600));
+    up.set(pf::prop::y, pf::random().integer(300, 600));
     up.time = t;
     up.easing = "outCubic";
     m->tweens.push_back(scope.transitionTo(m->picture, std::move(up)));
     pf::TweenSpec down;
-    down.set("y", 1100);
+    down.set(pf::prop::y, 1100);
     down.time = t;
     down.delay = t;
     down.easing = "inCubic";
@@ -229,7 +229,7 @@ void TapMovingObjects::onTap(const std::shared_ptr<Moving>& m) {
   if (score_ && score_->pDisplayGroup) {
     score_->pDisplayGroup->xScale = score_->pDisplayGroup->yScale = 0.5;
     pf::TweenSpec pop;
-    pop.set("xScale", 1).set("yScale", 1);
+    pop.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
     pop.time = 700;
     pop.easing = "outElastic";
     scope.transitionTo(score_->pDisplayGroup, std::move(pop));
@@ -239,7 +239,7 @@ void TapMovingObjects::onTap(const std::shared_ptr<Moving>& m) {
   if (pProgressBar) {
     scope.cancelTween(barTween_);
     pf::TweenSpec bar;
-    bar.set("x", barTarget);
+    bar.set(pf::prop::x, barTarget);
     bar.time = kBarMs;
     bar.easing = "inOutCubic";
     barTween_ = scope.transitionTo(pProgressBar, std::move(bar));

@@ -210,7 +210,7 @@ void TraceableShape::stopBlink() {
 
 void TraceableShape::blink(const pf::ObjectPtr& point, double to) {
   pf::TweenSpec t;
-  t.set("alpha", to);
+  t.set(pf::prop::alpha, to);
   t.time = kFadeMs;
   t.tag = "pointfade";
   std::weak_ptr<pf::DisplayObject> weak = point;

@@ -8,6 +8,7 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/jsonread.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "platform/random.h"
 
 namespace nolu {
@@ -149,9 +150,9 @@ pf::GroupPtr AnimationItem::build(const std::string& id, const XmlNodePtr& xml, 
 }
 
 void AnimationItem::glowStep(double alpha, void (AnimationItem::*next)()) {
-  if (destroyed_ || !pEffectSprite) return;
+  if (!pEffectSprite) return;
   pf::TweenSpec spec;
-  spec.set("alpha", alpha);
+  spec.set(pf::prop::alpha, alpha);
   spec.time = 1000;
   spec.onComplete = [this, next] { (this->*next)(); };
   scope.transitionTo(pEffectSprite, spec);
@@ -167,7 +168,7 @@ bool AnimationItem::hasSequence(const std::string& name) const {
 }
 
 void AnimationItem::startAnimation(const std::string& name, const std::optional<std::string>& next) {
-  if (destroyed_ || !pMainSprite || name.empty()) return;
+  if (!pMainSprite || name.empty()) return;
   if (!hasSequence(name)) {
     pf::print("[Animation Item] - Sequence not found: " + name + "\t" + idOr(""));
     return;
@@ -191,7 +192,7 @@ bool AnimationItem::spriteEvent(pf::Event& e) {
 }
 
 void AnimationItem::playAnimation(const ActionRecord& action) {
-  if (destroyed_ || !pMainSprite || pMainSprite->isPlaying()) return;
+  if (!pMainSprite || pMainSprite->isPlaying()) return;
   const std::string name = textParam(action, 0).value_or("");
   const auto delay = timeParam(action, 1);
   const auto next = textParam(action, 2);
@@ -205,7 +206,7 @@ void AnimationItem::playAnimation(const ActionRecord& action) {
 }
 
 void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
-  if (destroyed_ || !pMainSprite) return;
+  if (!pMainSprite) return;
   const std::string name = textParam(action, 0).value_or("");
   const auto lo = timeParam(action, 1);
   const auto hi = timeParam(action, 2);
@@ -230,20 +231,17 @@ void AnimationItem::playAnimationRandomLoop(const ActionRecord& action) {
 }
 
 void AnimationItem::stopAnimation() {
-  if (destroyed_) return;
   if (pMainSprite) pMainSprite->pause();
   if (pEffectSprite) pEffectSprite->pause();
 }
 
 void AnimationItem::seekToFrame(int frame) {
-  if (destroyed_) return;
   if (pMainSprite) pMainSprite->setFrame(frame);
   if (pEffectSprite) pEffectSprite->setFrame(frame);
 }
 
+// Lets go of the sprites, so that every later call finds nothing to play.
 void AnimationItem::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope.clear();
   pTimer = pRandomTimer = 0;
   removeDisplayObject(pMainSprite);

@@ -63,7 +63,6 @@ class AnimationItem : public SceneItem {
   // One half of the glow cycle: fades the effect copy to alpha, then runs next.
   void glowStep(double alpha, void (AnimationItem::*next)());
   std::vector<pf::SpriteSequence> pSequences;
-  bool destroyed_ = false;
 };
 
 // Reads a sheet data file: JSON of the form

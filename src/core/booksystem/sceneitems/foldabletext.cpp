@@ -57,8 +57,8 @@ pf::GroupPtr FoldableText::build(const std::string& id, const XmlNodePtr& xml, c
 void FoldableText::readingModeStep() {
   if (readToMe()) {
     playSpeech();
-    if (pFolded) pFolded->isVisible = true;
-    if (pUnfolded) pUnfolded->isVisible = false;
+    if (folded) folded->isVisible = true;
+    if (unfolded) unfolded->isVisible = false;
   } else {
     show(kIReadDelay);
   }
@@ -95,20 +95,20 @@ void FoldableText::createParagraph(const XmlNode* element) {
       if (bg->attr("color")) panelColor = hex2rgb(bg->attr("color")).color();
       panelAlpha = numberAttr(*bg, "alpha", panelAlpha);
     }
-    auto panel = pf::newRect(pFoldableGroup.get(), width / 2, panelH / 2, width, panelH);
-    panel->fill = panelColor;
-    panel->alpha = panelAlpha;
-    pPanel = panel;
+    auto rect = pf::newRect(pFoldableGroup.get(), width / 2, panelH / 2, width, panelH);
+    rect->fill = panelColor;
+    rect->alpha = panelAlpha;
+    panel = rect;
     pText->x = width / 2;
     pText->y = panelH / 2;
     pFoldableGroup->insert(pText);
   }
   pFoldableGroup->xScale = pFoldableGroup->yScale = kBuiltScale;
-  pFolded = icon(pDisplayGroup.get(), kFoldedIcon, kIconSize);
-  pFolded->name = "foldedicon";
-  pUnfolded = icon(pDisplayGroup.get(), kUnfoldedIcon, kIconSize);
-  pUnfolded->name = "unfoldedicon";
-  pUnfolded->isVisible = false;
+  folded = icon(pDisplayGroup.get(), kFoldedIcon, kIconSize);
+  folded->name = "foldedicon";
+  unfolded = icon(pDisplayGroup.get(), kUnfoldedIcon, kIconSize);
+  unfolded->name = "unfoldedicon";
+  unfolded->isVisible = false;
   pSpeech.reset();
   if (const std::string_view* speech = element ? element->childValue("speech") : nullptr; speech && !speech->empty()) {
     pSpeech = std::string(*speech);
@@ -119,7 +119,7 @@ void FoldableText::createParagraph(const XmlNode* element) {
 
 void FoldableText::toggleText() {
   if (pAnimating) return;
-  if (pFolded && !pFolded->isVisible) hide();
+  if (folded && !folded->isVisible) hide();
   else show();
 }
 
@@ -127,8 +127,8 @@ void FoldableText::show(double delay) {
   if (pAnimating || !pFoldableGroup) return;
   pAnimating = true;
   pFoldableGroup->isVisible = true;
-  if (pFolded) pFolded->isVisible = false;
-  if (pUnfolded) pUnfolded->isVisible = true;
+  if (folded) folded->isVisible = false;
+  if (unfolded) unfolded->isVisible = true;
   pf::TweenSpec t;
   t.set(pf::prop::xScale, 1).set(pf::prop::yScale, 1);
   t.time = kFoldMs;
@@ -146,8 +146,8 @@ void FoldableText::onUnfolded() {
 void FoldableText::hide() {
   if (pAnimating || !pFoldableGroup) return;
   pAnimating = true;
-  if (pFolded) pFolded->isVisible = true;
-  if (pUnfolded) pUnfolded->isVisible = false;
+  if (folded) folded->isVisible = true;
+  if (unfolded) unfolded->isVisible = false;
   if (pSpeech && gSoundManager) gSoundManager->stopVoiceOff();
   pf::TweenSpec t;
   t.set(pf::prop::xScale, kFoldedScale).set(pf::prop::yScale, kFoldedScale);
@@ -169,10 +169,10 @@ void FoldableText::changeText(const std::string& text) {
 void FoldableText::rebuild() {
   pAnimating = false;
   if (pFoldableGroup) pf::engine().cancelTweens(pFoldableGroup.get());
-  removeDisplayObject(pFolded);
-  removeDisplayObject(pUnfolded);
+  removeDisplayObject(folded);
+  removeDisplayObject(unfolded);
   pText.reset();
-  pPanel.reset();
+  panel.reset();
   removeDisplayObject(pFoldableGroup);
   createParagraph(pItemXML.get());
   readingModeStep();
@@ -182,9 +182,9 @@ void FoldableText::destroy() {
   if (pFoldableGroup && pf::hasEngine()) pf::engine().cancelTweens(pFoldableGroup.get());
   scope.clear();
   pText.reset();
-  pPanel.reset();
-  pFolded.reset();
-  pUnfolded.reset();
+  panel.reset();
+  folded.reset();
+  unfolded.reset();
   pFoldableGroup.reset();
   removeDisplayObject(pDisplayGroup);
 }

@@ -33,12 +33,12 @@ class FoldableText : public SceneItem {
   void hide();
   void changeText(const std::string& text);
   void rebuild();
-  bool isUnfolded() const { return pFolded && !pFolded->isVisible; }
+  bool isUnfolded() const { return folded && !folded->isVisible; }
 
   pf::GroupPtr pFoldableGroup;
-  pf::ObjectPtr pFolded, pUnfolded;
+  pf::ObjectPtr folded, unfolded;
   std::shared_ptr<pf::Text> pText;
-  pf::ObjectPtr pPanel;
+  pf::ObjectPtr panel;
   std::optional<std::string> pSpeech;
   bool pAnimating = false;
 

@@ -44,9 +44,8 @@ void ImageItem::step(const std::shared_ptr<pf::Image>& target, double alpha, boo
     spec.delay = pEffectDelay;
     pEffectDelay = 0;
   }
-  // The tween dies with the picture, so the cycle cannot outlive the item's destroy.
   spec.onComplete = [this, next] { (this->*next)(); };
-  pf::engine().transitionTo(target, std::move(spec));
+  scope.transitionTo(target, std::move(spec));
 }
 
 void ImageItem::forwardGlowEffect() { step(pEffectImage, 0.5, true, &ImageItem::backwardGlowEffect); }
@@ -55,6 +54,7 @@ void ImageItem::forwardFadeInOut() { step(pMainImage, pOriginalAlpha, true, &Ima
 void ImageItem::backwardFadeInOut() { step(pMainImage, 0, false, &ImageItem::forwardFadeInOut); }
 
 void ImageItem::destroy() {
+  scope.clear();
   removeDisplayObject(pEffectImage);
   removeDisplayObject(pMainImage);
   removeDisplayObject(pDisplayGroup);

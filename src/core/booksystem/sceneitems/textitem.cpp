@@ -4,6 +4,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/log.h"
+#include "platform/names.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
 
@@ -160,7 +161,7 @@ void TextItem::turnTo(int n) {
     // hide the page being shown; the newest turn wins.
     cancelFade(out);
     pf::TweenSpec spec;
-    spec.set("alpha", 0);
+    spec.set(pf::prop::alpha, 0);
     spec.time = kFadeMs;
     spec.onComplete = [this, c] { onPageChanged(c); };
     out.tween = scope.transitionTo(out.displayGroup, spec);
@@ -169,7 +170,7 @@ void TextItem::turnTo(int n) {
   cancelFade(in);
   in.displayGroup->isVisible = true;
   pf::TweenSpec spec;
-  spec.set("alpha", 1);
+  spec.set(pf::prop::alpha, 1);
   spec.time = kFadeMs;
   const int idx = n;
   spec.onComplete = [this, idx] { pPages[static_cast<std::size_t>(idx) - 1].tween = 0; };
@@ -179,7 +180,7 @@ void TextItem::turnTo(int n) {
 }
 
 void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;  // destroyed: no page to leave
   const int n = pCurrentPage + 1;
   if (n > static_cast<int>(pPages.size())) {
     if (host) host->changePage(kTurnVelocity, true);
@@ -189,7 +190,7 @@ void TextItem::nextParagraph(const ActionRecord* /*action*/, HostScene* host) {
 }
 
 void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host) {
-  if (destroyed_) return;
+  if (!pDisplayGroup) return;
   const int n = pCurrentPage - 1;
   if (n < 1 || pPages.empty()) {
     if (host) host->changePage(-kTurnVelocity, true);
@@ -199,7 +200,7 @@ void TextItem::previousParagraph(const ActionRecord* /*action*/, HostScene* host
 }
 
 void TextItem::reset() {
-  if (destroyed_ || pPages.empty()) return;
+  if (pPages.empty()) return;
   pCurrentPage = 1;
   for (auto& p : pPages) {
     cancelFade(p);
@@ -212,8 +213,6 @@ void TextItem::reset() {
 }
 
 void TextItem::destroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
   scope.clear();
   for (auto& p : pPages) {
     cancelFade(p);

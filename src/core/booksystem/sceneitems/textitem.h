@@ -71,7 +71,6 @@ class TextItem : public SceneItem {
   void playNarration(const Page& p);
   std::string pResourcesPath;
   pf::BaseDir baseDir_ = pf::BaseDir::Resource;
-  bool destroyed_ = false;
 };
 
 }  // namespace nolu

@@ -129,9 +129,10 @@ void BookScene::hide(pf::SceneEvent& e) {
 
 void BookScene::destroy(pf::SceneEvent&) { teardown(); }
 
+// Hiding tears the scene down, and its destroy comes later: the second finds the group gone
+// and leaves alone the shared managers, which by then serve the next scene.
 void BookScene::teardown() {
-  if (tornDown_) return;
-  tornDown_ = true;
+  if (!pDisplayGroup) return;
   if (gCodeAnimationsManager) gCodeAnimationsManager->clear();
   listenSwipe(false);
   listenFrame(false);
@@ -143,7 +144,7 @@ void BookScene::teardown() {
   if (pagesManager_) pagesManager_->destroy();
   if (navigationButtons_) navigationButtons_->destroy();
   if (gSoundManager) gSoundManager->destroy();
-  if (pDisplayGroup) pDisplayGroup->removeSelf();
+  removeDisplayObject(pDisplayGroup);
 }
 
 void BookScene::overlayBegan(const std::string& name) {

@@ -73,7 +73,6 @@ class BookScene : public LayoutScreen, public HostScene {
 
   pf::DragPtr swipe_;                                 // held by scope
   pf::ListenerId frameListener_ = 0, tiltListener_ = 0;  // held by scope
-  bool tornDown_ = false;
   std::string analyticsName_;
 };
 

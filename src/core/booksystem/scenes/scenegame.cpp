@@ -81,9 +81,10 @@ void SceneGame::hide(pf::SceneEvent& e) {
 
 void SceneGame::destroy(pf::SceneEvent&) { teardown(); }
 
+// Hiding tears the scene down, and its destroy comes later: the second finds the group gone
+// and leaves alone the shared sound manager, which by then serves the next scene.
 void SceneGame::teardown() {
-  if (tornDown_) return;
-  tornDown_ = true;
+  if (!pDisplayGroup) return;
   destroyGame();
   scope.clear();
   if (pTriggersManager) {
@@ -94,11 +95,12 @@ void SceneGame::teardown() {
   if (gSoundManager) gSoundManager->destroy();
   destroyLayers();
   layer_ = nullptr;
-  if (pDisplayGroup) pDisplayGroup->removeSelf();
+  removeDisplayObject(pDisplayGroup);
 }
 
 void SceneGame::overlayEnded(const std::string& name) {
-  if (name == kPopup && !gContinue && !tornDown_) newGame();
+  // A scene torn down has no group left to play in.
+  if (name == kPopup && !gContinue && pDisplayGroup) newGame();
 }
 
 bool SceneGame::onBack() {

@@ -85,7 +85,7 @@ class SceneGame : public LayoutScreen, public HostScene, public RestartableGame 
   std::unique_ptr<TriggersManager> pTriggersManager;
   std::unique_ptr<OptionsBar> optionsBar_;
   SceneLayer* layer_ = nullptr;
-  bool tornDown_ = false, started_ = false;
+  bool started_ = false;
   int popupsShown_ = 0;
 };
 

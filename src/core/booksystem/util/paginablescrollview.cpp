@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/names.h"
+
 namespace nolu {
 
 PaginableScrollView::PaginableScrollView(double top, double left, double pageWidth, double height,
@@ -89,7 +91,7 @@ void PaginableScrollView::animateToItem(int k) {
   const double target = -(k - 1) * pItemsWidth;
   const double pages = pItemsWidth > 0 ? std::fabs(target - offset()) / pItemsWidth : 0;
   pf::TweenSpec spec;
-  spec.set("x", target);
+  spec.set(pf::prop::x, target);
   spec.time = std::min(kMaxAnimationMs, kMsPerPage * pages);
   spec.easing = "inOutQuad";
   spec.onComplete = [this] { tween_ = 0; };

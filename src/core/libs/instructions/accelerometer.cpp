@@ -38,11 +38,11 @@ Accelerometer::~Accelerometer() { destroy(); }
 
 void Accelerometer::swing(double to, double ms, const char* easing) {
   pf::TweenSpec t;
-  t.set("rotation", to);
+  t.set(pf::prop::rotation, to);
   t.time = ms;
   t.easing = easing;
   t.onComplete = [this, to] { swing(-to, kSwingMs, "inOutQuad"); };
-  pf::engine().transitionTo(pIcon, std::move(t));
+  scope_.transitionTo(pIcon, std::move(t));
 }
 
 void Accelerometer::wobble(int step) {
@@ -52,7 +52,7 @@ void Accelerometer::wobble(int step) {
   t.time = kStepMs;
   t.easing = "outQuad";
   t.onComplete = [this, step] { wobble((step + 1) % static_cast<int>(wobbleSteps().size())); };
-  pf::engine().transitionTo(pIcon, std::move(t));
+  scope_.transitionTo(pIcon, std::move(t));
 }
 
 void Accelerometer::startAnimation() {
@@ -71,12 +71,13 @@ void Accelerometer::startAnimation() {
 void Accelerometer::hide() {
   if (!pIcon || pIcon->isDestroyed()) return;
   pf::TweenSpec fade;
-  fade.set("alpha", 0);
+  fade.set(pf::prop::alpha, 0);
   fade.time = kHideMs;
-  pf::engine().transitionTo(pIcon, std::move(fade));
+  scope_.transitionTo(pIcon, std::move(fade));
 }
 
 void Accelerometer::destroy() {
+  scope_.clear();
   if (pIcon && !pIcon->isDestroyed()) pIcon->removeSelf();
   pIcon.reset();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();

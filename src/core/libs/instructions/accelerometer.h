@@ -40,6 +40,7 @@ class Accelerometer {
  private:
   void swing(double to, double ms, const char* easing);
   void wobble(int step);
+  pf::Scope scope_;  // the loop's and the fade's tweens
 };
 
 }  // namespace nolu::instructions

@@ -33,16 +33,16 @@ CircularDrag::CircularDrag(const CircularDragOptions& o)
 CircularDrag::~CircularDrag() { destroy(); }
 
 void CircularDrag::swing() {
-  fadeTo(pDisplayGroup, 1);
+  fadeTo(scope_, pDisplayGroup, 1);
   // The icon turns back as the group turns, so it keeps its look on the screen.
-  glide(pIcon, {{pf::prop::rotation, iconTurn_ - pMaxAngle}}, pDuration, 0, "inOutQuad", nullptr);
-  glide(pDisplayGroup, {{pf::prop::rotation, pMaxAngle}}, pDuration, 0, "inOutQuad", [this] { back(); });
+  glide(scope_, pIcon, {{pf::prop::rotation, iconTurn_ - pMaxAngle}}, pDuration, 0, "inOutQuad", nullptr);
+  glide(scope_, pDisplayGroup, {{pf::prop::rotation, pMaxAngle}}, pDuration, 0, "inOutQuad", [this] { back(); });
 }
 
 void CircularDrag::back() {
-  fadeTo(pDisplayGroup, 0);
-  glide(pIcon, {{pf::prop::rotation, iconTurn_}}, pDuration, 0, "", nullptr);
-  glide(pDisplayGroup, {{pf::prop::rotation, 0}}, pDuration, 0, "", [this] { swing(); });
+  fadeTo(scope_, pDisplayGroup, 0);
+  glide(scope_, pIcon, {{pf::prop::rotation, iconTurn_}}, pDuration, 0, "", nullptr);
+  glide(scope_, pDisplayGroup, {{pf::prop::rotation, 0}}, pDuration, 0, "", [this] { swing(); });
 }
 
 void CircularDrag::startAnimation() {
@@ -60,10 +60,11 @@ void CircularDrag::startAnimation() {
 
 void CircularDrag::hide() {
   if (!pIcon || pIcon->isDestroyed()) return;
-  fadeOutAndHide(pDisplayGroup, {pDisplayGroup.get(), pIcon.get()});
+  fadeOutAndHide(scope_, pDisplayGroup, {pDisplayGroup.get(), pIcon.get()});
 }
 
 void CircularDrag::destroy() {
+  scope_.clear();
   pIcon.reset();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
   pDisplayGroup.reset();

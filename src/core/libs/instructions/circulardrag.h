@@ -34,6 +34,7 @@ class CircularDrag {
   void swing();
   void back();
   double iconTurn_ = 0;  // the icon's own turn at the start of every loop
+  pf::Scope scope_;  // the loop's tweens
 };
 
 }  // namespace nolu::instructions

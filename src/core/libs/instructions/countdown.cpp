@@ -12,7 +12,7 @@ Countdown::Countdown(const CountdownOptions& o) {
   pf::newImage(pDisplayGroup.get(), kFolder + kBack, pf::BaseDir::Resource, kSize, kHeight);
   pFrontImage = pf::newImage(pDisplayGroup.get(), kFolder + kFront, pf::BaseDir::Resource, kSize, kHeight);
   // Listens from the start; returns at once while idle.
-  frame_ = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event& e) {
+  scope_.addRuntimeListener("enterFrame", [this](pf::Event& e) {
     onFrame(e.field("time").asNumber());
     return false;
   });
@@ -65,8 +65,7 @@ void Countdown::onFrame(double nowMs) {
 }
 
 void Countdown::destroy() {
-  if (pf::hasEngine() && frame_) pf::engine().removeRuntimeListener(frame_);
-  frame_ = 0;
+  scope_.clear();
   pActive = false;
   pColorCircle.reset();
   pFrontImage.reset();

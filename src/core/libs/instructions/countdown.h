@@ -33,7 +33,7 @@ class Countdown {
  private:
   void onFrame(double nowMs);
   void removePie();
-  pf::ListenerId frame_ = 0;
+  pf::Scope scope_;  // the frame listener
 };
 
 }  // namespace nolu::instructions

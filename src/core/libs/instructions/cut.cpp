@@ -28,7 +28,7 @@ Cut::Cut(const CutOptions& o) : pDuration(o.duration) {
   pFinger->x = pFrom.x;
   pFinger->y = pFrom.y;
   // Listens from the start; returns at once while the trail is off.
-  frame_ = pf::engine().addRuntimeListener("enterFrame", [this](pf::Event&) {
+  scope_.addRuntimeListener("enterFrame", [this](pf::Event&) {
     onFrame();
     return false;
   });
@@ -38,15 +38,15 @@ Cut::~Cut() { destroy(); }
 
 void Cut::stroke(double d) {
   pEndPoints.emplace();
-  fadeTo(pDisplayGroup, 1, d);
-  glide(pFinger, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, d, "inOutQuad", [this] { back(); });
+  fadeTo(scope_, pDisplayGroup, 1, d);
+  glide(scope_, pFinger, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, d, "inOutQuad", [this] { back(); });
 }
 
 // The way back is unseen (the group fades out) and goes at an even pace.
 void Cut::back() {
   pEndPoints.reset();
-  fadeTo(pDisplayGroup, 0);
-  glide(pFinger, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "", [this] { stroke(0); });
+  fadeTo(scope_, pDisplayGroup, 0);
+  glide(scope_, pFinger, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "", [this] { stroke(0); });
 }
 
 void Cut::onFrame() {
@@ -60,14 +60,14 @@ void Cut::onFrame() {
     line->stroke = {1, 1, 1, 1};
     pDisplayGroup->insertAt(0, line);  // under the finger
     pf::TweenSpec fade;
-    fade.set("alpha", 0).set("strokeWidth", 0);
+    fade.set(pf::prop::alpha, 0).set(pf::prop::strokeWidth, 0);
     fade.time = kTrailFadeMs;
     fade.tag = tag_;
     std::weak_ptr<pf::Line> weak = line;
     fade.onComplete = [weak] {
       if (auto l = weak.lock(); l && !l->isDestroyed()) l->removeSelf();
     };
-    pf::engine().transitionTo(line, std::move(fade));
+    scope_.transitionTo(line, std::move(fade));
   }
   pts.push_back(tip);
 }
@@ -85,16 +85,11 @@ void Cut::startAnimation(double delayMs) {
 void Cut::hide() {
   if (!pFinger || pFinger->isDestroyed()) return;
   pEndPoints.reset();
-  fadeOutAndHide(pDisplayGroup, {pDisplayGroup.get(), pFinger.get()});
+  fadeOutAndHide(scope_, pDisplayGroup, {pDisplayGroup.get(), pFinger.get()});
 }
 
 void Cut::destroy() {
-  if (pf::hasEngine()) {
-    auto& eng = pf::engine();
-    if (frame_) eng.removeRuntimeListener(frame_);
-    if (!tag_.empty()) eng.cancelTweens(tag_);
-  }
-  frame_ = 0;
+  scope_.clear();
   pEndPoints.reset();
   pFinger.reset();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();

@@ -27,7 +27,7 @@ class Cut {
   void hide();
   void destroy();  // safe to call twice
   bool isInert() const { return !pFinger; }
-  // The tag of this hint's trail tweens (its own, so destroying one hint spares the others).
+  // The tag of this hint's trail tweens, its own (pausing one hint's trail spares the others').
   const std::string& trailTag() const { return tag_; }
 
   pf::GroupPtr pDisplayGroup;
@@ -41,7 +41,7 @@ class Cut {
   void back();
   void onFrame();
   std::string tag_;
-  pf::ListenerId frame_ = 0;
+  pf::Scope scope_;  // the frame listener, the loop's and the trail's tweens
 };
 
 }  // namespace nolu::instructions

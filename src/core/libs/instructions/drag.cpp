@@ -28,17 +28,19 @@ Drag::Drag(const DragOptions& o) : pDuration(o.duration), pBackVisible(o.backvis
 
 Drag::~Drag() { destroy(); }
 
-// The loop is a chain of tweens on the icon: they die with it, so no step outlives the hint.
+// The loop is a chain of tweens on the icon, held by the hint's scope.
 void Drag::toTarget() {
   pIcon->x = pFrom.x;
   pIcon->y = pFrom.y;
-  fadeTo(pIcon, 1);
-  glide(pIcon, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, 0, "inOutQuad", [this] { backToStart(); });
+  fadeTo(scope_, pIcon, 1);
+  glide(scope_, pIcon, {{pf::prop::x, pTo.x}, {pf::prop::y, pTo.y}}, pDuration, 0, "inOutQuad",
+        [this] { backToStart(); });
 }
 
 void Drag::backToStart() {
-  if (!pBackVisible) fadeTo(pIcon, 0);
-  glide(pIcon, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "inOutQuad", [this] { toTarget(); });
+  if (!pBackVisible) fadeTo(scope_, pIcon, 0);
+  glide(scope_, pIcon, {{pf::prop::x, pFrom.x}, {pf::prop::y, pFrom.y}}, pDuration, 0, "inOutQuad",
+        [this] { toTarget(); });
 }
 
 void Drag::startAnimation() {
@@ -56,11 +58,12 @@ void Drag::changePositions(std::optional<pf::Point> from, std::optional<pf::Poin
 
 void Drag::hide() {
   if (!pIcon || pIcon->isDestroyed()) return;
-  fadeOutAndHide(pIcon, {pIcon.get()});
+  fadeOutAndHide(scope_, pIcon, {pIcon.get()});
 }
 
 void Drag::destroy() {
-  if (pIcon && !pIcon->isDestroyed()) pIcon->removeSelf();  // its tweens go with it
+  scope_.clear();
+  if (pIcon && !pIcon->isDestroyed()) pIcon->removeSelf();
   pIcon.reset();
   if (pDisplayGroup && !pDisplayGroup->isDestroyed()) pDisplayGroup->removeSelf();
   pDisplayGroup.reset();

@@ -39,6 +39,7 @@ class Drag {
  private:
   void toTarget();
   void backToStart();
+  pf::Scope scope_;  // the loop's tweens
 };
 
 }  // namespace nolu::instructions

@@ -1,6 +1,7 @@
 #pragma once
 // What the gesture hints share: their folder, points with coordinates that may be missing, and
-// the centre of the content area that stands in for them; the steps of their loops.
+// the centre of the content area that stands in for them; the steps of their loops, started
+// through the hint's own scope, so that none outlives the hint.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/names.h"
+#include "platform/scope.h"
 
 namespace nolu::instructions {
 
@@ -40,31 +42,31 @@ inline pf::GroupPtr inertGroup(pf::Group* parent) {
 }
 
 // A fade of the hint to `alpha` over kFadeMs, after `delayMs`.
-inline void fadeTo(const pf::ObjectPtr& obj, double alpha, double delayMs = 0) {
+inline void fadeTo(pf::Scope& scope, const pf::ObjectPtr& obj, double alpha, double delayMs = 0) {
   pf::TweenSpec fade;
   fade.set(pf::prop::alpha, alpha);
   fade.time = kFadeMs;
   fade.delay = delayMs;
-  pf::engine().transitionTo(obj, std::move(fade));
+  scope.transitionTo(obj, std::move(fade));
 }
 
 // One leg of a gesture loop: `props` reached over duration + kFadeMs once a fade's pause (and
-// `delayMs`) has passed, then `next`. The tween dies with the object, so no leg outlives it.
-inline void glide(const pf::ObjectPtr& obj, const std::map<std::string, double>& props, double duration,
-                  double delayMs, const char* easing, std::function<void()> next) {
+// `delayMs`) has passed, then `next`.
+inline void glide(pf::Scope& scope, const pf::ObjectPtr& obj, const std::map<std::string, double>& props,
+                  double duration, double delayMs, const char* easing, std::function<void()> next) {
   pf::TweenSpec g;
   g.props = props;
   g.time = duration + kFadeMs;
   g.delay = kFadeMs + delayMs;
   g.easing = easing;
   g.onComplete = std::move(next);
-  pf::engine().transitionTo(obj, std::move(g));
+  scope.transitionTo(obj, std::move(g));
 }
 
 // Stops the loop's tweens on `moving` and fades `shown` out over kHideMs, hidden at the end.
-inline void fadeOutAndHide(const pf::ObjectPtr& shown, std::initializer_list<pf::DisplayObject*> moving) {
-  auto& eng = pf::engine();
-  for (auto* o : moving) eng.cancelTweens(o);
+inline void fadeOutAndHide(pf::Scope& scope, const pf::ObjectPtr& shown,
+                           std::initializer_list<pf::DisplayObject*> moving) {
+  for (auto* o : moving) pf::engine().cancelTweens(o);
   pf::TweenSpec fade;
   fade.set(pf::prop::alpha, 0);
   fade.time = kHideMs;
@@ -72,7 +74,7 @@ inline void fadeOutAndHide(const pf::ObjectPtr& shown, std::initializer_list<pf:
   fade.onComplete = [weak] {
     if (auto o = weak.lock()) o->isVisible = false;
   };
-  eng.transitionTo(shown, std::move(fade));
+  scope.transitionTo(shown, std::move(fade));
 }
 
 }  // namespace nolu::instructions

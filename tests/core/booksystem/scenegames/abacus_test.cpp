@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "core/booksystem/scenegames/gametestkit.h"
@@ -110,7 +111,7 @@ class AbacusTest : public GameFixture {
     if (g) g->startGame2(1);
     return g;
   }
-  pf::Image& bead(Abacus& g, int row, int k) { return *g.pRows.at(row - 1).beads.at(k - 1); }
+  pf::DisplayObject& bead(Abacus& g, int row, int k) { return *g.pRows.at(row - 1).beads.at(k - 1); }
   // Slides bead k of a row far to the right, as a finger does.
   void setRow(Abacus& g, int row, int k) {
     if (k == 0) return;
@@ -166,6 +167,21 @@ TEST_F(AbacusTest, ImmediateModeWinsWhenEveryRowIsRightAndResetsAWrongRowSilentl
   advance(2600);
   EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_DOUBLE_EQ(bead(*g, 1, 1).x, Abacus::startX(1));
+}
+
+TEST_F(AbacusTest, MissingBeadPicturesStandInAndTheRoundIsStillWon) {
+  for (int i = 1; i <= 5; ++i) {
+    std::filesystem::remove(dir.file("frame/ball" + std::to_string(i) + ".png"));
+    std::filesystem::remove(dir.file("frame/bar" + std::to_string(i) + ".png"));
+  }
+  auto* g = abacus("<puzzle min='2' max='3' numrows='2'/>");
+  ASSERT_EQ(g->pRows.size(), 2u);
+  for (auto& row : g->pRows)
+    for (auto& b : row.beads) ASSERT_TRUE(b);
+  EXPECT_DOUBLE_EQ(bead(*g, 1, 1).contentBounds().width(), 72);
+  setRow(*g, 1, g->pRows[0].target);
+  setRow(*g, 2, g->pRows[1].target);
+  EXPECT_EQ(countOf("gameIterationOK"), 1);
 }
 
 TEST_F(AbacusTest, ZeroIsRightWhileNoBeadIsAtTheEnd) {

@@ -67,6 +67,31 @@ TEST_F(PathGames, ArrowsOnlyEnterEastAndBumpOtherwise) {
   EXPECT_EQ(g->pColumn, 1);
 }
 
+TEST_F(PathGames, EveryNewGameDrawsThePairOrderFromTheDocument) {
+  // Two pairs always play second first, in the first game and in every new one.
+  std::string two = mazeElements();
+  const std::string one = "<objects><pair><character width='60' height='60'>ch.png</character>"
+                          "<object width='80' height='80'>goal.png</object></pair>";
+  two.replace(two.find(one), one.size(),
+              one + "<pair><character width='60' height='60'>kind1.png</character>"
+                    "<object width='80' height='80'>kind2.png</object></pair>");
+  std::string buttons = "<buttons left='1000' top='300'>";
+  for (const char* id : {"upbutton", "downbutton", "leftbutton", "rightbutton"})
+    buttons += std::string("<item id='") + id + "' type='image' width='110' height='110'><file>arrow.png</file></item>";
+  buttons += "</buttons>";
+  auto* g = game<MazeWithArrows>("mazewitharrows", "iterations='2'",
+                                 kSounds + two + buttons + "<puzzles><puzzle rows='3' columns='4'/></puzzles>");
+  ASSERT_TRUE(g);
+  const auto document = g->pItemXML->child("objects")->childList("pair");
+  ASSERT_EQ(document.size(), 2u);
+  for (int game = 1; game <= 3; ++game) {
+    g->startGame();
+    ASSERT_EQ(g->pXMLObjCharacterPairs.size(), 2u);
+    EXPECT_EQ(g->pXMLObjCharacterPairs[0], document[1]) << "game " << game;
+    EXPECT_EQ(g->pairCursor, 1u) << "game " << game;  // the first round plays the first of that order
+  }
+}
+
 TEST_F(PathGames, ASecondButtonReleasedDuringAMoveIsLetGo) {
   auto* g = arrows();
   ASSERT_TRUE(g);

@@ -186,7 +186,7 @@ TEST_F(PlaceInCoordinatesTest, WithoutCheckButtonTheGameIsRefused) {
 
 TEST_F(PlaceInCoordinatesTest, ColoursModeLabelsPiecesWithTheirBoxColours) {
   auto* g = coordinates("<puzzle rows='2' columns='2' numobjects='2' type='colors'/>");
-  ASSERT_TRUE(g->pColorsMode);
+  ASSERT_TRUE(g->colorsMode);
   std::set<std::string> headers;
   for (const auto& box : g->pBoxes)
     headers.insert(std::to_string(box.columnColor.r) + std::to_string(box.columnColor.g) + std::to_string(box.columnColor.b) +

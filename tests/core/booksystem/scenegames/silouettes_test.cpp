@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "core/booksystem/scenegames/gametestkit.h"
@@ -168,6 +169,25 @@ TEST_F(SilouettesTest, RoundOfRightDropsEndsAfter2100Ms) {
   advance(100);
   EXPECT_EQ(g->rounds.pIteration, 2);
   EXPECT_EQ(g->silhouetteCursor, 1);
+}
+
+TEST_F(SilouettesTest, MissingPicturesStandInAndTheRoundIsStillWon) {
+  for (int k = 1; k <= 4; ++k) {
+    std::filesystem::remove(dir.file("orig" + std::to_string(k) + ".png"));
+    std::filesystem::remove(dir.file("sil" + std::to_string(k) + ".png"));
+  }
+  auto* g = game3();
+  ASSERT_EQ(g->objects.size(), 3u);
+  for (auto& o : g->objects) {
+    ASSERT_TRUE(o.image && o.silhouette);
+    EXPECT_DOUBLE_EQ(o.image->contentBounds().width(), 180);  // the stand-in keeps the size
+  }
+  advance(2000);
+  for (std::size_t i = 0; i < 3; ++i) {
+    drop(*g, i);
+    advance(1500);
+  }
+  EXPECT_EQ(countOf("gameIterationOK"), 1);
 }
 
 TEST_F(SilouettesTest, GrabDuringTheDropInFollowsTheFinger) {

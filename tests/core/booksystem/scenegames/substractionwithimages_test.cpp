@@ -93,22 +93,26 @@ TEST_F(SubtractionTest, DropsAndTouches) {
   auto* g = subtraction(3);
   auto& right = g->pDraggableItems[0];
   auto& wrong = g->pDraggableItems[1];
-  // Touched and let go without moving: not an answer.
+  // Touched and let go without moving, away from the answer: a wrong release, "snap" and
+  // "gameKO", and the tile stays home.
   const pf::Point c = centre(*wrong.group);
   pf::engine().tap(c.x, c.y);
-  EXPECT_EQ(countOf("gameKO"), 0);
-  EXPECT_EQ(activeChannels(), 0);
-  // A wrong tile on the answer: "snap", "gameKO", home in 400 ms.
-  dragTo(*wrong.group, answer(*g));
   EXPECT_EQ(countOf("gameKO"), 1);
   EXPECT_EQ(activeChannels(), 1);
   advance(450);
   EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
-  // The right tile touched and let go without moving gives no answer either.
+  // A wrong tile on the answer: "snap", "gameKO", home in 400 ms.
+  dragTo(*wrong.group, answer(*g));
+  EXPECT_EQ(countOf("gameKO"), 2);
+  advance(450);
+  EXPECT_DOUBLE_EQ(wrong.group->x, wrong.home.x);
+  // The right tile touched at home, far from the answer, is a wrong release too.
   const pf::Point r = centre(*right.group);
   pf::engine().tap(r.x, r.y);
-  EXPECT_EQ(countOf("gameKO"), 1);
+  EXPECT_EQ(countOf("gameKO"), 3);
   EXPECT_EQ(countOf("gameIterationOK"), 0);
+  advance(450);
+  EXPECT_DOUBLE_EQ(right.group->x, right.home.x);
   // The right tile at the answer's radius and on it: the drop contract's table
   // (dropcontract_test.cpp).
 }

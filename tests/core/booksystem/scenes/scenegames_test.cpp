@@ -12,7 +12,9 @@
 #include "core/booksystem/scenes/memoryscene.h"
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
 #include "core/booksystem/scenes/simplebucketsscene.h"
+#include "scenes/gamecompleted.h"
 #include "scenes/gamepopup.h"
+#include "util/globalhelpers.h"
 
 namespace {
 
@@ -298,6 +300,40 @@ TEST_F(SceneGames, AnotherOverlayEndingStartsNoNewGame) {
   m->overlayEnded("scenes.genericpopup");
   pf::engine().advance(1000);
   EXPECT_EQ(m->cards().front().get(), first);
+}
+
+// The cheer comes 500 ms after a popup opens. The scene games' popup takes it along when it
+// closes before then; the game-completed popup's cheer is heard once all the same.
+TEST_F(SceneGames, APopupClosedAtOnceTakesItsCheerAlongUnlessItIsTheGameCompletedOne) {
+  nolu::gSoundHandlers.crowd = env->audio().load(env->wav("resource/sound/crowd.mp3", 2000), pf::BaseDir::Resource);
+  ASSERT_NE(nolu::gSoundHandlers.crowd, 0u);
+  auto cheering = [] {
+    for (int ch = 1; ch <= 32; ++ch)
+      if (pf::engine().audio()->isActive(ch) && pf::engine().audio()->soundOn(ch) == nolu::gSoundHandlers.crowd)
+        return true;
+    return false;
+  };
+  struct Case {
+    const char* popup;
+    bool closedAt100;
+    bool cheer;
+  };
+  const Case cases[] = {{nolu::GamePopup::kName, false, true},
+                        {nolu::GamePopup::kName, true, false},
+                        {nolu::GameCompletedPopup::kName, true, true}};
+  ASSERT_NE(open<MemoryScene>("m1"), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.popup) + (c.closedAt100 ? " closed at once" : " left open"));
+    nolu::gContinue = true;  // the scene deals no new game when the popup ends
+    ASSERT_TRUE(sm().showOverlay(c.popup));
+    pf::engine().advance(100);
+    if (c.closedAt100) sm().hideOverlay();
+    pf::engine().advance(500);
+    EXPECT_EQ(cheering(), c.cheer);
+    if (!sm().overlayName().empty()) sm().hideOverlay();
+    pf::engine().audio()->stop(0);
+    pf::engine().advance(100);
+  }
 }
 
 // --- one piece at a time --------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "core/libs/instructions/accelerometer.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace nolu::scenegames {
 
@@ -52,7 +53,7 @@ void MazeTiltHint::hide() {
   if (!pDisplayGroup || pDisplayGroup->isDestroyed()) return;
   hidden_ = true;
   pf::TweenSpec fade;
-  fade.set("alpha", 0);
+  fade.set(pf::prop::alpha, 0);
   fade.time = kHideMs;
   scope_.transitionTo(pDisplayGroup, std::move(fade));
 }
