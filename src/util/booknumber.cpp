@@ -59,4 +59,25 @@ int wholeIn(double v, int lo, int hi) {
   return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
 }
 
+int countAttr(const XmlNode& el, std::string_view name, int def, int lo, int hi, const SayLine& say) {
+  if (hi < lo) hi = lo;
+  def = std::clamp(def, lo, hi);
+  const std::string_view* text = el.attr(name);
+  if (!text) return def;
+  const auto v = readNumber(text);
+  const std::string what = std::string(name) + " \"" + std::string(text->substr(0, 40)) + "\"";
+  if (!v) {
+    if (say) say(what + " is not a number: taken as " + std::to_string(def));
+    return def;
+  }
+  const double whole = std::floor(*v);
+  if (whole < lo || whole > hi) {
+    const int taken = whole < lo ? lo : hi;
+    if (say)
+      say(what + " is out of " + std::to_string(lo) + " to " + std::to_string(hi) + ": taken as " + std::to_string(taken));
+    return taken;
+  }
+  return static_cast<int>(whole);
+}
+
 }  // namespace nolu

@@ -4,6 +4,7 @@
 // default) or a finite number within a sane range, so no arithmetic or cast to int downstream can
 // overflow.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,5 +63,23 @@ inline double numberParamOr(const std::vector<std::string>& params, std::size_t 
 
 // The whole part of v, clamped to [lo, hi] first; NaN gives lo.
 int wholeIn(double v, int lo, int hi);
+
+// A count a book asks for (rows, pictures, pieces, taps) as a whole number within [lo, hi], the
+// bound being what the screen can show: def when absent. A value that is not a number is taken
+// as def, one outside the bounds as the nearer bound; either is told in one line through `say`
+// when it is given (a game reports its puzzles once, then reads them quietly).
+using SayLine = std::function<void(const std::string&)>;
+int countAttr(const XmlNode& el, std::string_view name, int def, int lo, int hi, const SayLine& say = nullptr);
+
+// What the reading of one puzzle has to say, joined into its one line.
+struct SaidLines {
+  std::string text;
+  void add(const std::string& line) {
+    if (!line.empty()) text += (text.empty() ? "" : "; ") + line;
+  }
+  SayLine sink() {
+    return [this](const std::string& line) { add(line); };
+  }
+};
 
 }  // namespace nolu

@@ -46,12 +46,14 @@ void AdditionAndItemsCount::buildFixedParts() {
 }
 
 bool AdditionAndItemsCount::isPlayable(const XmlNode& puzzle, bool report) const {
-  const double max = numberAttr(puzzle, "max", kDefaultMax);
+  SaidLines said;
+  const int max = countAttr(puzzle, "max", kDefaultMax, 1, kMaxCount, said.sink());
   std::string why;
-  if (max < 2) why = "max " + TableHelper::val_to_str(max) + " leaves no sum of two numbers: puzzle left out";
+  if (max < 2) why = "max " + std::to_string(max) + " leaves no sum of two numbers: puzzle left out";
   else if (positions_.empty()) why = "no statementpositions to lay cards at";
   else if (kinds_.empty()) why = "no countableitems to draw on the cards";
-  if (report && !why.empty()) diagnostic(why);
+  said.add(why);
+  if (report && !said.text.empty()) diagnostic(said.text);
   return why.empty();
 }
 
@@ -61,8 +63,7 @@ void AdditionAndItemsCount::clearRound() {
 }
 
 void AdditionAndItemsCount::buildRound(const XmlNode& puzzle) {
-  // Dealing shuffles every count up to max: a range it gets through at once.
-  const int max = wholeIn(std::floor(numberAttr(puzzle, "max", kDefaultMax)), 0, 10000);
+  const int max = countAttr(puzzle, "max", kDefaultMax, 1, kMaxCount);
   auto d = deal(max, static_cast<int>(positions_.size()));
   if (!d || kinds_.empty()) return;
 

@@ -11,6 +11,8 @@ namespace nolu {
 class AdditionAndItemsCount : public LearningGame {
  public:
   static constexpr int kDefaultMax = 10;
+  // A card lays its pictures in two lines fitted to it: past this they can no longer be counted.
+  static constexpr int kMaxCount = 20;
   static constexpr double kPictureGap = 20, kCardMargin = 20;
 
   // One round's numbers: the sum and its addends, and the count on every card (the first card

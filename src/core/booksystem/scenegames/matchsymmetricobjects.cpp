@@ -36,8 +36,10 @@ std::optional<MatchSymmetricObjects::Shape> MatchSymmetricObjects::readPuzzle(co
                                                                               std::size_t rightPositions,
                                                                               int objectsNum, std::string* why) {
   Shape s;
-  s.objects = static_cast<int>(std::floor(numberAttr(puzzle, "numobjects", 5)));
-  s.solutions = static_cast<int>(std::floor(numberAttr(puzzle, "numsolutions", 1)));
+  SaidLines capped;
+  const SayLine say = capped.sink();
+  s.objects = countAttr(puzzle, "numobjects", 5, 0, kMaxObjects, say);
+  s.solutions = countAttr(puzzle, "numsolutions", 1, 0, kMaxObjects, say);
   const std::string n = std::to_string(s.objects);
   std::string said;
   if (s.solutions < 1)
@@ -50,7 +52,8 @@ std::optional<MatchSymmetricObjects::Shape> MatchSymmetricObjects::readPuzzle(co
     said = std::to_string(rightPositions) + " right positions for " + n + " objects";
   else if (objectsNum < s.objects)
     said = "objectsnum " + std::to_string(objectsNum) + " for " + n + " objects";
-  if (why) *why = said.empty() ? said : said + ": puzzle left out";
+  if (!said.empty()) capped.add(said + ": puzzle left out");
+  if (why) *why = capped.text;
   if (!said.empty()) return std::nullopt;
   return s;
 }
@@ -116,7 +119,7 @@ void MatchSymmetricObjects::buildFixedParts() {
   right_ = positionsOf(pItemXML->child("rightpositions"));
   if (auto el = pItemXML->child("objects")) {
     objectsPath_ = el->attrOr("objectspath");
-    objectsNum_ = static_cast<int>(std::floor(numberAttr(*el, "objectsnum", 0)));
+    objectsNum_ = countAttr(*el, "objectsnum", 0, 0, kMaxPictures, [this](const std::string& line) { diagnostic(line); });
     objectWidth_ = numberAttr(*el, "width", 0);
     objectHeight_ = numberAttr(*el, "height", 0);
   }

@@ -14,6 +14,8 @@ namespace nolu {
 class MatchSymmetricObjects : public LearningGame {
  public:
   static constexpr double kCellRadius = 150;
+  // Objects of a board and object pictures of a folder: far past what any layout places.
+  static constexpr int kMaxObjects = 100, kMaxPictures = 1000;
   enum class Side { Left, Right };
 
   // A puzzle's shape: N objects per field, S mirror pairs and rows.

@@ -48,10 +48,10 @@ void OneByOneSquarePuzzle::buildFixedParts() {
 
 bool OneByOneSquarePuzzle::isPlayable(const XmlNode& puzzle, bool report) const {
   if (!ready_) return false;
-  const double rows = numberAttr(puzzle, "rows", kDefaultRows);
-  if (rows >= 1 && rows <= 12) return true;
-  if (report) diagnostic("rows " + std::to_string(static_cast<int>(rows)) + " out of 1 to 12: puzzle left out");
-  return false;
+  countAttr(puzzle, "rows", kDefaultRows, 1, kMaxRows, [this, report](const std::string& line) {
+    if (report) diagnostic(line);
+  });
+  return true;
 }
 
 void OneByOneSquarePuzzle::clearRound() {
@@ -74,7 +74,7 @@ void OneByOneSquarePuzzle::buildRound(const XmlNode& puzzle) {
 
 void OneByOneSquarePuzzle::createPuzzle(const XmlNode& puzzle) {
   const XmlNode& images = *pItemXML->child("images");
-  const int n = static_cast<int>(std::floor(numberAttr(puzzle, "rows", kDefaultRows)));
+  const int n = countAttr(puzzle, "rows", kDefaultRows, 1, kMaxRows);
   const double S = numberAttr(images, "imagesize", 600), R = numberAttr(images, "referencesize", 200);
   const double M = numberAttr(images, "masksize", 100);
   const std::string pictureFile = pBackgrounds[backgroundCursor - 1];

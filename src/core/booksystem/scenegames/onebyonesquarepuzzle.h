@@ -14,6 +14,7 @@ class OneByOneSquarePuzzle : public LearningGame {
   static constexpr double kEndDelay = 2100;
   static constexpr double kGiveMs = 500, kPickScale = 1.1, kMaxTilt = 10;
   static constexpr int kDefaultRows = 3;
+  static constexpr int kMaxRows = 12;  // rows × rows pieces: past this a piece is too small to take
 
   struct Pose {
     double x = 0, y = 0, rotation = 0;

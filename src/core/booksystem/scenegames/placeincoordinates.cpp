@@ -32,8 +32,10 @@ std::vector<std::string> splitList(const std::string& s) {
   return out;
 }
 
-int intAttr(const XmlNode& el, const char* name, int def) {
-  return static_cast<int>(std::floor(numberAttr(el, name, def)));
+// Far past any board, so the checks of a puzzle still refuse what the board cannot show.
+int intAttr(const XmlNode& el, const char* name, int def, const SayLine& say = nullptr) {
+  constexpr int kLimit = 1000;
+  return countAttr(el, name, def, -kLimit, kLimit, say);
 }
 
 }  // namespace
@@ -70,16 +72,21 @@ void PlaceInCoordinates::buildFixedParts() {
   }
 }
 
-int PlaceInCoordinates::pieceCount(const XmlNode& puzzle) const {
-  return std::max(0, std::min(intAttr(puzzle, "numobjects", 5), static_cast<int>(pictures_.size())));
+int PlaceInCoordinates::pieceCount(const XmlNode& puzzle, const SayLine& say) const {
+  // Far past any board; the board's boxes and the initial positions bound it further below.
+  constexpr int kMaxPieces = 1000;
+  return std::min(countAttr(puzzle, "numobjects", 5, 1, kMaxPieces, say), static_cast<int>(pictures_.size()));
 }
 
 bool PlaceInCoordinates::isPlayable(const XmlNode& puzzle, bool report) const {
   if (refused_) return false;
-  const int rows = intAttr(puzzle, "rows", 3), cols = intAttr(puzzle, "columns", 3), n = pieceCount(puzzle);
+  SaidLines said;
+  const SayLine say = said.sink();
+  const int rows = intAttr(puzzle, "rows", 3, say), cols = intAttr(puzzle, "columns", 3, say), n = pieceCount(puzzle, say);
   const bool colors = puzzle.attrOr("type") == "colors";
   std::string why;
-  if (rows < 1 || cols < 1) why = "a board needs at least one row and one column";
+  if (rows < 1 || cols < 1)
+    why = "rows " + std::to_string(rows) + " and columns " + std::to_string(cols) + ": a board needs at least one of each";
   else if (!colors && cols > kLetterColumns) why = std::to_string(cols) + " columns but only 13 letters";
   else if (!colors && rows > kDigitRows) why = std::to_string(rows) + " rows but only 9 digits";
   else if (colors && static_cast<int>(colors_.size()) < rows + cols)
@@ -87,7 +94,8 @@ bool PlaceInCoordinates::isPlayable(const XmlNode& puzzle, bool report) const {
   else if (n > rows * cols) why = std::to_string(n) + " pieces for " + std::to_string(rows * cols) + " boxes";
   else if (n > static_cast<int>(homes_.size()))
     why = std::to_string(n) + " pieces for " + std::to_string(homes_.size()) + " initial positions";
-  if (!why.empty() && report) diagnostic(why + ": puzzle left out");
+  if (!why.empty()) said.add(why + ": puzzle left out");
+  if (report && !said.text.empty()) diagnostic(said.text);
   return why.empty();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/learninggame.h"
 #include "platform/geometry.h"
 
@@ -62,7 +63,7 @@ class PlaceInCoordinates : public LearningGame {
   void createBoard(const XmlNode& board, const XmlNode& puzzle);
   void createObjects(const XmlNode& puzzle);
   void onDrop(std::size_t piece, pf::Point drop);
-  int pieceCount(const XmlNode& puzzle) const;
+  int pieceCount(const XmlNode& puzzle, const SayLine& say = nullptr) const;
   std::vector<pf::Point> homes_;
   std::vector<XmlNodePtr> pictures_;
   std::vector<pf::Color> colors_;

@@ -19,8 +19,10 @@ namespace {
 
 constexpr const char* kEditorScene = "core.booksystem.scenes.editorscene";
 
-int intAttr(const XmlNode& el, const char* name, int def) {
-  return static_cast<int>(std::floor(numberAttr(el, name, def)));
+// Pictures of one kind in a statement: far past what any layout has positions for.
+int intAttr(const XmlNode& el, const char* name, int def, const SayLine& say = nullptr) {
+  constexpr int kMaxPictures = 100;
+  return countAttr(el, name, def, 0, kMaxPictures, say);
 }
 
 }  // namespace
@@ -86,15 +88,18 @@ void SameObjectsInContainers::buildFixedParts() {
 
 bool SameObjectsInContainers::isPlayable(const XmlNode& puzzle, bool report) const {
   const auto kinds = puzzle.childList("object");
-  int most = 0;
-  for (const auto& k : kinds) most += std::max(0, largestCount(intAttr(*k, "min", 0), intAttr(*k, "max", 0)));
+  SaidLines said;
+  const SayLine say = said.sink();
+  long long most = 0;
+  for (const auto& k : kinds) most += largestCount(intAttr(*k, "min", 0, say), intAttr(*k, "max", 0, say));
   std::string why;
   if (kinds.empty()) why = "no object to play with";
   else if (most > static_cast<int>(pOriginalPositions.size()))
     why = "up to " + std::to_string(most) + " pictures for " + std::to_string(pOriginalPositions.size()) + " statement positions";
   else if (most > static_cast<int>(pEndPositions.size()))
     why = "up to " + std::to_string(most) + " pictures for " + std::to_string(pEndPositions.size()) + " container slots";
-  if (!why.empty() && report) diagnostic(why + ": puzzle left out");
+  if (!why.empty()) said.add(why + ": puzzle left out");
+  if (report && !said.text.empty()) diagnostic(said.text);
   return why.empty();
 }
 

@@ -16,9 +16,9 @@ Silouettes::Silouettes() : LearningGame("silouettes") {
   drops.stepSound = "gameok";
 }
 
-int Silouettes::objectCount(const XmlNode& puzzle, std::size_t positions) {
-  const int asked = static_cast<int>(std::floor(numberAttr(puzzle, "numobjects", 3)));
-  return std::max(0, std::min(asked, static_cast<int>(positions)));
+int Silouettes::objectCount(const XmlNode& puzzle, std::size_t positions, const SayLine& say) {
+  const int asked = countAttr(puzzle, "numobjects", 3, 1, kMaxObjects, say);
+  return std::min(asked, static_cast<int>(std::min<std::size_t>(positions, kMaxObjects)));
 }
 
 std::vector<Silouettes::Dealt> Silouettes::deal(int n, int elements, int positions) {
@@ -43,7 +43,9 @@ void Silouettes::buildFixedParts() {
 }
 
 bool Silouettes::isPlayable(const XmlNode& puzzle, bool report) const {
-  const int n = objectCount(puzzle, positions_.size());
+  const int n = objectCount(puzzle, positions_.size(), [this, report](const std::string& line) {
+    if (report) diagnostic(line);
+  });
   std::string why;
   if (n < 1)
     why = "no object positions: puzzle left out";

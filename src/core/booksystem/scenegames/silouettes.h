@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/learninggame.h"
 
 namespace nolu {
@@ -17,9 +18,10 @@ class Silouettes : public LearningGame {
   static constexpr double kFlightDelayMs = 1500, kFlightMs = 300, kShrinkDelayMs = 1000, kShrinkMs = 300;
   static constexpr double kLiftScale = 1.1;
   static constexpr double kHidden = 0.0001;  // the scale of a silhouette or object out of play
+  static constexpr int kMaxObjects = 100;      // far past what any layout places
 
   // Objects in a round: `numobjects` (3 when absent), no more than there are positions.
-  static int objectCount(const XmlNode& puzzle, std::size_t positions);
+  static int objectCount(const XmlNode& puzzle, std::size_t positions, const SayLine& say = nullptr);
   // Object i of a round (1-based at i - 1): which `object` element it shows and where it stands.
   struct Dealt {
     int element = 0, position = 0;  // both 1-based

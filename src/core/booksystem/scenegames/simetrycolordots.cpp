@@ -48,10 +48,18 @@ void SimetryColorDots::buildFixedParts() {
   if (!whiteXML_) diagnostic("no whitedot picture");
 }
 
+int SimetryColorDots::gridSide(const XmlNode& puzzle, const char* name, const SayLine& say) {
+  return countAttr(puzzle, name, 1, 1, kMaxSide, say);
+}
+
 bool SimetryColorDots::isPlayable(const XmlNode& puzzle, bool report) const {
-  const double rows = numberAttr(puzzle, "rows", 0), columns = numberAttr(puzzle, "columns", 0);
-  if (rows >= 1 && columns >= 1 && !colours_.empty() && whiteXML_) return true;
-  if (report) diagnostic("a puzzle needs rows and columns of at least 1, dot colours and a whitedot: left out");
+  const SayLine say = [this, report](const std::string& line) {
+    if (report) diagnostic(line);
+  };
+  gridSide(puzzle, "rows", say);
+  gridSide(puzzle, "columns", say);
+  if (!colours_.empty() && whiteXML_) return true;
+  if (report) diagnostic("a puzzle needs dot colours and a whitedot: left out");
   return false;
 }
 
@@ -65,8 +73,7 @@ void SimetryColorDots::clearRound() {
 }
 
 void SimetryColorDots::buildRound(const XmlNode& puzzle) {
-  const int rows = static_cast<int>(numberAttr(puzzle, "rows", 1));
-  const int columns = static_cast<int>(numberAttr(puzzle, "columns", 1));
+  const int rows = gridSide(puzzle, "rows"), columns = gridSide(puzzle, "columns");
   const double offset = numberAttr(*dotsXML_, "offset", 60);
   pLeftGroup = pf::newGroup(roundGroup.get());
   pLeftGroup->name = "modelgrid";

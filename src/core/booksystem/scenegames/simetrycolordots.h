@@ -4,6 +4,7 @@
 // button; the round is won when every cell holds the colour of the dot it mirrors.
 #include <vector>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/learninggame.h"
 
 namespace nolu {
@@ -12,6 +13,8 @@ class SimetryColorDots : public LearningGame {
  public:
   static constexpr double kSnapRadius = 150;
   static constexpr double kReturnMs = 200;
+  // Rows and columns of a grid: past this the dots, fitted to the grid's area, are specks.
+  static constexpr int kMaxSide = 10;
 
   SimetryColorDots();
 
@@ -20,6 +23,8 @@ class SimetryColorDots : public LearningGame {
   static std::vector<int> mirrorOf(const std::vector<int>& model, int rows, int columns);
   // The scale that fits a w × h grid into maxW × maxH; never above 1.
   static double fitScale(double w, double h, double maxW, double maxH);
+  // A grid's rows or columns, 1 to kMaxSide.
+  static int gridSide(const XmlNode& puzzle, const char* name, const SayLine& say = nullptr);
 
   struct Cell {
     pf::ObjectPtr picture;

@@ -29,8 +29,9 @@ std::vector<int> SubstractionWithImages::wrongValues(int max, int r) {
   return TableHelper::unsortTable(values);
 }
 
-int SubstractionWithImages::maxOf(const XmlNode& puzzle) {
-  return std::max(3, static_cast<int>(std::floor(numberAttr(puzzle, "max", 10))));
+int SubstractionWithImages::maxOf(const XmlNode& puzzle, const SayLine& say) {
+  // Below 3 no wrong answer is left.
+  return countAttr(puzzle, "max", 10, 3, kMaxMax, say);
 }
 
 void SubstractionWithImages::buildFixedParts() {
@@ -52,8 +53,7 @@ void SubstractionWithImages::buildFixedParts() {
 
 bool SubstractionWithImages::isPlayable(const XmlNode& puzzle, bool report) const {
   if (!report) return true;
-  if (numberAttr(puzzle, "max", 10) < 3) diagnostic("max below 3 leaves no wrong answer: taken as 3");
-  const int max = maxOf(puzzle);
+  const int max = maxOf(puzzle, [this](const std::string& line) { diagnostic(line); });
   if (static_cast<int>(buttons_.size()) > max - 1)
     diagnostic("more answer tiles than max " + std::to_string(max) + " gives numbers for: showing " +
                std::to_string(max - 1));

@@ -3,6 +3,7 @@
 // crossed out; the child drags the tile showing the result onto the answer position.
 #include <vector>
 
+#include "core/booksystem/booknumber.h"
 #include "core/booksystem/scenegames/learninggame.h"
 
 namespace nolu {
@@ -13,6 +14,8 @@ class SubstractionWithImages : public LearningGame {
     int a = 2, b = 1, r = 1;
   };
   static constexpr double kRowWidth = 1000;
+  // The largest max: a row of more pictures, fitted into kRowWidth, can no longer be counted.
+  static constexpr int kMaxMax = 20;
 
   SubstractionWithImages();
 
@@ -41,7 +44,7 @@ class SubstractionWithImages : public LearningGame {
   void clearRound() override;
 
  private:
-  static int maxOf(const XmlNode& puzzle);
+  static int maxOf(const XmlNode& puzzle, const SayLine& say = nullptr);
   void onDrop(std::size_t tile, pf::Point drop);
   std::vector<XmlNodePtr> buttons_;
 };

@@ -119,6 +119,7 @@ void TapMovingObjects::buildFixedParts() {
 }
 
 bool TapMovingObjects::isPlayable(const XmlNode& puzzle, bool report) const {
+  if (report) countAttr(puzzle, "numitemstocomplete", 10, 1, kMaxTaps, [this](const std::string& line) { diagnostic(line); });
   if (puzzle.hasAttr("creationdelay") && numberAttr(puzzle, "creationdelay", 0) > 0 && puzzle.hasAttr("maxitemsonscreen") &&
       !pXMLObjects.empty())
     return true;
@@ -152,7 +153,7 @@ void TapMovingObjects::clearRound() {
 void TapMovingObjects::buildRound(const XmlNode& puzzle) {
   puzzle_ = &puzzle;
   pNumItems = 0;
-  pNumItemsToComplete = std::max(1, static_cast<int>(numberAttr(puzzle, "numitemstocomplete", 10)));
+  pNumItemsToComplete = countAttr(puzzle, "numitemstocomplete", 10, 1, kMaxTaps);
   scope.cancelTween(barTween_);
   barTween_ = 0;
   if (pProgressBar) pProgressBar->x = barStart;

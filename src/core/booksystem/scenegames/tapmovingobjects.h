@@ -13,6 +13,8 @@ class TapMovingObjects : public LearningGame {
   static constexpr double kAreaW = 1332, kAreaH = 960;
   static constexpr double kEndDelay = 2100;
   static constexpr double kBarMs = 300;
+  // Taps a round asks for: the score shows them, the bar moves a step for each.
+  static constexpr int kMaxTaps = 100;
 
   // An object kind as its `item` element gives it.
   struct Kind {

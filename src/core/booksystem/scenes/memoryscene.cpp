@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/memoryscene.h"
 
+#include "core/booksystem/booknumber.h"
 #include "platform/displayobject.h"
 #include "platform/log.h"
 #include "platform/names.h"
@@ -13,8 +14,9 @@ void MemoryScene::readGame(const XmlNodePtr& sceneXML) {
     pf::print("[Memory] - Error: the scene has no memory element");
     return;
   }
-  rows_ = static_cast<int>(numberAttr(*memory, "rows", 0));
-  columns_ = static_cast<int>(numberAttr(*memory, "columns", 0));
+  const SayLine say = [](const std::string& line) { pf::print("[Memory] - Error: " + line); };
+  rows_ = countAttr(*memory, "rows", 0, 1, kMaxSide, say);
+  columns_ = countAttr(*memory, "columns", 0, 1, kMaxSide, say);
   cardWidth_ = numberAttr(*memory, "cardwidth", 0);
   cardHeight_ = numberAttr(*memory, "cardheight", 0);
   left_ = numberAttr(*memory, "left", 0);

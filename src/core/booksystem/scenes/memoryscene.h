@@ -15,6 +15,7 @@ class MemoryScene : public SceneGame {
   static constexpr const char* kName = "core.booksystem.scenes.memory";
   static constexpr double kFadeMs = 300, kRedealMs = 500, kTurnMs = 100, kMismatchMs = 1000;
   static constexpr double kFlat = 0.001, kHiddenFace = 0.00001;
+  static constexpr int kMaxSide = 10;  // rows or columns of cards: past this a card is too small to tap
 
   enum class State { AllDown, OneUp, TwoUp, Finish };
 

@@ -4,6 +4,7 @@
 #include "platform/names.h"
 #include <algorithm>
 
+#include "core/booksystem/booknumber.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "util/globalhelpers.h"
@@ -17,7 +18,6 @@ void SimpleBucketsScene::readGame(const XmlNodePtr& sceneXML) {
     pf::print("[Simple buckets] - Error: the scene has no game element");
     return;
   }
-  max_ = std::max(1, static_cast<int>(numberAttr(*game, "maxnumber", 10)));
   if (auto creator = game->child("creator")) {
     source_ = makePieceOnRect(kItemId, creator);
     if (source_->pDisplayGroup)
@@ -33,8 +33,8 @@ void SimpleBucketsScene::readGame(const XmlNodePtr& sceneXML) {
     if (n.item->pDisplayGroup) n.item->pDisplayGroup->isVisible = false;
     numbers_.push_back(std::move(n));
   }
-  if (auto buckets = game->child("buckets")) {
-    bucketCount_ = static_cast<int>(numberAttr(*buckets, "numbuckets", 0));
+  const XmlNodePtr buckets = game->child("buckets");
+  if (buckets) {
     startLeft_ = numberAttr(*buckets, "startleft", 0);
     startTop_ = numberAttr(*buckets, "starttop", 0);
     xOffset_ = numberAttr(*buckets, "xoffset", 0);
@@ -45,13 +45,13 @@ void SimpleBucketsScene::readGame(const XmlNodePtr& sceneXML) {
         positions_.push_back({numberAttr(*p, "left", 0), numberAttr(*p, "top", 0)});
     }
   }
-  if (bucketCount_ > max_) {
-    pf::print("[Simple buckets] - Error: " + std::to_string(bucketCount_) + " buckets cannot show different numbers up to " +
-              std::to_string(max_));
-    bucketCount_ = max_;
-  }
-  if (static_cast<int>(numbers_.size()) < max_ || static_cast<int>(positions_.size()) < max_)
-    pf::print("[Simple buckets] - Error: " + std::to_string(max_) + " needs as many number pictures and item positions");
+  const SayLine say = [](const std::string& line) { pf::print("[Simple buckets] - Error: " + line); };
+  // Every number up to maxnumber needs its picture and a bucket room for that many objects; each
+  // bucket shows a number of its own.
+  const int shown = static_cast<int>(std::min(numbers_.size(), positions_.size()));
+  if (shown < 1) say("no number pictures or no item positions: nothing can be counted");
+  max_ = countAttr(*game, "maxnumber", 10, 1, std::max(1, shown), say);
+  if (buckets) bucketCount_ = countAttr(*buckets, "numbuckets", 0, 1, max_, say);
 }
 
 void SimpleBucketsScene::clearGame() {
