@@ -4,6 +4,7 @@
 #include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace nolu {
 
