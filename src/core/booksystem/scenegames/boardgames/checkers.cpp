@@ -69,20 +69,7 @@ pf::GroupPtr Checkers::build(const std::string& id, const XmlNodePtr& xml, const
     frame->x = kFrameX;
     frame->y = kFrameY;
   }
-  pDefeatScreen = pf::newGroup(pGameGroup.get());
-  pDefeatScreen->name = "defeatscreen";
-  pf::newBackdrop(*pDefeatScreen, 0.8);
-  pf::TextOptions o;
-  o.text = _().t("YOU LOST!");
-  o.font = "CoopBlack";
-  o.fontSize = 80;
-  o.width = 1200;
-  o.align = pf::TextAlign::Center;
-  o.x = areaWidth / 2;
-  o.y = areaHeight / 2;
-  o.parent = pDefeatScreen.get();
-  pf::newText(o)->name = "defeattext";
-  pDefeatScreen->isVisible = false;
+  pDefeatScreen = newMessageScreen("defeatscreen", "defeattext", "YOU LOST!", areaWidth / 2, areaHeight / 2);
   return pDisplayGroup;
 }
 

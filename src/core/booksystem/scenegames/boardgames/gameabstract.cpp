@@ -10,6 +10,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/names.h"
+#include "platform/text.h"
+#include "util/localize.h"
 
 namespace nolu {
 
@@ -311,6 +313,25 @@ void GameAbstract::afterDestroy() {
   pBlackBg.reset();
   pGameGroup.reset();
   removeDisplayObject(pDisplayGroup);
+}
+
+pf::GroupPtr GameAbstract::newMessageScreen(const std::string& name, const std::string& textName,
+                                            const std::string& key, double x, double y) {
+  auto screen = pf::newGroup(pGameGroup.get());
+  screen->name = name;
+  pf::newBackdrop(*screen, 0.8);
+  pf::TextOptions o;
+  o.text = _().t(key);
+  o.font = "CoopBlack";
+  o.fontSize = 80;
+  o.width = 1200;
+  o.align = pf::TextAlign::Center;
+  o.x = x;
+  o.y = y;
+  o.parent = screen.get();
+  pf::newText(o)->name = textName;
+  screen->isVisible = false;
+  return screen;
 }
 
 }  // namespace nolu

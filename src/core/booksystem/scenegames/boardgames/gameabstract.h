@@ -110,6 +110,10 @@ class GameAbstract : public GameItem {
   bool raise(const std::string& name, pf::Record fields = {});
   // One diagnostic line naming the game.
   void diagnostic(const std::string& message) const;
+  // A hidden full-screen message over the game: a dark backdrop that takes every touch and the
+  // translated text key, in large letters centred on (x, y) of the game group.
+  pf::GroupPtr newMessageScreen(const std::string& name, const std::string& textName, const std::string& key, double x,
+                                double y);
 
  private:
   void buildPlayButton(const XmlNode& element);

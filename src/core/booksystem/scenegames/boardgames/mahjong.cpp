@@ -20,20 +20,8 @@ pf::GroupPtr Mahjong::build(const std::string& id, const XmlNodePtr& xml, const 
                             pf::BaseDir baseDir, SceneItem* parent) {
   beforeBuild(id, xml, resourcesPath, baseDir, parent);
   pMap = &tileLayout();
-  pNoMoreMovementsScreen = pf::newGroup(pGameGroup.get());
-  pNoMoreMovementsScreen->name = "nomoremovements";
-  pf::newBackdrop(*pNoMoreMovementsScreen, 0.8);
-  pf::TextOptions o;
-  o.text = _().t("No more movements");
-  o.font = "CoopBlack";
-  o.fontSize = 80;
-  o.width = 1200;
-  o.align = pf::TextAlign::Center;
-  o.x = kBoardX;
-  o.y = kBoardY;
-  o.parent = pNoMoreMovementsScreen.get();
-  pf::newText(o)->name = "nomoremovementstext";
-  pNoMoreMovementsScreen->isVisible = false;
+  pNoMoreMovementsScreen =
+      newMessageScreen("nomoremovements", "nomoremovementstext", "No more movements", kBoardX, kBoardY);
   return pDisplayGroup;
 }
 
