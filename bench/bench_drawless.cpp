@@ -43,26 +43,7 @@ Many& many() {
     auto* s = new Many;
     const auto dir = std::filesystem::temp_directory_path() / "nolu-bench-drawless";
     s->renderer = bench::offscreenRenderer(dir);
-    for (int t = 0; t < kTextures; ++t) {
-      SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
-      SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 25 * t, 255 - 25 * t, 128, 255));
-      const std::string file = "tex" + std::to_string(t) + ".png";
-      IMG_SavePNG(surf, (dir / file).c_str());
-      SDL_Texture* tex = SDL_CreateTextureFromSurface(s->renderer->sdl(), surf);
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      s->raw.push_back(tex);
-      SDL_FreeSurface(surf);
-    }
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> ux(0, 1334), uy(0, 750), rot(0, 360), sc(0.5, 1.5), al(0.3, 1);
-    for (int i = 0; i < kPictures; ++i) {
-      auto img = pf::newImage(pf::engine().stage(), "tex" + std::to_string(i % kTextures) + ".png",
-                              pf::BaseDir::Resource, 48, 48);
-      img->x = ux(rng), img->y = uy(rng), img->rotation = rot(rng);
-      img->xScale = img->yScale = sc(rng);
-      img->alpha = al(rng);
-      s->images.push_back(img);
-    }
+    bench::scatterPictures(dir, s->renderer->sdl(), kTextures, 25, kPictures, 11, s->raw, s->images);
     return s;
   }();
   return *m;

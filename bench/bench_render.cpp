@@ -30,26 +30,7 @@ Scene& scene() {
     auto* sc = new Scene;
     sc->dir = std::filesystem::temp_directory_path() / "nolu-bench-render";
     sc->renderer = bench::offscreenRenderer(sc->dir);
-    for (int t = 0; t < kTextures; ++t) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 60 * t, 255 - 60 * t, 128, 255));
-      std::string file = "tex" + std::to_string(t) + ".png";
-      IMG_SavePNG(s, (sc->dir / file).c_str());
-      SDL_Texture* tex = SDL_CreateTextureFromSurface(sc->renderer->sdl(), s);
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      sc->raw.push_back(tex);
-      SDL_FreeSurface(s);
-    }
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> ux(0, 1334), uy(0, 750), rot(0, 360), sc01(0.5, 1.5), al(0.3, 1);
-    auto* stage = pf::engine().stage();
-    for (int i = 0; i < kImages; ++i) {
-      auto img = pf::newImage(stage, "tex" + std::to_string(i % kTextures) + ".png", pf::BaseDir::Resource, 48, 48);
-      img->x = ux(rng), img->y = uy(rng), img->rotation = rot(rng);
-      img->xScale = img->yScale = sc01(rng);
-      img->alpha = al(rng);
-      sc->images.push_back(img);
-    }
+    bench::scatterPictures(sc->dir, sc->renderer->sdl(), kTextures, 60, kImages, 7, sc->raw, sc->images);
     return sc;
   }();
   return *s;

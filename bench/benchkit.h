@@ -3,6 +3,7 @@
 // picture, "pic.png", for those that build layouts; an offscreen renderer and a timing of two
 // ways against each other for those that draw.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <vector>
 #include <string>
 
+#include "platform/displayobject.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
@@ -66,6 +70,34 @@ inline std::unique_ptr<pf::Renderer> offscreenRenderer(const std::filesystem::pa
 }
 
 // Reads one pixel back, so a frame's time includes the GPU finishing its drawing.
+// The drawing benchmarks' crowd: `textures` solid 64 x 64 pictures written to dir as
+// "tex<i>.png" (kept as SDL textures in raw for the raw path, the colour stepping by colourStep),
+// and `count` 48-unit images of them on the stage, scattered with random turns, scales and
+// alphas from seed.
+inline void scatterPictures(const std::filesystem::path& dir, SDL_Renderer* sdl, int textures, int colourStep,
+                            int count, unsigned seed, std::vector<SDL_Texture*>& raw,
+                            std::vector<std::shared_ptr<pf::Image>>& images) {
+  for (int t = 0; t < textures; ++t) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, colourStep * t, 255 - colourStep * t, 128, 255));
+    IMG_SavePNG(surf, (dir / ("tex" + std::to_string(t) + ".png")).c_str());
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, surf);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    raw.push_back(tex);
+    SDL_FreeSurface(surf);
+  }
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> ux(0, 1334), uy(0, 750), rot(0, 360), sc(0.5, 1.5), al(0.3, 1);
+  for (int i = 0; i < count; ++i) {
+    auto img = pf::newImage(pf::engine().stage(), "tex" + std::to_string(i % textures) + ".png", pf::BaseDir::Resource,
+                            48, 48);
+    img->x = ux(rng), img->y = uy(rng), img->rotation = rot(rng);
+    img->xScale = img->yScale = sc(rng);
+    img->alpha = al(rng);
+    images.push_back(img);
+  }
+}
+
 inline void finishFrame(SDL_Renderer* r) {
   std::uint32_t px;
   SDL_Rect one{0, 0, 1, 1};
