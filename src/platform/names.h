@@ -16,6 +16,20 @@ inline constexpr const char* did = "did";
 // Sprites (with began and ended).
 inline constexpr const char* next = "next";
 inline constexpr const char* loop = "loop";
+// Text fields (with began and ended); "submited" is how some fields spell it.
+inline constexpr const char* editing = "editing";
+inline constexpr const char* submitted = "submitted";
+inline constexpr const char* submited = "submited";
+// Keys.
+inline constexpr const char* down = "down";
+inline constexpr const char* up = "up";
+// Ad network notices.
+inline constexpr const char* init = "init";
+inline constexpr const char* loaded = "loaded";
+inline constexpr const char* displayError = "displayerror";
+inline constexpr const char* hidden = "hidden";
+inline constexpr const char* closed = "closed";
+inline constexpr const char* playbackEnded = "playbackEnded";
 }  // namespace phase
 
 namespace prop {

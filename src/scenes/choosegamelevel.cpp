@@ -6,6 +6,7 @@
 #include "scenes/screenkit.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -65,7 +66,7 @@ void ChooseGameLevelPopup::create(pf::SceneEvent& e) {
 }
 
 void ChooseGameLevelPopup::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   // Not the popup's own: it outlives a popup closed any other way than by an answer.
   endQuestion();
   gQuestionTimer = pf::engine().scenes().lasting().performWithDelay(kQuestionDelayMs, askQuestion);

@@ -6,6 +6,7 @@
 #include "platform/event.h"
 #include "platform/scenemanager.h"
 #include "scenes/shellrules.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -14,7 +15,7 @@ DeviceNavigationButtonsManager* gDeviceNavigationButtonsManager = nullptr;
 DeviceNavigationButtonsManager::DeviceNavigationButtonsManager() {
   // The key acts on its release; the press is left to anyone else listening.
   scope.addRuntimeListener("key", [this](pf::Event& e) {
-    if (e.field("keyName").asString() != "back" || e.phase != "up") return false;
+    if (e.field("keyName").asString() != "back" || e.phase != pf::phase::up) return false;
     navigationActions();
     return true;
   });

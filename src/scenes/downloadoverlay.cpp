@@ -10,6 +10,7 @@
 #include "scenes/popupkit.h"
 #include "scenes/screenkit.h"
 #include "util/localize.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -75,7 +76,7 @@ void DownloadOverlay::create(pf::SceneEvent& e) {
 }
 
 void DownloadOverlay::show(pf::SceneEvent& e) {
-  if (e.phase != "did" || listener_ || done_) return;
+  if (e.phase != pf::phase::did || listener_ || done_) return;
   screens::removePreviousScreen(*this);
   listener_ = scope.addRuntimeListener("library", [this](pf::Event& ev) { return onLibraryEvent(ev); });
   reset();
@@ -88,7 +89,7 @@ void DownloadOverlay::show(pf::SceneEvent& e) {
 }
 
 void DownloadOverlay::hide(pf::SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != pf::phase::will) return;
   scope.removeRuntimeListener(listener_);
 }
 

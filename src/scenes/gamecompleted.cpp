@@ -18,6 +18,7 @@
 #include "util/analytics.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -94,7 +95,7 @@ void GameCompletedPopup::create(pf::SceneEvent& e) {
 }
 
 void GameCompletedPopup::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   const std::string book = bookId();
   const std::string scene = currentSceneId();
   if (book != "boardgames" && view) {
@@ -127,7 +128,7 @@ void GameCompletedPopup::show(pf::SceneEvent& e) {
 }
 
 void GameCompletedPopup::hide(pf::SceneEvent& e) {
-  if (e.phase == "will") leave();
+  if (e.phase == pf::phase::will) leave();
 }
 
 void GameCompletedPopup::onMedalOK() {

@@ -73,7 +73,7 @@ void GameMenuScreen::hideButtons(int last) {
 }
 
 void GameMenuScreen::show(pf::SceneEvent& e) {
-  if (e.phase != "did") return;
+  if (e.phase != pf::phase::did) return;
   screens::removePreviousScreen(*this);
   playMainMusic();
   loadBook();

@@ -2,6 +2,7 @@
 #include "core/ads/crosspromotion.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -74,9 +75,9 @@ void AdsManager::adListenerAdNetwork(const pf::Value& notice) {
   const std::string phase = notice["phase"].asString();
   const std::string type = notice["type"].asString();
   pf::print("[ADS MANAGER] - Ad network -", phase, type);
-  if (phase == "init") {
+  if (phase == pf::phase::init) {
     pEnabled = true;
-  } else if (phase == "hidden" || phase == "closed" || phase == "playbackEnded") {
+  } else if (phase == pf::phase::hidden || phase == pf::phase::closed || phase == pf::phase::playbackEnded) {
     if (type == "interstitial") restartTimer();
     // A rewarded video's end would credit coins; this app has no coin wallet, so it does nothing.
   }
@@ -84,14 +85,14 @@ void AdsManager::adListenerAdNetwork(const pf::Value& notice) {
 
 void AdsManager::adListenerCrosspromotion(const pf::Value& notice) {
   const std::string phase = notice["phase"].asString();
-  if (phase == "init") {
+  if (phase == pf::phase::init) {
     pf::print("[ADS MANAGER] - Crosspromotion - Init successfully.");
     pEnabled = true;
-  } else if (phase == "loaded") {
+  } else if (phase == pf::phase::loaded) {
     pf::print("[ADS MANAGER] - Crosspromotion - Ad Loaded successfully.");
-  } else if (phase == "displayerror") {
+  } else if (phase == pf::phase::displayError) {
     pf::print("[ADS MANAGER] - Crosspromotion - DisplayError.");
-  } else if (phase == "hidden" || phase == "closed" || phase == "playbackEnded") {
+  } else if (phase == pf::phase::hidden || phase == pf::phase::closed || phase == pf::phase::playbackEnded) {
     pf::print("[ADS MANAGER] - Crosspromotion - Ad Finished successfully.", phase);
     restartTimerCrossProm();
   }

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "util/globalhelpers.h"
 #include "util/localize.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -156,9 +157,9 @@ void ScrollTextItem::onEnterFrame() {
 
 bool ScrollTextItem::scrollListener(const pf::Event& e) {
   auto& m = pMovementParameters;
-  if (e.phase == "began") {
+  if (e.phase == pf::phase::began) {
     m.autoScroll = AutoScroll::Off;
-  } else if (e.phase == "ended") {
+  } else if (e.phase == pf::phase::ended) {
     if (!m.finished && started() && taleMode() != "readbymyself") m.autoScroll = AutoScroll::ToRecover;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "core/booksystem/sceneitems/itemtext.h"
 #include "util/globalhelpers.h"
 #include "util/tablehelper.h"
+#include "platform/names.h"
 
 namespace nolu {
 
@@ -120,14 +121,14 @@ void TextFieldItem::onChangeTextField(pf::Event& event) {
   auto field = pTextField;
   auto group = pDisplayGroup;
   const std::string& phase = event.phase;
-  if (phase == "began") {
+  if (phase == pf::phase::began) {
     if (field->text() == pWildCard) field->setText("");
     else field->selectAll();
-  } else if (phase == "editing") {
+  } else if (phase == pf::phase::editing) {
     // Cut on a character boundary: a limit counted in bytes never leaves half a character.
     if (field->text().size() > pMaxChars) field->setText(pf::cutUtf8(field->text(), pMaxChars));
     if (pIsNumeric && !isNumber(field->text())) field->setText(dropLetters(field->text()));
-  } else if (phase == "ended" || phase == "submitted" || phase == "submited") {
+  } else if (phase == pf::phase::ended || phase == pf::phase::submitted || phase == pf::phase::submited) {
     // The return key ends the edit as losing the focus does.
     if (blank(field->text())) field->setText(pWildCard);
     pText->setText(field->text());
