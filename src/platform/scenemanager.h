@@ -63,6 +63,8 @@ class SceneManager {
   std::string currentName() const;   // "" before the first scene
   std::string previousName() const;  // the scene shown before the current one
   bool inTransition() const;
+  // A change of scene is under way (its fade has not ended).
+  bool changingScene() const { return transition_; }
 
   // Overlay order: overlay.create (when not built), overlay.show(will), below.overlayBegan,
   // fade in over opts.time, overlay.show(did). Hiding: overlay.hide(will), fade out,

@@ -112,11 +112,19 @@ bool ProgressManager::save() {
 
 void ProgressManager::gameCompleted(GameItem* gameItem, const pf::Value& score) {
   if (!gameItem) return;
-  pf::SceneOptions opts;
-  opts.params = pf::Record{{"gameitem", pf::Value::fromAny(gameItem)}, {"score", score}};
-  pf::engine().scenes().showOverlay("scenes.gamecompleted", opts);
-  completeGame(user, gBookManager ? gBookManager->pId : std::string(), gameItem->pId.value_or(""),
-               gameItem->pLevel);
+  const std::string bookId = gBookManager ? gBookManager->pId : std::string();
+  const std::string gameId = gameItem->pId.value_or("");
+  const std::optional<int> level = gameItem->pLevel;
+  auto& scenes = pf::engine().scenes();
+  // Opening a popup first ends a change of scene under way, which takes the game's scene, and
+  // the game, with it: a game that ends while the child is being taken elsewhere gets no popup.
+  // Its completion still counts.
+  if (!scenes.changingScene()) {
+    pf::SceneOptions opts;
+    opts.params = pf::Record{{"gameitem", pf::Value::fromAny(gameItem)}, {"score", score}};
+    scenes.showOverlay("scenes.gamecompleted", opts);
+  }
+  completeGame(user, bookId, gameId, level);
 }
 
 void ProgressManager::completeGame(const std::string& user, const std::string& bookId, const std::string& gameId,

@@ -13,6 +13,8 @@
 #include "core/booksystem/gameitem.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/names.h"
+#include "platform/scenemanager.h"
 #include "platform/scenemanager.h"
 #include "support/tempfolders.h"
 
@@ -224,6 +226,49 @@ TEST_F(ProgressPopupTest, PopupOpensBeforeTheCompletionIsWritten) {
   EXPECT_EQ(popupParams["gameitem"].anyAs<nolu::GameItem*>(), static_cast<nolu::GameItem*>(&game));
   ASSERT_NE(pf::engine().scenes().overlay(), nullptr);
   EXPECT_EQ(pf::engine().scenes().overlay()->sceneName, "scenes.gamecompleted");
+  EXPECT_EQ(pm.isGameCompleted("uniqueUser", "book7", "gamescene3"), 2);
+}
+
+TEST_F(ProgressPopupTest, AGameEndingWhileItsSceneIsLeftGetsNoPopupAndStillCounts) {
+  auto& scenes = pf::engine().scenes();
+  scenes.registerScene("scenes.gamecompleted", [this] { return std::make_unique<Popup>(this); });
+  nolu::BookManager books;
+  books.pId = "book7";
+  nolu::gBookManager = &books;
+  struct TestGame : nolu::GameItem {
+    pf::GroupPtr build(const std::string&, const nolu::XmlNodePtr&, const std::string&, pf::BaseDir,
+                       nolu::SceneItem*) override {
+      return pDisplayGroup;
+    }
+  };
+  // The game goes with its scene once the scene is hidden, as a book scene's items do.
+  struct GameScene : pf::Scene {
+    std::unique_ptr<TestGame> game = std::make_unique<TestGame>();
+    void hide(pf::SceneEvent& e) override {
+      if (e.phase == pf::phase::did) game.reset();
+    }
+  };
+  nolu::GameItem* game = nullptr;
+  scenes.registerScene("game", [&] {
+    auto s = std::make_unique<GameScene>();
+    s->game->pId = "gamescene3";
+    s->game->pLevel = 2;
+    game = s->game.get();
+    return s;
+  });
+  scenes.registerScene("menu", [] { return std::make_unique<pf::Scene>(); });
+  scenes.gotoScene("game");
+  pf::engine().advance(100);
+  pf::SceneOptions fade;
+  fade.effect = "fade";
+  fade.time = 300;
+  scenes.gotoScene("menu", fade);
+  ASSERT_TRUE(scenes.changingScene());
+  pm.gameCompleted(game, 1);
+  pf::engine().advance(1000);
+  nolu::gBookManager = nullptr;
+  EXPECT_TRUE(popupParams.isNil());
+  EXPECT_EQ(scenes.overlay(), nullptr);
   EXPECT_EQ(pm.isGameCompleted("uniqueUser", "book7", "gamescene3"), 2);
 }
 
