@@ -202,6 +202,13 @@ class ProgressPopupTest : public ProgressTest {
     }
     ProgressPopupTest* t_;
   };
+  // A game item of no module, enough for the completion to read.
+  struct TestGame : nolu::GameItem {
+    pf::GroupPtr build(const std::string&, const nolu::XmlNodePtr&, const std::string&, pf::BaseDir,
+                       nolu::SceneItem*) override {
+      return pDisplayGroup;
+    }
+  };
   pf::Value popupParams;
   std::string fileAtPopup;
 };
@@ -211,12 +218,7 @@ TEST_F(ProgressPopupTest, PopupOpensBeforeTheCompletionIsWritten) {
   nolu::BookManager books;
   books.pId = "book7";
   nolu::gBookManager = &books;
-  struct TestGame : nolu::GameItem {
-    pf::GroupPtr build(const std::string&, const nolu::XmlNodePtr&, const std::string&, pf::BaseDir,
-                       nolu::SceneItem*) override {
-      return pDisplayGroup;
-    }
-  } game;
+  TestGame game;
   game.pId = "gamescene3";
   game.pLevel = 2;
   pm.gameCompleted(&game, 120);
@@ -235,12 +237,6 @@ TEST_F(ProgressPopupTest, AGameEndingWhileItsSceneIsLeftGetsNoPopupAndStillCount
   nolu::BookManager books;
   books.pId = "book7";
   nolu::gBookManager = &books;
-  struct TestGame : nolu::GameItem {
-    pf::GroupPtr build(const std::string&, const nolu::XmlNodePtr&, const std::string&, pf::BaseDir,
-                       nolu::SceneItem*) override {
-      return pDisplayGroup;
-    }
-  };
   // The game goes with its scene once the scene is hidden, as a book scene's items do.
   struct GameScene : pf::Scene {
     std::unique_ptr<TestGame> game = std::make_unique<TestGame>();
