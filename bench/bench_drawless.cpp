@@ -50,28 +50,7 @@ Many& many() {
 }
 
 void drawManyRaw(Many& s) {
-  SDL_Renderer* r = s.renderer->sdl();
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  const pf::Viewport vp = s.renderer->viewport();
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < kPictures; ++i) {
-    const pf::Image& im = *s.images[i];
-    const double rad = im.rotation * M_PI / 180, c = std::cos(rad) * im.xScale, sn = std::sin(rad) * im.xScale;
-    const SDL_Color col{255, 255, 255, static_cast<Uint8>(std::lround(im.alpha * 255))};
-    const double hx[4] = {-24, 24, 24, -24}, hy[4] = {-24, -24, 24, 24};
-    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    SDL_Vertex v[4];
-    for (int k = 0; k < 4; ++k) {
-      const double x = c * hx[k] - sn * hy[k] + im.x, y = sn * hx[k] + c * hy[k] + im.y;
-      v[k] = SDL_Vertex{{static_cast<float>(x * vp.scale + vp.offsetX), static_cast<float>(y * vp.scale + vp.offsetY)},
-                        col,
-                        {us[k], vs[k]}};
-    }
-    SDL_RenderGeometry(r, s.raw[i % kTextures], v, 4, idx, 6);
-  }
-  bench::finishFrame(r);
+  bench::drawRawQuads(*s.renderer, s.raw, s.images);
 }
 
 void BM_Draw3000PicturesOf10TexturesOverRawQuads(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,35 @@ inline void finishFrame(SDL_Renderer* r) {
   SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ABGR8888, &px, 4);
 }
+
+// The crowd drawn the plain way: one SDL_RenderGeometry quad per picture, no batching, the
+// frame finished as the engine's is, so both paths pay for their drawing.
+inline void drawRawQuads(pf::Renderer& renderer, const std::vector<SDL_Texture*>& raw,
+                         const std::vector<std::shared_ptr<pf::Image>>& images) {
+  SDL_Renderer* r = renderer.sdl();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  const pf::Viewport vp = renderer.viewport();
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const pf::Image& im = *images[i];
+    const double rad = im.rotation * M_PI / 180, c = std::cos(rad) * im.xScale, sn = std::sin(rad) * im.xScale;
+    const SDL_Color col{255, 255, 255, static_cast<Uint8>(std::lround(im.alpha * 255))};
+    const double hx[4] = {-24, 24, 24, -24}, hy[4] = {-24, -24, 24, 24};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+      const double x = c * hx[k] - sn * hy[k] + im.x, y = sn * hx[k] + c * hy[k] + im.y;
+      v[k] = SDL_Vertex{{static_cast<float>(x * vp.scale + vp.offsetX), static_cast<float>(y * vp.scale + vp.offsetY)},
+                        col,
+                        {us[k], vs[k]}};
+    }
+    SDL_RenderGeometry(r, raw[i % raw.size()], v, 4, idx, 6);
+  }
+  finishFrame(r);
+}
+
 
 // Runs `first` and `second` alternately in one run, so both meet the same machine state, and
 // reports their mean times as counters "<firstName>_ms" and "<secondName>_ms" and "ratio",
