@@ -1,0 +1,33 @@
+#pragma once
+// The device's mail window. On the desktop a composed mail becomes an ".eml" message (HTML body,
+// attachments inline as base64) written atomically to "outbox/" in the documents storage and
+// handed to the system's opener; the headless runner records the mails instead.
+#include <string>
+#include <vector>
+
+#include "platform/basedir.h"
+
+namespace pf {
+
+struct MailAttachment {
+  std::string file;  // within dir
+  BaseDir dir = BaseDir::Temporary;
+  std::string type = "image";  // "image" -> image/png by the file's extension
+};
+
+struct Mail {
+  std::vector<std::string> to;  // may be empty
+  std::string subject;
+  std::string htmlBody;
+  std::vector<MailAttachment> attachments;
+};
+
+// Writes and opens the mail; false (with a diagnostic) when the message could not be written.
+bool composeMail(const Mail& mail);
+
+// From now on mails are recorded, not opened (the runner); takeComposedMails gives those recorded
+// since the last call and forgets them.
+void recordComposedMails();
+std::vector<Mail> takeComposedMails();
+
+}  // namespace pf
