@@ -83,6 +83,11 @@ bool capturePng(DisplayObject* obj, const std::string& file, BaseDir dir) {
     print("Error: a capture file needs the engine's storage:", file);
     return false;
   }
+  const auto c = installed();
+  if (!c || !c->pixels || !c->png) {
+    print("Error: capture needs a renderer:", file);
+    return false;
+  }
   const auto path = engine().storage().safePath(file, dir);
   if (!path) return false;
   std::error_code ec;

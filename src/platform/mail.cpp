@@ -75,14 +75,16 @@ bool plainAscii(const std::string& s) {
   return true;
 }
 
-// RFC 2047: UTF-8 text as base64 encoded words of at most 75 characters (45 bytes of text each,
-// never splitting a character), folded onto continuation lines.
+// RFC 2047: UTF-8 text as base64 encoded words, never splitting a character, folded onto
+// continuation lines. 39 bytes make a word of 64 characters, so even the first line, after
+// "Subject: ", stays within the 76 that lines holding encoded words may take.
 std::string encodedWords(const std::string& text) {
+  constexpr std::size_t kWordBytes = 39;
   if (plainAscii(text)) return text;
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t end = std::min(text.size(), i + 45);
+    std::size_t end = std::min(text.size(), i + kWordBytes);
     while (end < text.size() && end > i + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     if (!out.empty()) out += "\r\n ";
     out += "=?UTF-8?B?" + base64(std::string_view(text).substr(i, end - i)) + "?=";
@@ -229,8 +231,8 @@ bool composeMail(const Mail& mail) {
   return openFile(*file);
 }
 
-void recordComposedMails() {
-  recorded().on = true;
+void recordComposedMails(bool on) {
+  recorded().on = on;
   recorded().mails.clear();
 }
 

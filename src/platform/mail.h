@@ -35,9 +35,9 @@ std::optional<std::string> mailMessage(const Mail& mail);
 // taken; its full path, or nothing.
 std::optional<std::string> writeMail(const Mail& mail);
 
-// From now on mails are recorded, not opened (the runner); takeComposedMails gives those recorded
-// since the last call and forgets them.
-void recordComposedMails();
+// From now on mails are recorded, not opened (the runner; false opens them again); their files
+// are still written. takeComposedMails gives those recorded since the last call and forgets them.
+void recordComposedMails(bool on = true);
 std::vector<Mail> takeComposedMails();
 
 }  // namespace pf
