@@ -19,6 +19,7 @@ class Text;
 class TextField;
 class Sprite;
 class Mesh;
+class DashedOutline;
 enum class BlendMode;
 using ObjectPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
