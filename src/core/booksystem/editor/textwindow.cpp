@@ -11,7 +11,6 @@
 #include "core/booksystem/sceneitems/textfielditem.h"
 #include "platform/backdrop.h"
 #include "platform/displayobject.h"
-#include "platform/drag.h"
 #include "platform/event.h"
 #include "platform/log.h"
 #include "platform/names.h"
@@ -102,7 +101,7 @@ void TextWindow::build() {
     pFakeTextArea->setBoxHeight(99);
     pFakeTextArea->name = "textarea";
     pFakeTextArea->fill = kBlack;
-    scope_.addEventListener(box, "tap", [this](pf::Event&) {
+    scope.addEventListener(box, "tap", [this](pf::Event&) {
       onEditTextArea();
       return true;
     });
@@ -111,7 +110,7 @@ void TextWindow::build() {
     pTextArea->setMultiLine(true);
     pTextArea->setFont("Verdana", 11);
     pTextArea->isVisible = false;
-    scope_.addEventListener(pTextArea, "userInput", [this](pf::Event& e) {
+    scope.addEventListener(pTextArea, "userInput", [this](pf::Event& e) {
       onEditText(e);
       return true;
     });
@@ -122,12 +121,12 @@ void TextWindow::build() {
     pAlignDropDown->pDisplayGroup->y = 193;
 
     pColorRectangle = newColorSquare(g, 54, 226, "colorsquare");
-    scope_.addEventListener(pColorRectangle, "tap", [this](pf::Event&) {
+    scope.addEventListener(pColorRectangle, "tap", [this](pf::Event&) {
       onChangeColor();
       return true;
     });
     pStrokeColorRectangle = newColorSquare(g, 124, 226, "strokecolorsquare");
-    scope_.addEventListener(pStrokeColorRectangle, "tap", [this](pf::Event&) {
+    scope.addEventListener(pStrokeColorRectangle, "tap", [this](pf::Event&) {
       onChangeStrokeColor();
       return true;
     });
@@ -155,7 +154,7 @@ void TextWindow::build() {
       back->strokeWidth = 1;
       g->insertAt(static_cast<std::size_t>(std::max(0, g->indexOf(field->pDisplayGroup.get()))), back);
       const std::string attribute = wiring[i].second;
-      scope_.addEventListener(field->pDisplayGroup, "userInput", [this, attribute](pf::Event& e) {
+      scope.addEventListener(field->pDisplayGroup, "userInput", [this, attribute](pf::Event& e) {
         onTextFieldInput(e, attribute);
         return true;
       });
@@ -168,13 +167,10 @@ void TextWindow::build() {
   shade->fill = {0, 0, 0, 0.8f};
   auto message = newLabel(pNoItemsGroup.get(), kNoItem, "Verdana-Bold", 18, w - 40, pf::TextAlign::Center, w / 2, 99);
   message->fill = kWhite;
-  pf::swallowTouches(scope_, shade);
+  pf::swallowTouches(scope, shade);
 
   // The window moves by any touch that reaches it, and nothing behind it hears its taps.
-  pf::DragSpec drag;
-  drag.toFront = true;
-  scope_.drag(pDisplayGroup, drag);
-  scope_.addEventListener(pDisplayGroup, "tap", [](pf::Event&) { return true; });
+  dragByBackground(pDisplayGroup);
   resetWindow();
 }
 
@@ -285,7 +281,7 @@ void TextWindow::createTab(const XmlNodePtr& translation, int index) {
   auto area = pf::newRect(tab.group.get(), 0, 0, 45, 18);
   area->fill = kClear;
   area->isHitTestable = true;
-  scope_.addEventListener(tab.group, "tap", [this, index](pf::Event&) {
+  scope.addEventListener(tab.group, "tap", [this, index](pf::Event&) {
     selectTab(index);
     return true;
   });
@@ -399,7 +395,7 @@ void TextWindow::pickColor(const char* attribute, pf::Color itemDefault,
     r = c.r, g = c.g, b = c.b;
   }
   pickerOpen_ = true;
-  ColorPicker::show(scope_.guard([this, present, r, g, b, change](double nr, double ng, double nb, double na) {
+  ColorPicker::show(scope.guard([this, present, r, g, b, change](double nr, double ng, double nb, double na) {
                       pickerOpen_ = false;
                       // An absent colour stays absent (the item's own default) unless it was changed.
                       if (!present && nr == r && ng == g && nb == b) return;
@@ -427,12 +423,13 @@ void TextWindow::changeStrokeColor(double r, double g, double b, double) {
 }
 
 void TextWindow::destroy() {
+  // Nothing more is written: the items may be gone already when the scene ends.
+  scope.clear();
+  pSelectedItem = nullptr;
   endEditing();
   // The picker lies over every screen: it goes with the window that opened it.
   if (pickerOpen_ && ColorPicker::open()) ColorPicker::dismiss();
   pickerOpen_ = false;
-  scope_.clear();
-  pSelectedItem = nullptr;
 }
 
 }  // namespace nolu

@@ -10,7 +10,6 @@
 
 #include "core/booksystem/editor/editorwindow.h"
 #include "platform/geometry.h"
-#include "platform/scope.h"
 
 namespace nolu {
 
@@ -87,7 +86,6 @@ class TextWindow : public EditorWindow {
   pf::Color defaultColor() const;
 
   bool pickerOpen_ = false;
-  pf::Scope scope_;
 };
 
 }  // namespace nolu
