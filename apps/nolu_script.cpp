@@ -22,6 +22,7 @@
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
 #include "scenes/memorygame/memorygamescript.h"
+#include "scenes/puzzlegame/jigsawscript.h"
 
 #if defined(__has_feature)
 #define NOLU_CLANG_ASAN __has_feature(address_sanitizer)
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   nolu::registerBoardScriptCommands();
   nolu::registerSceneGameScriptCommands();
   nolu::registerMemoryGameScriptCommands();
+  nolu::registerJigsawScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.

@@ -68,6 +68,11 @@
 #include "scenes/memorygame/memoryfinishedpopup.h"
 #include "scenes/memorygame/memorylevelpopup.h"
 #include "scenes/memorygame/memoryscreen.h"
+#include "scenes/puzzlegame/choosepuzzle.h"
+#include "scenes/puzzlegame/finishpuzzlepopup.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
+#include "scenes/puzzlegame/puzzlelevelpopup.h"
+#include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/parentsarea.h"
 #include "scenes/vrksplash.h"
 
@@ -168,6 +173,13 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<MemoryScreen>(scenes);
   registerScreen<MemoryLevelPopup>(scenes);
   registerScreen<MemoryFinishedPopup>(scenes);
+
+  // The jigsaw puzzle game.
+  registerScreen<ChoosePuzzle>(scenes);
+  registerScreen<PuzzleLevelPopup>(scenes);
+  registerScreen<PuzzleCreator>(scenes);
+  registerScreen<PuzzleScreen>(scenes);
+  registerScreen<FinishPuzzlePopup>(scenes);
 }
 
 }  // namespace nolu

@@ -36,6 +36,7 @@ import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
+import puzzlegame as pz  # noqa: E402
 import tetrominoes as tet  # noqa: E402
 
 TALE = "nolutale"
@@ -365,6 +366,7 @@ gm2b.register(simple)
 gm2b.register_shapes(entry)
 # the main menu's memory card game and its popups
 mem.register(simple)
+pz.register(simple)
 
 
 # marketing: the more-apps button's frame and the marketing popups ------------------
