@@ -151,6 +151,17 @@ def _camera_icon(x, y, k):
                                                      f(k * .32), f(k * .32), f(-k * .64)), SKY)
 
 
+def slider_track(s, w=440, h=56):
+    """The level popup's track with a notch where the knob stands for each of the five levels
+    (492, 618.4, 681.6, 744.8 and 808, the track's centre at 650)."""
+    r = h / 2 - 6
+    out = [fill(rrect(6, 10, w - 12, h - 14, r), dark(PLUM, 0.45))]
+    out.append(s.shaded(rrect(6, 6, w - 12, h - 14, r), light(PLUM, 0.55), (w / 2, h / 2, w / 2 - 6, r), lw=5))
+    for x in (492, 618.4, 681.6, 744.8, 808):
+        out.append(fill(circle(w / 2 + x - 650, h / 2 - 2, 5), PAPER))
+    return "".join(out)
+
+
 def register(simple):
     for i in range(1, 21):
         simple("puzzle-scene%d" % i, PICTURE_W, PICTURE_H, [PACKAGE + "scene%d.jpg" % i],
@@ -167,6 +178,7 @@ def register(simple):
     for level in range(1, 6):
         simple("puzzle-framedone%d" % level, FRAME_W, FRAME_H, [CHOOSE + "framedone%d.png" % level],
                (lambda L: lambda s: s.add(_frame(s, SUN, L)))(level))
+    simple("puzzle-slidertrack", 440, 56, ["popups/puzzleslidertrack.png"], lambda s: s.add(slider_track(s)))
     simple("puzzle-victorystar", 96, 93, ["puzzlegame/victorystar.png"], lambda s: s.add(th.star(s, 48, 48, 40)))
     simple("puzzle-screen-bg", sc.STAGE_W, sc.STAGE_H, [SCREEN + "background.jpg"], lambda s: sgm.background(s, SKY))
     simple("puzzle-quit", 120, 120, [SCREEN + "puzzlebutton.png"], lambda s: s.add(th.button(s, "back", 120)))

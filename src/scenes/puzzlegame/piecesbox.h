@@ -23,6 +23,7 @@ struct Piece {
   double pRealWidth = 0, pRealHeight = 0;  // its box test rectangle
   double fullHeight = 0;               // the height of its layout rectangle
   pf::TweenId slotMove = 0;            // its move to a slot of the box, while it runs
+  pf::TweenId glide = 0;               // its glide onto a snap point, while it runs
   // The finger on it: the movement added up since the press, the last point, the offset.
   double a = 0, b = 0;
   pf::Point last, offset;

@@ -265,6 +265,9 @@ void PuzzleScreen::makePiece(int k, std::shared_ptr<pf::Image> snapshot) {
 }
 
 void PuzzleScreen::pieceBegan(jigsaw::Piece& p, const pf::Event& e) {
+  // Taken up while it glides onto a wrong point: the finger has it, not the glide.
+  scope.cancelTween(p.glide);
+  p.glide = 0;
   p.a = p.b = 0;
   p.last = {e.x, e.y};
   if (p.pSnapPoint) {
@@ -321,8 +324,13 @@ bool PuzzleScreen::checkSnapPoints(jigsaw::Piece& p) {
   t.set(pf::prop::x, point.x).set(pf::prop::y, point.y);
   t.time = kGlideMs;
   t.easing = "outExpo";
-  t.onComplete = [this] { checkComplete(); };
-  glides_.push_back(scope.transitionTo(p.image, std::move(t)));
+  jigsaw::Piece* piece = &p;
+  t.onComplete = [this, piece] {
+    piece->glide = 0;
+    checkComplete();
+  };
+  p.glide = scope.transitionTo(p.image, std::move(t));
+  glides_.push_back(p.glide);
   if (k == p.pId) {
     place(p);
   } else {
