@@ -101,9 +101,6 @@ void PuzzleScreen::create(pf::SceneEvent& e) {
   screens::useInterfaceLanguage();
   sparkle_ = loadSound("resource/puzzlegame/sound/sparkle.mp3");
   snap_ = loadSound("resource/puzzlegame/sound/snap.mp3");
-  const std::string lang = screens::interfaceLanguage();
-  saveSpeech_ = loadSound("resource/sound/speech/" + lang + "/savepuzzle.mp3");
-  exitSpeech_ = loadSound("resource/sound/speech/" + lang + "/exit.mp3");
 
   layoutName_ = e.params["layout"].isString() ? e.params["layout"].asString() : "layout2x2.xml";
   if (auto id = PuzzleId::fromValue(e.params["puzzleId"])) puzzleId_ = *id;
@@ -408,7 +405,7 @@ void PuzzleScreen::savePuzzle() {
   if (!board_) return;
   const auto saved = withoutBox([](pf::DisplayObject* b) { return pf::saveToPhotoLibrary(b); });
   // Said as it is: "saved" only when the picture is in the library.
-  if (saved) message(_().t("Your jigsaw puzzle has been saved in the photo roll."), saveSpeech_);
+  if (saved) message(_().t("Your jigsaw puzzle has been saved in the photo roll."), voice("savepuzzle.mp3"));
   else message(_().t("Your jigsaw puzzle could not be saved."), 0);
 }
 
@@ -434,12 +431,20 @@ void PuzzleScreen::onBackButton() {
                     {"cancelbuttontext", _().t("No")},
                     {"message", _().t("Are you sure you want to quit?")},
                     {"callback", pf::Callback(scope.guard([this](const pf::Value&) { leaveToChoice(); }))}};
-  if (exitSpeech_) params["audioHandler"] = static_cast<double>(exitSpeech_);
+  if (auto speech = voice("exit.mp3")) params["audioHandler"] = static_cast<double>(speech);
   o.params = std::move(params);
   pf::engine().scenes().showOverlay(kMessagePopup, o);
 }
 
 void PuzzleScreen::leaveToChoice() { screens::goTo(kChoice, 300); }
+
+pf::SoundId PuzzleScreen::voice(const std::string& fileName) {
+  auto* audio = pf::engine().audio();
+  if (!audio) return 0;
+  audio->release(voice_);  // stops it where it still speaks
+  voice_ = audio->load("resource/sound/speech/" + screens::interfaceLanguage() + "/" + fileName, pf::BaseDir::Resource);
+  return voice_;
+}
 
 void PuzzleScreen::onRestartButton() {
   pf::SceneOptions o;
@@ -481,9 +486,9 @@ void PuzzleScreen::destroy(pf::SceneEvent& e) {
   box_.reset();
   pieces_.clear();
   if (auto* audio = pf::engine().audio()) {
-    for (auto id : {sparkle_, snap_, saveSpeech_, exitSpeech_}) audio->release(id);
+    for (auto id : {sparkle_, snap_, voice_}) audio->release(id);
   }
-  sparkle_ = snap_ = saveSpeech_ = exitSpeech_ = 0;
+  sparkle_ = snap_ = voice_ = 0;
   LayoutScreen::destroy(e);
 }
 

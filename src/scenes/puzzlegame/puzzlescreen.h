@@ -85,6 +85,8 @@ class PuzzleScreen : public LayoutScreen {
   void openFinished();
   void message(const std::string& text, pf::SoundId speech);
   void leaveToChoice();
+  // A spoken message for a popup: the one spoken before is stopped (one voice at a time).
+  pf::SoundId voice(const std::string& fileName);
   // The board as it is to be kept: without the box and the stars.
   template <class F>
   auto withoutBox(F capture);
@@ -100,7 +102,7 @@ class PuzzleScreen : public LayoutScreen {
   pf::GroupPtr board_, referenceToggle_;
   pf::ObjectPtr outline_, referencePicture_, referenceOff_, referenceOnFace_;
   pf::EmitterPtr stars_;
-  pf::SoundId sparkle_ = 0, snap_ = 0, saveSpeech_ = 0, exitSpeech_ = 0;
+  pf::SoundId sparkle_ = 0, snap_ = 0, voice_ = 0;
   std::vector<pf::TweenId> glides_;
   pf::TweenId referenceFade_ = 0;
   pf::TimerId finish_ = 0;

@@ -22,6 +22,11 @@
 #include "scenes/puzzlegame/puzzlelevelpopup.h"
 #include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
+#include "platform/capture.h"
+#include "platform/mail.h"
+#include "platform/photolibrary.h"
+#include "support/fakecapturer.h"
+#include "support/screenfixture.h"
 #include "support/tempfolders.h"
 #include "util/globalhelpers.h"
 
@@ -46,8 +51,9 @@ class JigsawScreens : public ::testing::Test {
     record.loadFile();
     gPuzzlesData = &record;
     auto& sm = pf::engine().scenes();
-    for (const char* name : {"base", "scenes.puzzlegame.choosepuzzle", "scenes.genericpopup"})
+    for (const char* name : {"base", "scenes.puzzlegame.choosepuzzle"})
       sm.registerScene(name, [] { return std::make_unique<pf::Scene>(); });
+    sm.registerScene("scenes.genericpopup", [] { return std::make_unique<testing::StandIn>(); });
     registerScreen<PuzzleLevelPopup>(sm);
     registerScreen<PuzzleCreator>(sm);
     registerScreen<PuzzleScreen>(sm);
@@ -286,6 +292,65 @@ TEST_F(JigsawScreens, TheKnobKeepsTheLevelAndTheStarsFollow) {
   EXPECT_EQ(board->level(), 4);
   EXPECT_EQ(board->puzzleId(), four);
   EXPECT_EQ(board->pieces().size(), 24u);
+}
+
+TEST_F(JigsawScreens, SavingSaysWhatHappenedAndKeepsTheBoxOutOfThePicture) {
+  auto* s = openBoard(1);
+  ASSERT_TRUE(s);
+  for (int k = 1; k <= 4; ++k) dropAt(*s, k, pointOf(*s, k));
+  advance(400 + PuzzleScreen::kFinishMs + 300);
+  ASSERT_EQ(sm().overlayName(), FinishPuzzlePopup::kName);
+  pf::setPhotoLibraryFolder(env.dir("pictures").string());
+  testing::FakeCapturer fake;
+  // What the capture sees: the board without the box or the stars.
+  bool boxSeen = true, starsSeen = true;
+  auto spy = std::make_shared<pf::Capturer>(*pf::currentCapturer());
+  auto pixels = spy->pixels;
+  spy->pixels = [&, pixels](pf::DisplayObject* o) {
+    boxSeen = s->box()->viewPtr()->isVisible;
+    starsSeen = false;
+    for (auto& c : s->board()->children())
+      if (c->kind() == pf::ObjectKind::Emitter && c->isVisible) starsSeen = true;
+    return pixels(o);
+  };
+  pf::setCapturer(spy);
+  s->savePuzzle();
+  EXPECT_FALSE(boxSeen);
+  EXPECT_FALSE(starsSeen);
+  EXPECT_TRUE(s->box()->viewPtr()->isVisible);
+  ASSERT_EQ(sm().overlayName(), "scenes.genericpopup");
+  auto* message = dynamic_cast<testing::StandIn*>(sm().overlay());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->params["message"].asString(), "Your jigsaw puzzle has been saved in the photo roll.");
+  EXPECT_TRUE(message->params["audioHandler"].isNumber());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.dir("pictures")), {}), 1);
+  // A write that fails says so, and speaks no "saved".
+  fake.pngWorks = false;
+  s->savePuzzle();
+  message = dynamic_cast<testing::StandIn*>(sm().overlay());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->params["message"].asString(), "Your jigsaw puzzle could not be saved.");
+  EXPECT_FALSE(message->params["audioHandler"].isNumber());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.dir("pictures")), {}), 1);
+}
+
+TEST_F(JigsawScreens, SendingMailsTheBoardWithTheLinks) {
+  auto* s = openBoard(1);
+  ASSERT_TRUE(s);
+  testing::FakeCapturer fake;
+  pf::recordComposedMails();
+  pf::takeComposedMails();
+  gPuzzleShareLinks = {"https://store.example/app", "https://store.example/dev", "https://www.maker.example/x"};
+  s->sendPuzzle();
+  auto mails = pf::takeComposedMails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].subject, "My Jigsaw Puzzle");
+  ASSERT_EQ(mails[0].attachments.size(), 1u);
+  EXPECT_EQ(mails[0].attachments[0].file, "tosend.png");
+  EXPECT_NE(mails[0].htmlBody.find("<a href=\"https://store.example/app\">Nolu</a>"), std::string::npos);
+  EXPECT_NE(mails[0].htmlBody.find("<a href=\"https://www.maker.example/x\">www.maker.example</a>"), std::string::npos);
+  EXPECT_TRUE(pf::engine().storage().exists("tosend.png", pf::BaseDir::Temporary));
+  gPuzzleShareLinks = {};
 }
 
 }  // namespace
