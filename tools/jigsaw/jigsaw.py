@@ -19,7 +19,7 @@ import tempfile
 PICTURE_W, PICTURE_H = 960, 679
 GRIDS = [(2, 2), (3, 3), (4, 4), (6, 4), (7, 5)]   # levels 1 to 5, columns by rows
 # On the 1132 x 960 board: the box at the left of the visible area, the picture beside it.
-BOX_LEFT, BOX_WIDTH = -80, 180
+BOX_LEFT, BOX_WIDTH = -70, 170
 PICTURE_CENTRE = (110 + PICTURE_W / 2, 480)
 BOX_PIECE = 150        # the longer side of a piece in the box
 BOX_GAP = 12
