@@ -28,6 +28,7 @@ pf::ScriptStatus place(pf::ScriptCommand& c, PuzzleScreen& screen, int k, double
   if (k < 1 || k > static_cast<int>(pieces.size())) return c.fail("no piece " + std::to_string(k) + " on the board");
   jigsaw::Piece& p = pieces[static_cast<std::size_t>(k - 1)];
   if (p.pPlaced) return pf::ScriptStatus::Continue;
+  if (!p.image || !p.image->parent()) return c.fail("piece " + std::to_string(k) + " is not on the screen");
   auto* box = screen.box();
   if (p.pInScroll && box) {
     // Brought into the box's window first, as a finger scrolling it would.
