@@ -32,8 +32,6 @@ const std::set<std::string> kNotYetBuilt = {
     // the board games
     // paint
     "scenes.paintgame.paint",
-    // the book editor
-    "core.booksystem.scenes.editorscene",
 };
 
 // Item types the scene layer builds itself rather than through the item kinds.
