@@ -8,6 +8,7 @@
 #include "core/booksystem/editor/editorvalues.h"
 #include "core/booksystem/editor/itemswindow.h"
 #include "core/booksystem/editor/transformationwindow.h"
+#include "core/booksystem/editor/transitionswindow.h"
 #include "core/booksystem/editor/standinwindow.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/soundmanager.h"
@@ -137,8 +138,9 @@ void EditorScene::makeWindows() {
   };
   // One line a window, in the order they are made, built and laid over each other.
   add("itemswindow", "itemsbutton", std::make_unique<ItemsWindow>(this), 1111, 263);
-  add("transformationwindow", "transformationbutton", std::make_unique<TransformationWindow>(this), 598, 656);
-  add("transitionswindow", "transitionsbutton", std::make_unique<StandInWindow>(this, "transitionswindow", 864, 420), 818, 645);
+  auto* transformation =
+      add("transformationwindow", "transformationbutton", std::make_unique<TransformationWindow>(this), 598, 656);
+  add("transitionswindow", "transitionsbutton", std::make_unique<TransitionsWindow>(this, transformation), 818, 645);
   add("sequencerwindow", "sequencesbutton", std::make_unique<StandInWindow>(this, "sequencerwindow", 1000, 600), 1160, 630);
   add("eventswindow", "eventsbutton", std::make_unique<StandInWindow>(this, "eventswindow", 330, 560), 337, 664);
   add("textwindow", "textbutton", std::make_unique<StandInWindow>(this, "textwindow", 400, 400), 400, 400);
