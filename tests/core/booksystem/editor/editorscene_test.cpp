@@ -535,3 +535,22 @@ TEST(EditorValues, SlidersStandForScaleRotationAndOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(editortest::EditorFixture, WithoutItsToolbarTheEditorSaysSoAndStillEdits) {
+  std::filesystem::remove(res / "editor/toolbar/toolbar.xml");
+  auto* e = open();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->toolbar(), nullptr);
+  EXPECT_TRUE(capture.contains("The toolbar layout is missing"));
+  e->selectItem(item("box"));
+  e->transportSelectedItem(10, 20);
+  EXPECT_EQ(item("box")->pItemXML->attrOr("top"), "20");
+  // A page turn asked of the editor (a text's last paragraph) changes nothing.
+  e->changePage(1400, true);
+  advance(1000);
+  EXPECT_EQ(editor(), e);
+}
+
+}  // namespace
