@@ -39,6 +39,9 @@ std::shared_ptr<pf::Text> label(pf::Group* parent, const std::string& text, doub
   return made;
 }
 
+// A scale of 0 is drawn a hair above it, so that the item can still be found under a finger.
+double drawnScale(double s) { return s == 0 ? 0.00001 : s; }
+
 double halfUp(double v, double step) { return std::floor(v / step + 0.5) * step; }
 std::string whole(double v) { return numberText(halfUp(v, 1)); }
 std::string tenth(double v) { return numberText(std::round(halfUp(v, 0.1) * 10) / 10); }
@@ -266,8 +269,8 @@ void TransitionsWindow::chooseState(const std::string& name) {
     const auto& t = item->pInitialTransformation;
     g.x = t.x;
     g.y = t.y;
-    g.xScale = t.xScale;
-    g.yScale = t.yScale;
+    g.xScale = drawnScale(t.xScale);
+    g.yScale = drawnScale(t.yScale);
     g.rotation = t.rotation;
     g.alpha = t.alpha;
     showValues(false);
@@ -282,8 +285,8 @@ void TransitionsWindow::chooseState(const std::string& name) {
     if (!t->alpha) t->alpha = 1;
     if (t->x) g.x = *t->x;
     if (t->y) g.y = *t->y;
-    g.xScale = *t->xScale;
-    g.yScale = *t->yScale;
+    g.xScale = drawnScale(*t->xScale);
+    g.yScale = drawnScale(*t->yScale);
     g.rotation = *t->rotation;
     g.alpha = *t->alpha;
     showValues(false);

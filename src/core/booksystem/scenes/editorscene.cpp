@@ -107,6 +107,9 @@ void EditorScene::bindToolbar() {
         return true;
       });
   };
+  // The toolbar keeps its touches from the scene beneath (a press there never drags an item).
+  for (auto& it : toolbar_->pItems)
+    if (it && it->pDisplayGroup) scope.addEventListener(it->pDisplayGroup, "touch", [](pf::Event&) { return true; });
   for (const char* b : {"windowsbarbutton", "itemsbutton", "transformationbutton", "eventsbutton", "transitionsbutton",
                         "sequencesbutton", "textbutton"}) {
     if (std::string(b) == "windowsbarbutton") continue;
