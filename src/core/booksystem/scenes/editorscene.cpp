@@ -518,7 +518,12 @@ void EditorScene::modifyItem(const ItemEdit& edit) {
 void EditorScene::modifyItemXML(SceneItem* item, const std::string& name, const std::string& value) {
   // Text items keep no element: their edits change what is shown only.
   if (!item || !item->pItemXML) return;
-  item->pItemXML->setAttr(name, value);
+  auto& el = *item->pItemXML;
+  // A place given from the device's edges would win over the one written: the item stays
+  // where it was put, whatever the device.
+  if (name == "left") el.removeProperty("fromdeviceleft"), el.removeProperty("fromdeviceright");
+  if (name == "top") el.removeProperty("fromdevicetop"), el.removeProperty("fromdevicebottom");
+  el.setAttr(name, value);
 }
 
 void EditorScene::modifyTransitionXML(SceneItem* item, const std::string& name, const std::string& value) {

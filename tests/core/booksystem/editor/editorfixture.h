@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 using nolu::testing::writeFile;
 
 // Scene e1: a background, a 200 x 100 box at (100, 100) whose file is its text, a picture with
-// a transition "spin", a group of two and a text layer; scene e2 stays as it is.
+// a transition "spin", a group of two and a picture placed from the device's edges; scene e2
+// stays as it is.
 inline const char* kBook = R"BOOK(<?xml version="1.0"?>
 <book id="book1">
   <scenes>
@@ -49,6 +50,7 @@ inline const char* kBook = R"BOOK(<?xml version="1.0"?>
             <item type="image" id="a" left="0" top="0" width="40" height="40">bg.png</item>
             <item type="image" id="b" left="60" top="0" width="40" height="40">bg.png</item>
           </item>
+          <item type="image" id="corner" fromdeviceright="200" fromdevicetop="400" width="20" height="20">bg.png</item>
         </layer>
       </layers>
     </scene>

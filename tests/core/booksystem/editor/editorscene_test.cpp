@@ -14,6 +14,7 @@ namespace {
 
 using editortest::EditorFixture;
 using nolu::EditorScene;
+using nolu::numberText;
 using nolu::XmlNodePtr;
 
 const double kNaN = std::nan("");
@@ -117,7 +118,8 @@ TEST_F(EditorFixture, RowsFollowTheTreeLayersThenItemsAndAGroupsChildrenIndented
     double y, indent;
   };
   const Want want[] = {{"back", 12, 3}, {"bg", 36, 27}, {"front", 60, 3}, {"box", 84, 27},
-                       {"pic", 108, 27}, {"grp", 132, 27}, {"a", 156, 51}, {"b", 180, 51}};
+                       {"pic", 108, 27}, {"grp", 132, 27}, {"a", 156, 51}, {"b", 180, 51},
+                       {"corner", 204, 27}};
   const auto& rows = items().rows();
   ASSERT_EQ(rows.size(), std::size(want));
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -167,6 +169,16 @@ const EditCase kEdits[] = {
        EXPECT_EQ(el(b, "spin")->attrOr("x"), "800");
        EXPECT_EQ(el(b, "spin")->attrOr("y"), "550");
        EXPECT_EQ(el(b, "spin")->attrOr("transition"), "nil");  // written when it was chosen
+     }},
+    {"DragOfAnItemPlacedFromTheDeviceEdges",
+     [](EditorFixture& f) { static_cast<EditSaveReload&>(f).dragItem("corner", -100, 50); },
+     [](const XmlNodePtr& b) {
+       auto corner = el(b, "corner");
+       EXPECT_FALSE(corner->hasAttr("fromdeviceright"));
+       EXPECT_FALSE(corner->hasAttr("fromdevicetop"));
+       // On this device the stage's right edge is the screen's: 1332 - 200 - 100.
+       EXPECT_EQ(corner->attrOr("left"), "1032");
+       EXPECT_EQ(corner->attrOr("top"), numberText(400 + (960 - 750) / 2.0 + 50));
      }},
     {"ScaleZero",
      [](EditorFixture& f) {
@@ -538,7 +550,9 @@ TEST(EditorValues, SlidersStandForScaleRotationAndOpacity) {
 
 namespace {
 
-TEST_F(editortest::EditorFixture, WithoutItsToolbarTheEditorSaysSoAndStillEdits) {
+using editortest::EditorFixture;
+
+TEST_F(EditorFixture, WithoutItsToolbarTheEditorSaysSoAndStillEdits) {
   std::filesystem::remove(res / "editor/toolbar/toolbar.xml");
   auto* e = open();
   ASSERT_NE(e, nullptr);
