@@ -19,8 +19,8 @@ each script's run fails unless those events appear in its output in that
 order (others may come between). With --one-voice the runner logs every sound
 (--log-sounds) and the run fails when a speech file starts while another is
 still speaking; with --lit-edges it fails when a shot's leftmost or rightmost
-column is dark from top to bottom. With --editing the app runs in editing mode (every book
-scene opens in the book editor). On failure the folder is kept for a look at
+column is dark from top to bottom. --editing runs the app in editing mode (book scenes open
+in the book editor). On failure the folder is kept for a look at
 the shots.
 
 With --serve-pack an HTTPS server on a free loopback port serves the folder DIR

@@ -10,6 +10,7 @@
 #include "core/booksystem/editor/transformationwindow.h"
 #include "core/booksystem/editor/transitionswindow.h"
 #include "core/booksystem/editor/standinwindow.h"
+#include "core/booksystem/editor/textwindow.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/stage.h"
@@ -146,7 +147,7 @@ void EditorScene::makeWindows() {
   add("transitionswindow", "transitionsbutton", std::make_unique<TransitionsWindow>(this, transformation), 818, 645);
   add("sequencerwindow", "sequencesbutton", std::make_unique<StandInWindow>(this, "sequencerwindow", 1000, 600), 1160, 630);
   add("eventswindow", "eventsbutton", std::make_unique<StandInWindow>(this, "eventswindow", 330, 560), 337, 664);
-  add("textwindow", "textbutton", std::make_unique<StandInWindow>(this, "textwindow", 400, 400), 400, 400);
+  add("textwindow", "textbutton", std::make_unique<TextWindow>(this), 400, 400);
 }
 
 EditorWindow* EditorScene::window(const std::string& module) const {
