@@ -40,6 +40,7 @@
 #include "core/booksystem/sceneitems/textfielditem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/scenes/bookscene.h"
+#include "core/booksystem/editor/nameinputoverlay.h"
 #include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/editorscene.h"
 #include "core/booksystem/scenes/loadingscene.h"
@@ -138,6 +139,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<LoadingScene>(scenes);
   registerScreen<BookScene>(scenes);
   registerScreen<EditorScene>(scenes);
+  registerScreen<NameInputOverlay>(scenes);
   registerScreen<SceneBrowser>(scenes);
   registerScreen<MemoryScene>(scenes);
   registerScreen<OneByOnePuzzleScene>(scenes);
