@@ -1382,27 +1382,39 @@ void Renderer::drawTiles(const Tex& t, const Affine& m, double x0, double y0, do
                          bool unblended, SDL_BlendMode mode, bool nearest) {
   // Transparent texels add nothing in any mode but clearing, so clear tiles are left out; opaque
   // ones cover exactly as blending them would at full strength. Tiles never overlap, so the
-  // opaque ones go first as one run and the rest after. Runs of one kind along a row are one quad.
+  // opaque ones go first as one run and the rest after. A run of tiles drawn alike along a row
+  // is one quad, joined with the same run in the rows below it: each quad's edges and diagonal
+  // cost the rasteriser the blocks they cross, shaded once for each triangle.
   const PictureTiles& tl = *t.tiles;
   constexpr int T = PictureTiles::kTile;
   auto edgeX = [&](int col) { return std::min(t.w, col * T); };
   auto edgeY = [&](int row) { return std::min(t.h, row * T); };
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool opaquePass = pass == 0;
-    if (opaquePass && !unblended) continue;
+  // How each tile is drawn: not at all (clear), in the first, unblended pass or in the second.
+  auto pass = [&](int r, int col) {
+    const auto k = tl.kinds[static_cast<std::size_t>(r) * tl.cols + col];
+    return k == PictureTiles::Clear ? -1 : k == PictureTiles::Opaque && unblended ? 0 : 1;
+  };
+  // The end of the run drawn alike starting at col in row r.
+  auto runEnd = [&](int r, int col) {
+    int end = col + 1;
+    while (end < tl.cols && pass(r, end) == pass(r, col)) ++end;
+    return end;
+  };
+  std::vector<char> done(tl.kinds.size(), 0);
+  for (int p = 0; p < 2; ++p) {
+    if (p == 0 && !unblended) continue;
     for (int r = 0; r < tl.rows; ++r) {
       for (int c0 = 0; c0 < tl.cols;) {
-        const auto kind = tl.kinds[static_cast<std::size_t>(r) * tl.cols + c0];
-        const bool mine = kind != PictureTiles::Clear && ((kind == PictureTiles::Opaque && unblended) == opaquePass);
-        int c1 = c0 + 1;
-        while (c1 < tl.cols && tl.kinds[static_cast<std::size_t>(r) * tl.cols + c1] == kind) ++c1;
-        if (mine) {
+        const int c1 = runEnd(r, c0);
+        if (pass(r, c0) == p && !done[static_cast<std::size_t>(r) * tl.cols + c0]) {
+          int r1 = r + 1;
+          while (r1 < tl.rows && pass(r1, c0) == p && (c0 == 0 || pass(r1, c0 - 1) != p) && runEnd(r1, c0) == c1) ++r1;
+          for (int rr = r + 1; rr < r1; ++rr) done[static_cast<std::size_t>(rr) * tl.cols + c0] = 1;
           const float u0 = float(double(edgeX(c0)) / t.w), u1 = float(double(edgeX(c1)) / t.w);
-          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r + 1)) / t.h);
+          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r1)) / t.h);
           const double xa = x0 + w * edgeX(c0) / t.w, xb = x0 + w * edgeX(c1) / t.w;
-          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r + 1) / t.h;
-          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, opaquePass ? SDL_BLENDMODE_NONE : mode,
-                  nearest);
+          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r1) / t.h;
+          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, p == 0 ? SDL_BLENDMODE_NONE : mode, nearest);
         }
         c0 = c1;
       }
