@@ -31,12 +31,14 @@ import scenegames as sgm  # noqa: E402
 import picturegames as pg  # noqa: E402
 import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
+import editortext as et  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 import tetrominoes as tet  # noqa: E402
+import editor as ed  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -358,6 +360,7 @@ sgm.register(simple)
 pg.register(simple)
 gm2.register(simple)
 fd.register(simple)
+et.register(simple)
 # the parental gate and the parents' area
 pa.register(simple)
 # the second activity book's scenes 4 to 8
@@ -401,6 +404,8 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the book editor
+ed.register(simple)
 # the board games' book
 bg.register(simple)
 bg2.register(simple)
