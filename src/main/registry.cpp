@@ -68,6 +68,7 @@
 #include "scenes/memorygame/memoryfinishedpopup.h"
 #include "scenes/memorygame/memorylevelpopup.h"
 #include "scenes/memorygame/memoryscreen.h"
+#include "scenes/paintgame/paintscreen.h"
 #include "scenes/parentsarea.h"
 #include "scenes/vrksplash.h"
 
@@ -168,6 +169,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<MemoryScreen>(scenes);
   registerScreen<MemoryLevelPopup>(scenes);
   registerScreen<MemoryFinishedPopup>(scenes);
+  registerScreen<PaintScreen>(scenes);
 }
 
 }  // namespace nolu

@@ -37,6 +37,7 @@ import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 import tetrominoes as tet  # noqa: E402
+import paintgame as pgm  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -413,6 +414,7 @@ def _with_files(key, w, h, outputs, fn, extra):
 
 
 tet.register(_with_files)
+pgm.register(simple, _with_files)
 
 
 # whole pictures ------------------------------------------------------------------
