@@ -1315,9 +1315,28 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   bind.composedKey = keep ? key : 0;
 }
 
+namespace {
+// Whether anything in the group blends other than "over": only then does a picture of its own
+// draw differently from its children laid one by one.
+bool blendsInside(const Group& g) {
+  for (const auto& c : g.children()) {
+    if (!c->isVisible) continue;
+    if (c->blendMode != BlendMode::Normal) return true;
+    if (c->kind() == ObjectKind::Group && blendsInside(static_cast<const Group&>(*c))) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void Renderer::drawIsolated(Group* g, const Affine& parentM, double parentAlpha) {
   const Affine m = parentM * g->localTransform();
   const double a = parentAlpha * g->alpha;
+  // At full strength and with every child laid over the others, its own picture would be the
+  // same: the pass is saved (a drawing layer needs it only while an eraser's clear is there).
+  if (a >= 1 && g->blendMode == BlendMode::Normal && !blendsInside(*g)) {
+    if (!culled(*g, m)) drawContent(g, m, a, BlendMode::Normal);
+    return;
+  }
   int w, h;
   targetSize(w, h);
   // Only the pixels the children cover take part, in a target of the region's size.

@@ -266,6 +266,12 @@ void PaintCanvas::captureScreen() {
     mergeAgain_ = false;
     return;
   }
+  if (pLines.empty()) {
+    // Nothing drawn since the last merge (a tap, a bucket fill): the merged drawing holds it all.
+    pCapturing = false;
+    mergeAgain_ = false;
+    return;
+  }
   auto image = pf::captureImage(pDrawingCanvas.get());
   if (!image) {
     // Nothing is lost: the parts stay as they are until a capture succeeds.
