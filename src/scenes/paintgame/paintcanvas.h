@@ -137,7 +137,7 @@ class PaintCanvas {
   std::vector<pf::GroupPtr> pStickers;
   bool pIsBlank = true;
   PaintMenu* pMenu = nullptr;
-  // Camera and sounds, replaceable by tests and other platforms.
+  // What the device offers of its camera; replaceable by tests and other platforms.
   CameraAccess camera;
   pf::Scope scope;
 

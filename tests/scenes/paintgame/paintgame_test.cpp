@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/booksystem/config.h"
 #include "main/registry.h"
@@ -22,6 +23,9 @@
 #include "scenes/paintgame/paintcanvas.h"
 #include "scenes/paintgame/paintmenu.h"
 #include "scenes/paintgame/paintscreen.h"
+#include "scenes/paintgame/sharemail.h"
+#include "platform/mail.h"
+#include "platform/storage.h"
 #include "support/tempfolders.h"
 #include "support/xml.h"
 #include "util/globalhelpers.h"
@@ -63,7 +67,7 @@ struct FakeCapture {
     };
     c->png = [this](const pf::CapturedPixels& px, const std::string& path) {
       if (fail || px.empty()) return false;
-      testing::writeFile(path, "png");
+      std::ofstream(path, std::ios::binary) << "png";
       return std::filesystem::exists(path);
     };
     pf::setCapturer(c);
@@ -603,26 +607,78 @@ TEST_F(PaintGame, AStickerHeldWhenTheScreenIsLeftGoesWithIt) {
 
 // ---- save and share ----
 
-TEST_F(PaintGame, SavingSaysHowItWent) {
+TEST_F(PaintGame, SavingSaysHowItWentAndLeavesTheCanvasAsItWas) {
   FakeCapture capture;
+  const std::string pictures = env.dir("documents").string() + "/pictures";
+  testing::writeFile(env.dir("documents") / "afile", "not a folder");
   struct Case {
     const char* what;
-    bool fail;
+    bool captureFails;
+    std::string folder;
     const char* message;
-  } cases[] = {{"saved", false, PaintCanvas::kSaved}, {"not saved", true, PaintCanvas::kNotSaved}};
+  } cases[] = {{"saved", false, pictures, PaintCanvas::kSaved},
+               {"no capture", true, pictures, PaintCanvas::kNotSaved},
+               {"a folder that cannot be made", false, env.dir("documents").string() + "/afile/pictures",
+                PaintCanvas::kNotSaved}};
   for (const auto& c : cases) {
-    pf::setPhotoLibraryFolder(env.dir("documents").string() + "/pictures");
-    capture.fail = c.fail;
+    pf::setPhotoLibraryFolder(c.folder);
+    capture.fail = c.captureFails;
     screen = open();
-    EXPECT_EQ(screen->canvas()->saveCanvas(), !c.fail) << c.what;
+    screen->canvas()->drawLine({300, 300}, {340, 300});
+    const std::size_t parts = screen->canvas()->pLines.size();
+    const std::size_t children = screen->canvas()->pDisplayGroup->numChildren();
+    EXPECT_EQ(screen->canvas()->saveCanvas(), !std::string(c.message).compare(PaintCanvas::kSaved)) << c.what;
     advance(300);
     EXPECT_EQ(sm().overlayName(), GenericPopup::kName) << c.what;
     EXPECT_EQ(overlayMessage(), c.message) << c.what;
+    EXPECT_EQ(screen->canvas()->pLines.size(), parts) << c.what;
+    EXPECT_EQ(screen->canvas()->pDisplayGroup->numChildren(), children) << c.what;
     sm().hideOverlay();
     sm().gotoScene("scenes.mainmenu");
     advance(500);
     sm().removeScene(PaintScreen::kName);
   }
+  std::error_code ec;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures, ec), {}), 1) << "one picture, whole";
+  pf::setPhotoLibraryFolder("");
+}
+
+TEST_F(PaintGame, SharingSendsThePictureAndOverwritesItEachTime) {
+  FakeCapture capture;
+  pf::recordComposedMails();
+  screen = open();
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(screen->canvas()->onShareCanvas());
+  const auto mails = pf::takeComposedMails();
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_EQ(mails[0].subject, "My drawing");
+  ASSERT_EQ(mails[0].attachments.size(), 1u);
+  EXPECT_EQ(mails[0].attachments[0].file, "tosend.png");
+  EXPECT_NE(mails[0].htmlBody.find("<a href="), std::string::npos);
+  EXPECT_TRUE(pf::engine().storage().exists("tosend.png", pf::BaseDir::Temporary));
+  capture.fail = true;
+  EXPECT_FALSE(screen->canvas()->onShareCanvas());
+  EXPECT_FALSE(pf::engine().storage().exists("tosend.png", pf::BaseDir::Temporary)) << "no older picture is sent";
+  EXPECT_TRUE(pf::takeComposedMails().empty());
+  pf::recordComposedMails(false);
+}
+
+TEST(ShareMail, TheBodyHoldsTheLinksInTheirOrder) {
+  ShareMailSettings links{"https://store/app", "https://store/dev", "https://site.example", "site.example"};
+  const std::string body = shareMailBody("Do you like my drawing? I have done it with the Application", links);
+  const auto app = body.find("<a href=\"https://store/app\">Nolu</a>");
+  const auto site = body.find("<a href=\"https://site.example\">Quillbrook</a>");
+  const auto dev = body.find("<a href=\"https://store/dev\">here</a>");
+  const auto domain = body.find("<a href=\"https://site.example\">site.example</a>");
+  ASSERT_NE(app, std::string::npos);
+  ASSERT_NE(site, std::string::npos);
+  ASSERT_NE(dev, std::string::npos);
+  ASSERT_NE(domain, std::string::npos);
+  EXPECT_LT(app, site);
+  EXPECT_LT(site, body.find("<br />"));
+  EXPECT_LT(body.find("<br />"), dev);
+  EXPECT_LT(dev, domain);
+  EXPECT_EQ(body.rfind("Do you like my drawing?", 0), 0u);
+  EXPECT_EQ(htmlLink("a\"b", "<x>"), "<a href=\"a&quot;b\">&lt;x&gt;</a>");
 }
 
 }  // namespace
