@@ -38,6 +38,7 @@ import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 import tetrominoes as tet  # noqa: E402
 import paintgame as pgm  # noqa: E402
+import editor as ed  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -402,6 +403,8 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the book editor
+ed.register(simple)
 # the board games' book
 bg.register(simple)
 bg2.register(simple)
