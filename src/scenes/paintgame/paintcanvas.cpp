@@ -35,6 +35,11 @@ float clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 pf::Color shifted(const pf::Color& c, double d) { return {clamp01(c.r + d), clamp01(c.g + d), clamp01(c.b + d), 1}; }
 
 void showPopup(pf::Record params) {
+  // One voice at a time: a question or a message spoken now takes over from one still speaking
+  // (the main menu's name of the game, a message before).
+  if (auto* audio = pf::engine().audio(); audio && params.count("audioHandler"))
+    for (int c = audio->reservedChannels() + 1; c <= pf::AudioSystem::kChannels; ++c)
+      if (audio->isPlaying(c)) audio->stop(c);
   pf::SceneOptions o;
   o.effect = "fade";
   o.time = 200;
@@ -382,10 +387,10 @@ void PaintCanvas::setVectorialBackground(const std::string& value, double xOffse
     changeBackground(value, xOffset, yOffset, isBackground, false);
     return;
   }
-  playSoundHandler("tap");
   askBeforeClearing([this, value, xOffset, yOffset, isBackground] {
     changeBackground(value, xOffset, yOffset, isBackground, false);
   });
+  playSoundHandler("tap");
 }
 
 void PaintCanvas::askBeforeClearing(std::function<void()> then) {

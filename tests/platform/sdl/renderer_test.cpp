@@ -167,6 +167,15 @@ TEST_F(RendererTest, ClearInsideAnIsolatedGroupEmptiesOnlyTheGroup) {
     else
       EXPECT_EQ(px.at(32, 32).a, 0);
   }
+  // With nothing cleared inside and at full strength it draws as a plain group would.
+  root = pf::newGroup();
+  auto under = pf::newRect(root.get(), 32, 32, 64, 64);
+  under->fill = {1, 0, 0, 1};
+  auto plain = pf::newGroup(root.get());
+  plain->isolated = true;
+  auto half = pf::newRect(plain.get(), 32, 32, 20, 20);
+  half->fill = {0, 0, 1, 0.5f};
+  near(draw(root.get()).at(32, 32), 128, 0, 127, 255);
   // The group's alpha applies once to its whole picture, not to each child over the others.
   root = pf::newGroup();
   auto layer = pf::newGroup(root.get());

@@ -434,6 +434,23 @@ TEST_F(PaintGame, RestartAsksOnlyWhenThereIsSomethingToLose) {
   EXPECT_TRUE(screen->canvas()->pStickers.empty());
 }
 
+TEST_F(PaintGame, AQuestionSpokenTakesOverFromAVoiceStillSpeaking) {
+  screen = open();
+  auto* audio = pf::engine().audio();
+  const pf::SoundId name = audio->load("resource/sound/speech/en/pintacreacolorea.mp3", pf::BaseDir::Resource);
+  ASSERT_TRUE(name);
+  const int speaking = audio->play(name);
+  ASSERT_TRUE(audio->isPlaying(speaking));
+  screen->canvas()->placeSticker(pf::newGroup());
+  screen->menu()->onResetCanvas();
+  EXPECT_EQ(sm().overlayName(), GenericPopup::kName);
+  int playing = 0;
+  for (int c = audio->reservedChannels() + 1; c <= pf::AudioSystem::kChannels; ++c) playing += audio->isPlaying(c);
+  EXPECT_EQ(playing, 1) << "the question alone";
+  EXPECT_NE(audio->soundOn(speaking), name);
+  audio->release(name);
+}
+
 TEST_F(PaintGame, AToolWithoutOptionsClosesTheBarAndSizesComeOnlyWithTheirTools) {
   screen = open();
   auto* menu = screen->menu();
