@@ -27,6 +27,7 @@
 #include "scenes/devicenavigation.h"
 #include "scenes/parentsarea.h"
 #include "scenes/paintgame/sharemail.h"
+#include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
 #include "util/appsounds.h"
@@ -227,6 +228,7 @@ void startApp(const pf::LaunchOptions& options) {
   gWebsiteDomain = kMakerWebDomain;
   gShareMailSettings = {gAppLink.empty() ? kDesktopStorePage : gAppLink, gDeveloperLink.empty() ? kMakerWebURL : gDeveloperLink,
                         gWebsiteLink, gWebsiteDomain};
+  gPuzzleShareLinks = {gAppLink, gDeveloperLink, kMakerWebURL};
   // Links leave the app through the system's opener (the runner records them instead).
   gOpenLink = [](const std::string& url) { pf::openURL(url); };
   // 16.

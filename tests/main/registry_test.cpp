@@ -30,10 +30,6 @@ namespace fs = std::filesystem;
 // their scene name). The issue that builds one takes it off this list.
 const std::set<std::string> kNotYetBuilt = {
     // the board games
-    // jigsaw
-    "scenes.puzzlegame.choosepuzzle",
-    "scenes.puzzlegame.puzzle",
-    "scenes.puzzlegame.puzzlecreator",
 };
 
 // Item types the scene layer builds itself rather than through the item kinds.
