@@ -7,5 +7,7 @@ std::string gMarketingURL;
 std::string gAppLink;
 std::string gDeveloperLink;
 std::string gIOSAppId;
+std::string gWebsiteLink;
+std::string gWebsiteDomain;
 
 }  // namespace nolu

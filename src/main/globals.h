@@ -12,5 +12,8 @@ extern std::string gMarketingURL;
 extern std::string gAppLink;
 extern std::string gDeveloperLink;
 extern std::string gIOSAppId;
+// The maker's web site, and its domain name as the share mails show it.
+extern std::string gWebsiteLink;
+extern std::string gWebsiteDomain;
 
 }  // namespace nolu

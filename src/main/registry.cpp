@@ -70,6 +70,7 @@
 #include "scenes/memorygame/memoryfinishedpopup.h"
 #include "scenes/memorygame/memorylevelpopup.h"
 #include "scenes/memorygame/memoryscreen.h"
+#include "scenes/paintgame/paintscreen.h"
 #include "scenes/puzzlegame/choosepuzzle.h"
 #include "scenes/puzzlegame/finishpuzzlepopup.h"
 #include "scenes/puzzlegame/puzzlecreator.h"
@@ -177,6 +178,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<MemoryScreen>(scenes);
   registerScreen<MemoryLevelPopup>(scenes);
   registerScreen<MemoryFinishedPopup>(scenes);
+  registerScreen<PaintScreen>(scenes);
 
   // The jigsaw puzzle game.
   registerScreen<ChoosePuzzle>(scenes);

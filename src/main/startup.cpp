@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "scenes/devicenavigation.h"
 #include "scenes/parentsarea.h"
+#include "scenes/paintgame/sharemail.h"
 #include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
@@ -57,6 +58,8 @@ const char* kIOSAppId = "0000000000";
 // The maker's web site and support mail, shown in the parents' area.
 const char* kMakerWebURL = "https://www.quillbrook.example";
 const char* kSupportMail = "support@quillbrook.example";
+// The web site's name as the share mails show it.
+const char* kMakerWebDomain = "www.quillbrook.example";
 // The app's page where the desktop build is rated: a variant without a store of its own
 // ("OEM") has its page on the maker's site.
 const char* kDesktopStorePage = "https://www.quillbrook.example/apps/nolu-and-tovik";
@@ -221,6 +224,10 @@ void startApp(const pf::LaunchOptions& options) {
   }
   if (flags.platform == "apple") gIOSAppId = kIOSAppId;
   gParentsAreaSettings = {kMakerWebURL, kSupportMail, gAppLink.empty() ? kDesktopStorePage : gAppLink};
+  gWebsiteLink = kMakerWebURL;
+  gWebsiteDomain = kMakerWebDomain;
+  gShareMailSettings = {gAppLink.empty() ? kDesktopStorePage : gAppLink, gDeveloperLink.empty() ? kMakerWebURL : gDeveloperLink,
+                        gWebsiteLink, gWebsiteDomain};
   gPuzzleShareLinks = {gAppLink, gDeveloperLink, kMakerWebURL};
   // Links leave the app through the system's opener (the runner records them instead).
   gOpenLink = [](const std::string& url) { pf::openURL(url); };

@@ -141,6 +141,10 @@ class Group : public DisplayObject {
   // When set, children are drawn and take hits only inside this rectangle of the group's own
   // space (scroll views). Axis-aligned on the screen: a rotated group clips to its bounding box.
   std::optional<Bounds> clip;
+  // When true the children are drawn into a picture of their own first and that picture is laid
+  // over what lies behind: a child drawn with BlendMode::Clear empties the group's own pixels
+  // (a drawing layer's eraser shows the picture behind it), not the screen's.
+  bool isolated = false;
 
   // Inserts at the end (top) or at a 0-based index. An object already in a group is moved;
   // with keepPosition its on-screen position is kept.

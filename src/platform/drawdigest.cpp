@@ -60,6 +60,7 @@ void content(Hasher& h, DisplayObject& o) {
       auto& g = static_cast<Group&>(o);
       h.add(g.anchorChildren);
       h.add(g.clip.has_value());
+      h.add(g.isolated);
       if (g.clip) h.add(g.clip->xMin), h.add(g.clip->yMin), h.add(g.clip->xMax), h.add(g.clip->yMax), h.add(g.clip->empty);
       h.add(static_cast<std::uint64_t>(g.numChildren()));
       for (const auto& c : g.children()) object(h, *c);

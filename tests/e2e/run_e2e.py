@@ -4,7 +4,7 @@
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
              [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges]
-             [--editing]
+             [--platform NAME] [--editing]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -27,7 +27,8 @@ With --serve-pack an HTTPS server on a free loopback port serves the folder DIR
 (relative to the resource folder, or absolute) zipped as /ID.zip, with a
 certificate made for the run that the runner is told to trust (--ca-file);
 every other path answers 404. "@SERVER@" in the scripts stands for the server's
-address ("https://127.0.0.1:PORT").
+address ("https://127.0.0.1:PORT"). --platform runs the app as that platform
+variant.
 """
 import argparse
 import fnmatch
@@ -162,6 +163,7 @@ def main():
     ap.add_argument("--serve-pack", action="append", default=[])
     ap.add_argument("--one-voice", action="store_true")
     ap.add_argument("--lit-edges", action="store_true")
+    ap.add_argument("--platform", default="")
     ap.add_argument("--editing", action="store_true")
     a = ap.parse_args()
 
@@ -181,6 +183,8 @@ def main():
                "--debug", "--script", with_server(script, work, address) if server else os.path.abspath(script)]
         if ca_file:
             cmd += ["--ca-file", ca_file]
+        if a.platform:
+            cmd += ["--platform", a.platform]
         if wanted:
             cmd.append("--log-events")
         if a.one_voice:

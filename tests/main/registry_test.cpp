@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 // their scene name). The issue that builds one takes it off this list.
 const std::set<std::string> kNotYetBuilt = {
     // the board games
-    // paint
-    "scenes.paintgame.paint",
 };
 
 // Item types the scene layer builds itself rather than through the item kinds.

@@ -52,7 +52,7 @@ TEST_F(MainMenu, ButtonsLeadToTheirScreensWithTheirParameters) {
   }
 }
 
-// The paint game is a screen of later work: until it is registered the menu stays.
+// A screen that cannot be made (as one of later work) leaves the menu where it is.
 class MainMenuWithoutPaint : public MainMenu {
  protected:
   MainMenuWithoutPaint() { missing = {"scenes.paintgame.paint"}; }

@@ -44,6 +44,8 @@ void ShellScreenFixture::SetUp() {
                         "scenes.puzzlegame.choosepuzzle", "scenes.memorygame.memory"})
     if (std::find(missing.begin(), missing.end(), n) == missing.end())
       sm().registerScene(n, [] { return std::make_unique<StandIn>(); });
+  // A screen the test wants missing makes nothing, as a screen not yet built would.
+  for (const auto& n : missing) sm().registerScene(n, [] { return std::unique_ptr<pf::Scene>(); });
   gBackTo = BackTo{};
 }
 

@@ -89,7 +89,7 @@ class ShellScreenFixture : public ::testing::Test, public ScreenFixture {
 
   AudioEngine env;
   ConfigFlags flags;
-  std::vector<std::string> missing;  // later screens left unregistered
+  std::vector<std::string> missing;  // screens that make nothing, as later ones not yet built
   std::unique_ptr<Config> config;
 };
 

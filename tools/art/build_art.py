@@ -39,6 +39,7 @@ import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 import puzzlegame as pz  # noqa: E402
 import tetrominoes as tet  # noqa: E402
+import paintgame as pgm  # noqa: E402
 import editor as ed  # noqa: E402
 
 TALE = "nolutale"
@@ -420,6 +421,7 @@ def _with_files(key, w, h, outputs, fn, extra):
 
 
 tet.register(_with_files)
+pgm.register(simple, _with_files)
 
 
 # whole pictures ------------------------------------------------------------------

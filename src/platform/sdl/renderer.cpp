@@ -922,8 +922,10 @@ void Renderer::survey(DisplayObject* o, const Affine& parentM, double parentAlph
   if (!o->isVisible) return;
   const double a = parentAlpha * o->alpha;
   if (a <= 0.5 / 255) return;
-  // A masked object is drawn into targets of its own and laid blended: neither side of it.
+  // A masked object or an isolated group is drawn into targets of its own and laid blended:
+  // neither side of it.
   if (o->mask && (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::Image)) return;
+  if (o->kind() == ObjectKind::Group && static_cast<Group*>(o)->isolated) return;
   const Affine m = parentM * o->localTransform();
   if (o->kind() == ObjectKind::Group) {
     auto* g = static_cast<Group*>(o);
@@ -1118,6 +1120,10 @@ void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parent
   if (a <= 0.5 / 255) return;
   if (o->mask && !skipMask && (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::Image)) {
     drawMasked(o, parentM, parentAlpha);
+    return;
+  }
+  if (o->kind() == ObjectKind::Group && static_cast<Group*>(o)->isolated && !lookingAhead_) {
+    drawIsolated(static_cast<Group*>(o), parentM, parentAlpha);
     return;
   }
   const Affine m = parentM * o->localTransform();
@@ -1333,6 +1339,75 @@ void Renderer::drawMasked(DisplayObject* o, const Affine& parentM, double parent
   flush();
   --maskDepth_;
   bind.composedKey = keep ? key : 0;
+}
+
+namespace {
+// Whether anything in the group blends other than "over": only then does a picture of its own
+// draw differently from its children laid one by one.
+bool blendsInside(const Group& g) {
+  for (const auto& c : g.children()) {
+    if (!c->isVisible) continue;
+    if (c->blendMode != BlendMode::Normal) return true;
+    if (c->kind() == ObjectKind::Group && blendsInside(static_cast<const Group&>(*c))) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Renderer::drawIsolated(Group* g, const Affine& parentM, double parentAlpha) {
+  const Affine m = parentM * g->localTransform();
+  const double a = parentAlpha * g->alpha;
+  // At full strength and with every child laid over the others, its own picture would be the
+  // same: the pass is saved (a drawing layer needs it only while an eraser's clear is there).
+  if (a >= 1 && g->blendMode == BlendMode::Normal && !blendsInside(*g)) {
+    if (!culled(*g, m)) drawContent(g, m, a, BlendMode::Normal);
+    return;
+  }
+  int w, h;
+  targetSize(w, h);
+  // Only the pixels the children cover take part, in a target of the region's size.
+  const Bounds lb = g->localBounds();
+  if (lb.empty) return;
+  Bounds pb;
+  for (const Point& p : {m.apply(lb.xMin, lb.yMin), m.apply(lb.xMax, lb.yMin), m.apply(lb.xMin, lb.yMax),
+                         m.apply(lb.xMax, lb.yMax)})
+    pb.add(p.x, p.y);
+  int x0 = static_cast<int>(std::clamp(std::floor(pb.xMin) - 1, 0.0, double(w)));
+  int x1 = static_cast<int>(std::clamp(std::ceil(pb.xMax) + 1, 0.0, double(w)));
+  int y0 = static_cast<int>(std::clamp(std::floor(pb.yMin) - 1, 0.0, double(h)));
+  int y1 = static_cast<int>(std::clamp(std::ceil(pb.yMax) + 1, 0.0, double(h)));
+  if (clipping_) {
+    x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y);
+    x1 = std::min(x1, clip_.x + clip_.w), y1 = std::min(y1, clip_.y + clip_.h);
+  }
+  const int rw = x1 - x0, rh = y1 - y0;
+  if (rw <= 0 || rh <= 0) return;
+  flush();
+  const std::size_t depth = maskDepth_++;
+  Target& t = target(2 * depth, rw, rh);
+  if (!t.tex) {
+    --maskDepth_;
+    drawContent(g, m, a, BlendMode::Normal);
+    return;
+  }
+  SDL_Texture* prev = currentTarget_;
+  const bool hadClip = clipping_;
+  clipping_ = false;
+  setTarget(t.tex);
+  const double rx[4] = {0, double(rw), double(rw), 0}, ry[4] = {0, 0, double(rh), double(rh)};
+  const SDL_Color clear{0, 0, 0, 0};
+  quad(Affine{}, rx, ry, clear, nullptr, 0, 0, 0, 0, SDL_BLENDMODE_NONE);
+  // The children at full strength: the group's own alpha applies once, to the whole picture.
+  drawContent(g, Affine{1, 0, 0, 1, -double(x0), -double(y0)} * m, 1, BlendMode::Normal);
+  clipping_ = hadClip;
+  setTarget(prev);
+  const double fx[4] = {double(x0), double(x1), double(x1), double(x0)};
+  const double fy[4] = {double(y0), double(y0), double(y1), double(y1)};
+  const std::uint8_t k = byte(a);
+  quad(Affine{}, fx, fy, SDL_Color{k, k, k, k}, t.tex, 0, 0, float(double(rw) / t.w), float(double(rh) / t.h),
+       sdlBlend(g->blendMode));
+  flush();
+  --maskDepth_;
 }
 
 void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode blend) {

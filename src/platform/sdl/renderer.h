@@ -155,6 +155,7 @@ class Renderer {
   void drawContent(DisplayObject* o, const Affine& m, double alpha, BlendMode blend);
   void drawChildren(Group* g, const Affine& m, double alpha);
   void drawMasked(DisplayObject* o, const Affine& parentM, double parentAlpha);
+  void drawIsolated(Group* g, const Affine& parentM, double parentAlpha);
   void drawImage(Image* img, const Affine& m, double alpha, BlendMode blend);
   // Occlusion, planned before a frame: the pixel rectangles later opaque pictures cover for
   // certain, and the large upright pictures (by their order) that may leave them out.

@@ -141,6 +141,54 @@ INSTANTIATE_TEST_SUITE_P(Modes, BlendTest,
                                            BlendCase{pf::BlendMode::Screen, 0.5f, 0.5f, 191},
                                            BlendCase{pf::BlendMode::Clear, 1.0f, 0.5f, 0}));
 
+// A drawing layer over a picture: what the eraser clears inside an isolated group lets the
+// picture behind it through; the same layer not isolated clears the picture too.
+TEST_F(RendererTest, ClearInsideAnIsolatedGroupEmptiesOnlyTheGroup) {
+  for (bool isolated : {true, false}) {
+    root = pf::newGroup();
+    auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+    bg->fill = {1, 0, 0, 1};
+    auto layer = pf::newGroup(root.get());
+    layer->isolated = isolated;
+    auto sheet = pf::newRect(layer.get(), 32, 32, 40, 40);
+    sheet->fill = {1, 1, 1, 1};
+    auto eraser = pf::newCircle(layer.get(), 32, 32, 8);
+    eraser->fill = {1, 1, 1, 1};
+    eraser->blendMode = pf::BlendMode::Clear;
+    auto over = pf::newRect(root.get(), 60, 32, 8, 8);  // drawn after the layer, untouched by it
+    over->fill = {0, 0, 1, 1};
+    auto px = draw(root.get());
+    SCOPED_TRACE(isolated ? "isolated" : "not isolated");
+    near(px.at(4, 4), 255, 0, 0, 255);    // the picture alone
+    near(px.at(16, 16), 255, 255, 255, 255);  // the sheet
+    near(px.at(60, 32), 0, 0, 255, 255);
+    if (isolated)
+      near(px.at(32, 32), 255, 0, 0, 255);  // the picture shows through the erased hole
+    else
+      EXPECT_EQ(px.at(32, 32).a, 0);
+  }
+  // With nothing cleared inside and at full strength it draws as a plain group would.
+  root = pf::newGroup();
+  auto under = pf::newRect(root.get(), 32, 32, 64, 64);
+  under->fill = {1, 0, 0, 1};
+  auto plain = pf::newGroup(root.get());
+  plain->isolated = true;
+  auto half = pf::newRect(plain.get(), 32, 32, 20, 20);
+  half->fill = {0, 0, 1, 0.5f};
+  near(draw(root.get()).at(32, 32), 128, 0, 127, 255);
+  // The group's alpha applies once to its whole picture, not to each child over the others.
+  root = pf::newGroup();
+  auto layer = pf::newGroup(root.get());
+  layer->isolated = true;
+  layer->alpha = 0.5;
+  auto a = pf::newRect(layer.get(), 32, 32, 20, 20);
+  a->fill = {0, 0, 1, 1};
+  auto b = pf::newRect(layer.get(), 32, 32, 20, 20);
+  b->fill = {0, 1, 0, 1};
+  auto px = draw(root.get());
+  near(px.at(32, 32), 0, 255, 0, 128);
+}
+
 TEST_F(RendererTest, AddedImageBrightensOnlyWhereItIsOpaque) {
   // Half transparent picture: its clear half must not change the background.
   nolu::testing::writePng(dir.file("half.png"), 16, 16,
