@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/textfield.h"
+
 namespace pf {
 
 namespace {
@@ -80,7 +82,10 @@ std::vector<ObjectPtr> Engine::hitObjects(double x, double y) const {
 }
 
 void Engine::injectTouch(const std::string& phase, double x, double y, int id) {
-  if (phase == pf::phase::began) impl_->press[id] = {x, y};
+  if (phase == pf::phase::began) {
+    impl_->press[id] = {x, y};
+    touchOutsideEdit(x, y);
+  }
   const auto pressIt = impl_->press.find(id);
   const bool hadPress = pressIt != impl_->press.end();
   const Point start = hadPress ? pressIt->second : Point{x, y};

@@ -1,5 +1,7 @@
 #include "platform/textfield.h"
 
+#include <cmath>
+
 namespace pf {
 
 namespace {
@@ -76,6 +78,13 @@ void TextField::setTextColor(Color c) {
   refresh();
 }
 
+void TextField::setMultiLine(bool on) {
+  multiLine_ = on;
+  // A fixed box keeps the lines at the field's top and cuts what runs past its foot.
+  label_->setBoxHeight(on ? h_ - 2 * kPadding : 0);
+  refresh();
+}
+
 void TextField::selectAll() {
   selected_ = !text_.empty();
   refresh();
@@ -125,6 +134,10 @@ void TextField::backspace() {
 }
 
 void TextField::submit() {
+  if (multiLine_) {
+    type("\n");
+    return;
+  }
   auto self = shared_from_this();
   if (hasFocus()) focusSlot().reset();
   selected_ = false;
@@ -180,6 +193,15 @@ bool injectTextInput(const std::string& utf8) {
   auto keep = f->shared_from_this();
   f->type(utf8);
   return true;
+}
+
+void touchOutsideEdit(double x, double y) {
+  TextField* f = keyboardFocus();
+  if (!f || !f->isMultiLine()) return;
+  const Point p = f->contentToLocal(x, y);
+  if (std::abs(p.x) <= f->width() / 2 && std::abs(p.y) <= f->height() / 2) return;
+  auto keep = f->shared_from_this();
+  setKeyboardFocus(nullptr);
 }
 
 bool injectEditKey(const std::string& key) {

@@ -1,11 +1,12 @@
 #pragma once
-// A one-line text field, the platform's own input box. Typing goes to the field that holds the
+// A text field, the platform's own input box: one line, or several in its multi-line mode. Typing goes to the field that holds the
 // keyboard focus: the window host feeds it the system's text input and editing keys, the
 // scripted runner its "type" and "key" lines. The field tells its owner what happens through
 // "userInput" events with these phases:
 //   "began"     it took the keyboard focus (its text is then selected: typing replaces it)
 //   "editing"   its text changed
 //   "submitted" the return key was pressed; the field gives up the focus without an "ended"
+//               (a multi-line field takes the key as a line break instead, an "editing")
 //   "ended"     it lost the focus otherwise (another field took it, or it was released)
 // Listeners may change the text (setText) or the focus during any of them.
 #include <memory>
@@ -26,6 +27,10 @@ class TextField : public Group {
   void setFont(const std::string& font, double size);
   void setAlign(TextAlign a);
   void setTextColor(Color c);
+  // Multi-line: the text wraps within the field and starts at its top, the return key makes
+  // a line break, and only losing the focus ends the edit.
+  void setMultiLine(bool on);
+  bool isMultiLine() const { return multiLine_; }
   // The whole text is selected: what is typed next replaces it.
   bool isSelected() const { return selected_; }
   void selectAll();
@@ -37,6 +42,7 @@ class TextField : public Group {
   // Typing into the field as the user does it: raises "editing" when the text changes.
   void type(const std::string& utf8);
   void backspace();
+  // The return key: ends a one-line edit ("submitted"); a line break in a multi-line field.
   void submit();
 
  protected:
@@ -49,6 +55,7 @@ class TextField : public Group {
   double w_, h_;
   std::string text_, placeholder_;
   bool selected_ = false;
+  bool multiLine_ = false;
   std::shared_ptr<Rect> back_, highlight_;
   std::shared_ptr<Text> label_;
   Color textColor_{0, 0, 0, 1};
@@ -62,6 +69,10 @@ void setKeyboardFocus(TextField* field);
 TextField* keyboardFocus();
 // Text typed on the keyboard, into the focused field; false when no field has the focus.
 bool injectTextInput(const std::string& utf8);
+// A finger going down at that content point: a multi-line field being edited elsewhere ends its
+// edit, as a native text box does when the user touches outside it (one-line fields keep it
+// until return or another field). The engine calls it for every new touch.
+void touchOutsideEdit(double x, double y);
 // An editing key on the focused field: "return" or "backspace"; false when nothing took it.
 bool injectEditKey(const std::string& key);
 

@@ -82,4 +82,48 @@ TEST_F(TextFieldTest, PlaceholderShowsWhileEmpty) {
   EXPECT_EQ(label->text(), "Ana");
 }
 
+TEST_F(TextFieldTest, MultiLineTakesReturnAsALineBreakAndEndsOnLosingTheFocus) {
+  auto a = field("a");
+  a->setMultiLine(true);
+  a->setText("old");
+  pf::engine().tap(200, 100);
+  ASSERT_EQ(pf::keyboardFocus(), a.get());
+  pf::injectTextInput("one");  // replaces the selected text, as on one line
+  EXPECT_TRUE(pf::injectEditKey("return"));
+  EXPECT_EQ(pf::keyboardFocus(), a.get());  // still editing
+  pf::injectTextInput("two");
+  pf::injectEditKey("return");
+  pf::injectEditKey("backspace");  // takes the line break back
+  EXPECT_EQ(a->text(), "one\ntwo");
+  auto b = field("b");
+  pf::setKeyboardFocus(b.get());  // losing the focus is what ends a multi-line edit
+  EXPECT_EQ(log, (std::vector<std::string>{"a:began:old", "a:editing:one", "a:editing:one\n", "a:editing:one\ntwo",
+                                           "a:editing:one\ntwo\n", "a:editing:one\ntwo", "a:ended:one\ntwo",
+                                           "b:began:"}));
+
+  // The lines start at the field's top and wrap within it; the box keeps its height.
+  auto label = std::dynamic_pointer_cast<pf::Text>(a->children().back());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "one\ntwo");
+  EXPECT_EQ(label->boxHeight(), 40 - 8);
+
+  // A finger going down outside the field ends its edit; inside it, not.
+  b->removeSelf();
+  pf::setKeyboardFocus(a.get());
+  pf::engine().injectTouch(pf::phase::began, 250, 110);
+  pf::engine().injectTouch(pf::phase::ended, 250, 110);
+  EXPECT_EQ(pf::keyboardFocus(), a.get());
+  pf::engine().injectTouch(pf::phase::began, 600, 400);
+  EXPECT_EQ(pf::keyboardFocus(), nullptr);
+  EXPECT_EQ(log.back(), "a:ended:one\ntwo");
+  pf::engine().injectTouch(pf::phase::ended, 600, 400);
+
+  a->setMultiLine(false);
+  EXPECT_EQ(label->boxHeight(), 0);
+  pf::setKeyboardFocus(a.get());
+  pf::injectEditKey("return");  // one line again: return submits
+  EXPECT_EQ(pf::keyboardFocus(), nullptr);
+  EXPECT_EQ(log.back(), "a:submitted:one\ntwo");
+}
+
 }  // namespace

@@ -50,6 +50,31 @@ TEST(GlobalHelpers, Rgb2hex) {
     EXPECT_EQ(rgb2hex(c.r, c.g, c.b), c.hex);
 }
 
+// What the editor reads and writes back again: every value of every channel, written in lower
+// case, comes back as it was in upper case.
+TEST(GlobalHelpers, HexRoundTrip) {
+  auto hex = [](int v, bool lower) {
+    char buf[3];
+    std::snprintf(buf, sizeof buf, lower ? "%02x" : "%02X", v);
+    return std::string(buf);
+  };
+  int faults = 0;
+  for (int channel = 0; channel < 3; ++channel)
+    for (int v = 0; v <= 255; ++v) {
+      int parts[3] = {(v * 7) % 256, 255 - v, (v * 13 + 5) % 256};  // the others vary too
+      parts[channel] = v;
+      std::string in = "#", want = "#";
+      for (int p : parts) {
+        in += hex(p, true);
+        want += hex(p, false);
+      }
+      const Rgb c = hex2rgb(in);
+      const std::string out = rgb2hex(c.r, c.g, c.b);
+      if (out != want && ++faults <= 5) ADD_FAILURE() << in << " -> " << out << ", wanted " << want;
+    }
+  EXPECT_EQ(faults, 0);
+}
+
 TEST(GlobalHelpers, FormatNumber) {
   struct Case {
     double n;
