@@ -18,6 +18,7 @@
 #include "main/main.h"
 #include "platform/channelaudio.h"
 #include "platform/engine.h"
+#include "platform/mail.h"
 #include "platform/opener.h"
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   keepGlDriverLoaded();
 #endif
   pf::recordOpenedLinks();  // "expect-opened" checks them; nothing leaves a headless run
+  pf::recordComposedMails();  // "expect-mail" checks them; their files are still written
   nolu::startApp(*opts);
   nolu::registerBookScriptCommands();
   nolu::registerParentalGateScriptCommands();

@@ -20,6 +20,11 @@ struct CapturedPixels {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
   bool empty() const { return width <= 0 || height <= 0; }
+  // Channels of one pixel; all zero outside the pixels.
+  struct Px {
+    int r = 0, g = 0, b = 0, a = 0;
+  };
+  Px at(int x, int y) const;
 };
 
 // The object (a group and everything in it) as the screen shows it now, cropped to its bounds.
@@ -31,12 +36,14 @@ bool capturePng(DisplayObject* obj, const std::string& file, BaseDir dir);
 // Writes straight-alpha pixels as a PNG at a full path, beside and renamed; false on failure.
 bool writePng(const CapturedPixels& px, const std::string& path);
 
-// Installed by the drawing layer (null removes it).
+// Installed by the drawing layer (null removes it): the renderer installs itself when it becomes
+// the current one. A missing `image` is made from `pixels`.
 struct Capturer {
   std::function<CapturedPixels(DisplayObject*)> pixels;
   std::function<std::shared_ptr<Image>(DisplayObject*)> image;
   std::function<bool(const CapturedPixels&, const std::string& path)> png;
 };
 void setCapturer(std::shared_ptr<Capturer> c);
+std::shared_ptr<Capturer> currentCapturer();
 
 }  // namespace pf

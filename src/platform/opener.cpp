@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <filesystem>
 #include <thread>
 
 #include "platform/log.h"
@@ -23,7 +24,8 @@ std::vector<std::string>& recorded() {
 // no zombie stays behind and the engine thread never waits for the browser.
 bool systemOpen(const std::string& url) {
   std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
@@ -64,6 +66,27 @@ bool openURL(const std::string& url) {
   }
   if (opener()) return opener()(url);
   return systemOpen(url);
+}
+
+std::string fileOpenerArgument(const std::string& path) {
+  if (path.empty()) return "";
+  for (unsigned char c : path)
+    if (c < 0x20 || c == 0x7F) return "";
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+  if (ec || abs.empty() || abs.native()[0] != '/') return "";
+  return abs.lexically_normal().string();
+}
+
+bool openFile(const std::string& path) {
+  const std::string arg = fileOpenerArgument(path);
+  std::error_code ec;
+  if (arg.empty() || !std::filesystem::is_regular_file(arg, ec)) {
+    print("[Opener] File refused:", path);
+    return false;
+  }
+  if (opener()) return opener()(arg);
+  return systemOpen(arg);
 }
 
 void setLinkOpener(LinkOpener o) { opener() = std::move(o); }

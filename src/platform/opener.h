@@ -16,7 +16,15 @@ bool isSystemLink(const std::string& url);
 // opener could not be started.
 bool openURL(const std::string& url);
 
-// Replaces the opener; null gives back the system's.
+// Hands a local file (a composed mail) to the opener as a file, never as a link: the path is made
+// absolute (so neither a leading "-" nor a "scheme:" can be read as anything else). False (with a
+// diagnostic) when there is no such file, the path holds a control character or the opener
+// could not be started.
+bool openFile(const std::string& path);
+// The argument openFile gives the opener for that path; empty when it refuses the path.
+std::string fileOpenerArgument(const std::string& path);
+
+// Replaces the opener of links and files; null gives back the system's.
 using LinkOpener = std::function<bool(const std::string& url)>;
 void setLinkOpener(LinkOpener opener);
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,9 @@
 #include "platform/alert.h"
 #include "platform/displayobject.h"
 #include "platform/engine.h"
+#include "platform/mail.h"
 #include "platform/opener.h"
+#include "platform/photolibrary.h"
 #include "platform/scenemanager.h"
 #include "platform/storage.h"
 #include "platform/text.h"
@@ -32,6 +35,33 @@ ScriptStatus shootScreen(ScriptCommand& c) {
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) return c.fail("cannot make the folder " + folder.string() + ": " + ec.message());
   if (!c.runner.shoot_(path)) return c.fail("cannot write " + path);
+  return ScriptStatus::Continue;
+}
+
+// "expect-pixel X Y #RRGGBB [TOLERANCE]": the screen as drawn now shows that colour at the content
+// point, each channel within the tolerance.
+ScriptStatus expectPixel(ScriptCommand& c) {
+  if (c.args.size() != 3 && c.args.size() != 4) return c.fail("expect-pixel needs X Y #RRGGBB [TOLERANCE]");
+  double x, y, tolerance = 8;
+  if (!c.number(0, x) || !c.number(1, y)) return ScriptStatus::Fail;
+  if (c.args.size() == 4 && !c.number(3, tolerance)) return ScriptStatus::Fail;
+  if (tolerance < 0 || tolerance > 255) return c.fail("expect-pixel: the tolerance goes from 0 to 255");
+  const std::string& hex = c.args[2];
+  if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+    return c.fail("expect-pixel: a colour is #RRGGBB, not " + hex);
+  const long rgb = std::strtol(hex.c_str() + 1, nullptr, 16);
+  const int want[3] = {static_cast<int>(rgb >> 16 & 255), static_cast<int>(rgb >> 8 & 255), static_cast<int>(rgb & 255)};
+  if (!c.runner.pixelAt_) return c.fail("expect-pixel needs a display");
+  CapturedPixels::Px px;
+  if (!c.runner.pixelAt_({x, y}, px)) return c.fail("expect-pixel: " + c.args[0] + " " + c.args[1] + " is off the screen");
+  const int got[3] = {px.r, px.g, px.b};
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(got[k] - want[k]) > tolerance) {
+      char seen[8];
+      std::snprintf(seen, sizeof seen, "#%02X%02X%02X", got[0], got[1], got[2]);
+      return c.fail("expected " + hex + " at " + c.args[0] + " " + c.args[1] + ", the screen shows " + seen);
+    }
+  }
   return ScriptStatus::Continue;
 }
 
@@ -179,21 +209,145 @@ ScriptStatus cmdExpectOpened(ScriptCommand& c) {
   return ScriptStatus::Continue;
 }
 
+// A file or folder a script names as DIR/NAME: DIR is documents, temporary or pictures (the
+// photo library's folder); NAME stays inside it.
+struct ScriptPath {
+  std::string dirName;  // as written
+  std::string folder;   // the base folder's full path
+  std::string name;     // within it, "" for the folder itself
+  std::string full() const { return name.empty() ? folder : (std::filesystem::path(folder) / name).string(); }
+};
+
+bool scriptPath(ScriptCommand& c, const std::string& arg, bool nameNeeded, ScriptPath& out) {
+  const auto slash = arg.find('/');
+  out.dirName = arg.substr(0, slash);
+  out.name = slash == std::string::npos ? "" : arg.substr(slash + 1);
+  while (!out.name.empty() && out.name.back() == '/') out.name.pop_back();
+  if (out.dirName == "documents") out.folder = engine().storage().root(BaseDir::Documents);
+  else if (out.dirName == "temporary") out.folder = engine().storage().root(BaseDir::Temporary);
+  else if (out.dirName == "pictures") out.folder = photoLibraryFolder();
+  else {
+    c.fail("the folder is documents, temporary or pictures, not " + arg);
+    return false;
+  }
+  if (nameNeeded && out.name.empty()) {
+    c.fail("a file name is needed after " + out.dirName + "/");
+    return false;
+  }
+  const std::filesystem::path rel(out.name);
+  for (const auto& part : rel)
+    if (part == ".." || rel.is_absolute()) {
+      c.fail("the name leads out of " + out.dirName + ": " + arg);
+      return false;
+    }
+  return true;
+}
+
+// Bounded, as every reader of the runner's: a check never reads more than this of a file.
+constexpr std::uintmax_t kMaxCheckedFile = 64u * 1024 * 1024;
+
+// "expect-file DIR/NAME": the file exists; NAME's last part may be "*", any file in that folder
+// (a hidden temporary file aside).
 ScriptStatus cmdExpectFile(ScriptCommand& c) {
   if (c.args.size() != 1) return c.fail("expect-file needs DIR/NAME");
-  const std::string& arg = c.args[0];
-  auto slash = arg.find('/');
-  std::string dirName = arg.substr(0, slash);
-  BaseDir dir;
-  if (dirName == "documents") dir = BaseDir::Documents;
-  else if (dirName == "temporary") dir = BaseDir::Temporary;
-  else return c.fail("expect-file needs documents/NAME or temporary/NAME, not " + arg);
-  std::string name = slash == std::string::npos ? "" : arg.substr(slash + 1);
-  if (name.empty()) return c.fail("expect-file needs a file name after " + dirName + "/");
-  auto& storage = engine().storage();
-  if (!storage.exists(name, dir) || storage.isDirectory(name, dir))
-    return c.fail("expected file " + arg + ", there is none (" + storage.pathFor(name, dir) + ")");
+  ScriptPath p;
+  if (!scriptPath(c, c.args[0], true, p)) return ScriptStatus::Fail;
+  const std::filesystem::path rel(p.name);
+  const std::string last = rel.filename().string();
+  std::error_code ec;
+  if (last == "*") {
+    const std::filesystem::path folder = std::filesystem::path(p.folder) / rel.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string n = it->path().filename().string();
+      if (!n.empty() && n[0] != '.' && it->is_regular_file(ec)) return ScriptStatus::Continue;
+    }
+    return c.fail("expected a file in " + c.args[0].substr(0, c.args[0].size() - 1) + ", there is none (" +
+                  folder.string() + ")");
+  }
+  if (p.name.find_first_of("*?[") != std::string::npos)
+    return c.fail("expect-file takes a plain name or *, not " + p.name);
+  if (!std::filesystem::is_regular_file(p.full(), ec))
+    return c.fail("expected file " + c.args[0] + ", there is none (" + p.full() + ")");
   return ScriptStatus::Continue;
+}
+
+// "expect-file-contains DIR/NAME TEXT": the file holds TEXT (the rest of the line).
+ScriptStatus cmdExpectFileContains(ScriptCommand& c) {
+  if (c.args.size() < 2) return c.fail("expect-file-contains needs DIR/NAME TEXT");
+  ScriptPath p;
+  if (!scriptPath(c, c.args[0], true, p)) return ScriptStatus::Fail;
+  const std::string want = c.rest(1);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(p.full(), ec);
+  if (ec || !std::filesystem::is_regular_file(p.full(), ec))
+    return c.fail("expected file " + c.args[0] + ", there is none (" + p.full() + ")");
+  if (size > kMaxCheckedFile) return c.fail("expect-file-contains: " + c.args[0] + " is too large to read");
+  std::ifstream in(p.full(), std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (!in && !in.eof()) return c.fail("cannot read " + p.full());
+  if (ss.str().find(want) == std::string::npos) return c.fail(c.args[0] + " does not hold: " + want);
+  return ScriptStatus::Continue;
+}
+
+// "list-files DIR[/SUB]": prints "file: NAME" for each entry of the folder, sorted; a folder's
+// name ends in "/". A missing folder lists nothing.
+ScriptStatus cmdListFiles(ScriptCommand& c) {
+  if (c.args.size() != 1) return c.fail("list-files needs DIR[/SUB]");
+  ScriptPath p;
+  if (!scriptPath(c, c.args[0], false, p)) return ScriptStatus::Fail;
+  std::error_code ec;
+  if (std::filesystem::exists(p.full(), ec) && !std::filesystem::is_directory(p.full(), ec))
+    return c.fail("list-files: " + c.args[0] + " is no folder");
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator it(p.full(), ec), end; !ec && it != end && names.size() < 10000; it.increment(ec))
+    names.push_back(it->path().filename().string() + (it->is_directory(ec) ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) c.out << "file: " << n << std::endl;
+  return ScriptStatus::Continue;
+}
+
+// "expect-mail SUBJECT": a mail with exactly that subject was composed since the last
+// expect-mail; "expect-mail none": none was.
+ScriptStatus cmdExpectMail(ScriptCommand& c) {
+  if (c.args.empty()) return c.fail("expect-mail needs a subject or none");
+  const std::string want = c.rest();
+  const std::vector<Mail> mails = takeComposedMails();
+  std::string seen;
+  for (const auto& m : mails) seen += (seen.empty() ? "\"" : ", \"") + m.subject + "\"";
+  if (seen.empty()) seen = "none";
+  if (want == "none") return mails.empty() ? ScriptStatus::Continue : c.fail("expected no mail, composed " + seen);
+  for (const auto& m : mails)
+    if (m.subject == want) return ScriptStatus::Continue;
+  return c.fail("expected a mail \"" + want + "\", composed " + seen);
+}
+
+// The topmost shown text object under obj (later children first) that draws exactly `want`.
+const Text* topmostText(const DisplayObject& obj, const std::string& want) {
+  if (auto* t = dynamic_cast<const Text*>(&obj))
+    return t->text() == want && shownOnStage(*t) && !t->contentBounds().empty ? t : nullptr;
+  if (obj.kind() != ObjectKind::Group) return nullptr;
+  const auto& kids = static_cast<const Group&>(obj).children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (const Text* t = topmostText(**it, want)) return t;
+  return nullptr;
+}
+
+// "tap-text TEXT": taps the centre of the topmost shown object drawing exactly TEXT (the rest of
+// the line), the overlay's before the screen's.
+ScriptStatus cmdTapText(ScriptCommand& c) {
+  if (c.args.empty()) return c.fail("tap-text needs a text");
+  const std::string want = c.rest();
+  auto& sm = engine().scenes();
+  for (Scene* s : {sm.overlay(), sm.currentScene()}) {
+    if (!s || !s->view) continue;
+    if (const Text* t = topmostText(*s->view, want)) {
+      const Point p = contentCentre(*t);
+      engine().tap(p.x, p.y);
+      return ScriptStatus::Continue;
+    }
+  }
+  return c.fail("tap-text: no shown text \"" + want + "\" in the current overlay or screen");
 }
 
 ScriptStatus cmdKey(ScriptCommand& c) {
@@ -356,6 +510,11 @@ const std::map<std::string, ScriptHandler>& builtins() {
       {"tap-item", cmdTapItem},
       {"drag-item", cmdDragItem},
       {"expect-file", cmdExpectFile},
+      {"expect-file-contains", cmdExpectFileContains},
+      {"list-files", cmdListFiles},
+      {"expect-mail", cmdExpectMail},
+      {"expect-pixel", expectPixel},
+      {"tap-text", cmdTapText},
       {"expect-opened", cmdExpectOpened},
       {"text", cmdText},
       {"quit", [](ScriptCommand&) { return ScriptStatus::Quit; }},
@@ -377,6 +536,21 @@ bool ScriptCommand::number(std::size_t i, double& v) {
     return false;
   }
   return true;
+}
+
+std::string ScriptCommand::rest(std::size_t skip) const {
+  // Past the name and `skip` words, each run of blanks ending a word.
+  std::size_t i = 0;
+  for (std::size_t w = 0; w <= skip; ++w) {
+    i = text.find_first_not_of(" \t", i);
+    if (i == std::string::npos) return "";
+    i = text.find_first_of(" \t", i);
+    if (i == std::string::npos) return "";
+  }
+  const auto from = text.find_first_not_of(" \t", i);
+  if (from == std::string::npos) return "";
+  const auto to = text.find_last_not_of(" \t");
+  return text.substr(from, to - from + 1);
 }
 
 ScriptStatus ScriptCommand::fail(const std::string& message) {
@@ -482,7 +656,7 @@ ScriptStatus ScriptRunner::runLine(const std::string& line, int lineNumber) {
   std::istringstream is(line);
   std::string name, w;
   is >> name;
-  ScriptCommand c{*this, {}, lineNumber, *out_};
+  ScriptCommand c{*this, {}, lineNumber, *out_, line};
   while (is >> w) c.args.push_back(w);
   ScriptHandler h;
   if (auto it = extraCommands().find(name); it != extraCommands().end()) h = it->second;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture.h"
 #include "platform/geometry.h"
 
 namespace pf {
@@ -26,6 +27,10 @@ struct ScriptCommand {
   std::vector<std::string> args;  // words after the command name
   int line = 0;                   // 1-based line in the script
   std::ostream& out;              // the runner's report stream ("scene: ...")
+  std::string text = {};          // the line as written, from the command's name on
+  // The line's text after its name and the first `skip` words, as written (inner blanks kept,
+  // ends trimmed): a command's free text ("expect-mail My drawing").
+  std::string rest(std::size_t skip = 0) const;
   // Parses args[i] as a number; false (and a failure message) when it is missing or not one.
   bool number(std::size_t i, double& v);
   // Reports a failed check or a bad line; the runner stops with exit status 1.
@@ -98,9 +103,12 @@ class ScriptRunner {
 
  private:
   friend ScriptStatus shootScreen(ScriptCommand& c);
+  friend ScriptStatus expectPixel(ScriptCommand& c);
   Renderer* renderer_ = nullptr;
   // Draws the stage and writes it to a PNG file; false when the file cannot be written.
   std::function<bool(const std::string& path)> shoot_;
+  // Draws the stage and reads the screen's pixel at a content point; false off the screen.
+  std::function<bool(Point content, CapturedPixels::Px& px)> pixelAt_;
   std::string shotFolder_;
   std::ostream* out_;
   std::ostream* err_;

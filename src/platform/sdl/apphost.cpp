@@ -13,6 +13,7 @@
 #include "platform/frameloop.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/photolibrary.h"
 #include "platform/sdl/sdlaudio.h"
 #include "platform/sdl/text.h"
 #include "platform/textfield.h"
@@ -64,7 +65,7 @@ std::string defaultTemporaryDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 
 std::string launchUsage(const std::string& program) {
   return "usage: " + program +
-         " [--resources DIR] [--documents DIR] [--temporary DIR] [--size WxH] [--locale xx_YY]"
+         " [--resources DIR] [--documents DIR] [--temporary DIR] [--pictures DIR] [--size WxH] [--locale xx_YY]"
          " [--platform NAME] [--debug] [--editing] [--script FILE] [--shots DIR] [--log-events] [--log-sounds]"
          " [--ca-file FILE]";
 }
@@ -117,6 +118,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       if (!take(o.documents)) return std::nullopt;
     } else if (a == "--temporary") {
       if (!take(o.temporary)) return std::nullopt;
+    } else if (a == "--pictures") {
+      if (!take(o.pictures)) return std::nullopt;
     } else if (a == "--platform") {
       if (!take(o.platform)) return std::nullopt;
     } else if (a == "--script") {
@@ -331,6 +334,8 @@ bool AppHost::init() {
   eo.documentsDir = opts_.documents;
   eo.temporaryDir = opts_.temporary;
   resetEngine(eo);
+  if (!opts_.pictures.empty()) setPhotoLibraryFolder(opts_.pictures);
+  else setPhotoLibraryFolder(headless_ ? (fs::path(opts_.temporary) / "pictures").string() : "");
   if (!opts_.caFile.empty()) {
     HttpSettings hs;
     hs.caFile = opts_.caFile;

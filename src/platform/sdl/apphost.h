@@ -18,6 +18,9 @@ struct LaunchOptions {
   std::string resources;  // the resource folder
   std::string documents;  // default: $XDG_DATA_HOME/nolu (or ~/.local/share/nolu)
   std::string temporary;  // default: $XDG_CACHE_HOME/nolu (or ~/.cache/nolu)
+  // The photo library's folder; default the user's pictures folder + "/Nolu", and for the
+  // headless runner "pictures" in `temporary`, so that runs leave nothing behind.
+  std::string pictures;
   int width = 1334, height = 750;  // screen pixels
   std::string locale;     // "xx_YY"; default from LANG, else "en_US"
   std::string platform = "OEM";

@@ -38,6 +38,26 @@ namespace {
 
 Renderer* g_current = nullptr;
 
+// Straight-alpha RGBA pixels as a PNG, written beside the target and renamed over it, so a
+// failed write leaves no half file.
+bool writePngFile(const CapturedPixels& px, const std::string& path) {
+  if (px.empty() || px.rgba.size() < static_cast<std::size_t>(px.width) * px.height * 4) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.rgba.data()), px.width, px.height,
+                                                      32, px.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return false;
+  const std::string tmp = path + ".part";
+  bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
+  SDL_FreeSurface(s);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    print("Error: cannot write", path);
+    return false;
+  }
+  return true;
+}
+
 Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 
 // Blend modes for premultiplied colour.
@@ -322,12 +342,6 @@ std::shared_ptr<const PictureTiles> PictureTiles::find(const std::uint8_t* rgba,
   return t;
 }
 
-PixelBuffer::Px PixelBuffer::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {};
-  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
 Viewport fitContent(const DisplayConfig& dc, int outW, int outH) {
   Viewport v;
   if (dc.contentWidth <= 0 || dc.contentHeight <= 0 || outW <= 0 || outH <= 0) return v;
@@ -338,7 +352,19 @@ Viewport fitContent(const DisplayConfig& dc, int outW, int outH) {
 }
 
 Renderer* currentRenderer() { return g_current; }
-void setCurrentRenderer(Renderer* r) { g_current = r; }
+
+void setCurrentRenderer(Renderer* r) {
+  g_current = r;
+  if (!r) {
+    setCapturer(nullptr);
+    return;
+  }
+  auto c = std::make_shared<Capturer>();
+  c->pixels = [r](DisplayObject* obj) { return r->captureBuffer(obj); };
+  c->image = [r](DisplayObject* obj) { return r->captureImage(obj); };
+  c->png = writePngFile;
+  setCapturer(std::move(c));
+}
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& opts) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -372,7 +398,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& opts) {
 }
 
 Renderer::~Renderer() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) setCurrentRenderer(nullptr);
   for (auto& [k, t] : textures_)
     if (t.tex && t.page < 0) SDL_DestroyTexture(t.tex);
   for (auto& p : pages_)
@@ -811,9 +837,9 @@ void Renderer::targetSize(int& w, int& h) const {
     outputSize(w, h);
 }
 
-PixelBuffer Renderer::readTarget(int w, int h) {
+CapturedPixels Renderer::readTarget(int w, int h) {
   flush();
-  PixelBuffer px;
+  CapturedPixels px;
   if (w <= 0 || h <= 0) return px;
   px.width = w;
   px.height = h;
@@ -993,7 +1019,7 @@ void Renderer::present() {
   SDL_RenderPresent(renderer_);
 }
 
-PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h) {
+CapturedPixels Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h) {
   if (w <= 0 || h <= 0 || !root) return {};
   flush();
   SDL_Texture* prev = currentTarget_;
@@ -1014,28 +1040,28 @@ PixelBuffer Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, in
   drawObject(root, m, 1);
   occluders_.clear();
   occludable_.clear();
-  PixelBuffer px = readTarget(w, h);
+  CapturedPixels px = readTarget(w, h);
   clipping_ = prevClipping;
   setTarget(prev);
   SDL_DestroyTexture(t);
   return px;
 }
 
-PixelBuffer Renderer::readScreen() {
+CapturedPixels Renderer::readScreen() {
   flush();
   SDL_Texture* prev = currentTarget_;
   setTarget(nullptr);
   int w, h;
   outputSize(w, h);
-  PixelBuffer px = readTarget(w, h);
+  CapturedPixels px = readTarget(w, h);
   for (std::size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;  // the screen is opaque
   setTarget(prev);
   return px;
 }
 
-bool Renderer::saveScreen(const std::string& path) { return savePng(readScreen(), path); }
+bool Renderer::saveScreen(const std::string& path) { return writePngFile(readScreen(), path); }
 
-PixelBuffer Renderer::captureBuffer(DisplayObject* obj) {
+CapturedPixels Renderer::captureBuffer(DisplayObject* obj) {
   if (!obj) return {};
   Bounds b = obj->contentBounds();
   if (b.empty || b.width() <= 0 || b.height() <= 0) return {};
@@ -1045,7 +1071,7 @@ PixelBuffer Renderer::captureBuffer(DisplayObject* obj) {
 }
 
 std::shared_ptr<Image> Renderer::captureImage(DisplayObject* obj) {
-  PixelBuffer px = captureBuffer(obj);
+  CapturedPixels px = captureBuffer(obj);
   if (px.empty()) return nullptr;
   Bounds b = obj->contentBounds();
   auto img = std::make_shared<Image>();
@@ -1058,19 +1084,6 @@ std::shared_ptr<Image> Renderer::captureImage(DisplayObject* obj) {
   img->x = (b.xMin + b.xMax) / 2;
   img->y = (b.yMin + b.yMax) / 2;
   return img;
-}
-
-bool Renderer::captureFile(DisplayObject* obj, const std::string& file, BaseDir dir) {
-  if (dir == BaseDir::Resource) {
-    print("Error: captures are not written into the resource folder:", file);
-    return false;
-  }
-  PixelBuffer px = captureBuffer(obj);
-  if (px.empty()) {
-    print("Error: nothing to capture for", file);
-    return false;
-  }
-  return savePng(px, resolve(file, dir));
 }
 
 void Renderer::drawObject(DisplayObject* o, const Affine& parentM, double parentAlpha, bool skipMask) {
@@ -1542,51 +1555,6 @@ void Renderer::drawShape(DisplayObject* o, const Affine& m, double alpha, BlendM
     }
     default: break;
   }
-}
-
-// ---- free functions ----
-
-bool savePng(const PixelBuffer& px, const std::string& path) {
-  if (px.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.rgba.data()), px.width, px.height,
-                                                      32, px.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) return false;
-  // Written beside the target and renamed over it, so a failed write leaves no half file.
-  std::string tmp = path + ".part";
-  bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
-  SDL_FreeSurface(s);
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    print("Error: cannot write", path);
-    return false;
-  }
-  return true;
-}
-
-std::shared_ptr<Image> captureToImage(DisplayObject* obj) {
-  if (!g_current) {
-    print("Error: capture needs a renderer");
-    return nullptr;
-  }
-  return g_current->captureImage(obj);
-}
-
-bool captureToFile(DisplayObject* obj, const std::string& file, BaseDir dir) {
-  if (!g_current) {
-    print("Error: capture needs a renderer");
-    return false;
-  }
-  return g_current->captureFile(obj, file, dir);
-}
-
-PixelBuffer captureToBuffer(DisplayObject* obj) {
-  if (!g_current) {
-    print("Error: capture needs a renderer");
-    return {};
-  }
-  return g_current->captureBuffer(obj);
 }
 
 }  // namespace pf

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/basedir.h"
+#include "platform/capture.h"
 #include "platform/displayconfig.h"
 #include "platform/fwd.h"
 #include "platform/geometry.h"
@@ -32,18 +33,6 @@ struct PictureTiles {
   std::vector<Kind> kinds;  // row by row
   // Null when the picture is too small to gain or every tile is mixed. Pixels premultiplied RGBA.
   static std::shared_ptr<const PictureTiles> find(const std::uint8_t* rgba, int width, int height, int pitch);
-};
-
-// Straight-alpha RGBA pixels, rows top to bottom.
-struct PixelBuffer {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  bool empty() const { return width <= 0 || height <= 0; }
-  // Channels of one pixel; all zero outside the buffer.
-  struct Px {
-    int r = 0, g = 0, b = 0, a = 0;
-  };
-  Px at(int x, int y) const;
 };
 
 // Premultiplies straight-alpha RGBA pixels (bytes R, G, B, A) in place: each colour becomes
@@ -84,18 +73,18 @@ class Renderer {
   void render(Group* stage);
   void present();
   // Renders a subtree with a given placement into an offscreen RGBA buffer of w x h pixels.
-  PixelBuffer renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h);
+  CapturedPixels renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h);
   // The frame last rendered to the window, letterbox included.
-  PixelBuffer readScreen();
+  CapturedPixels readScreen();
   bool saveScreen(const std::string& path);
 
-  // Captures an object (and its children) at screen resolution, its own alpha included.
-  PixelBuffer captureBuffer(DisplayObject* obj);
+  // Captures an object (and its children) at the output's pixel scale, its own alpha included.
+  // The app captures through pf::capturePixels and its kin (platform/capture.h), which reach
+  // these through the capturer the current renderer installs.
+  CapturedPixels captureBuffer(DisplayObject* obj);
   // An image object (not inserted) holding the captured pixels, sized and centred on the object's
   // content bounds. Null when the object has no extent.
   std::shared_ptr<Image> captureImage(DisplayObject* obj);
-  // Writes the capture as a PNG into a base directory (not the resource folder).
-  bool captureFile(DisplayObject* obj, const std::string& file, BaseDir dir);
 
   // Cache bookkeeping: drops textures no live object uses. Runs by itself every second.
   void sweep();
@@ -218,7 +207,7 @@ class Renderer {
   Target& target(std::size_t index, int w, int h);
   void setTarget(SDL_Texture* t);
   void targetSize(int& w, int& h) const;
-  PixelBuffer readTarget(int w, int h);
+  CapturedPixels readTarget(int w, int h);
 
   Features features_;
   SDL_Window* window_ = nullptr;
@@ -250,16 +239,9 @@ class Renderer {
   std::vector<int> indices_;
 };
 
-// The renderer of the running app (null in code that runs without a window).
+// The renderer of the running app (null in code that runs without a window). Becoming the
+// current renderer installs it as the capturer (platform/capture.h); null removes that.
 Renderer* currentRenderer();
 void setCurrentRenderer(Renderer* r);
-
-// Captures through the current renderer; with none a diagnostic is printed and nothing returned.
-std::shared_ptr<Image> captureToImage(DisplayObject* obj);
-bool captureToFile(DisplayObject* obj, const std::string& file, BaseDir dir);
-PixelBuffer captureToBuffer(DisplayObject* obj);
-
-// Writes straight-alpha RGBA pixels as a PNG; false on failure.
-bool savePng(const PixelBuffer& px, const std::string& path);
 
 }  // namespace pf

@@ -32,12 +32,12 @@ class HandPixelsTest : public ::testing::Test {
     ASSERT_TRUE(hand);
     ASSERT_TRUE(hand->setAnimation(0, "animation", true));
   }
-  pf::PixelBuffer shot(const char* name) {
+  pf::CapturedPixels shot(const char* name) {
     auto px = pftest::draw(root.get(), 300, 400);
-    if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::savePng(px, std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::writePng(px, std::string(dir) + "/" + name + ".png");
     return px;
   }
-  static bool skin(const pf::PixelBuffer::Px& p) { return p.a > 240 && p.r > 200 && p.g > 150 && p.b > 110 && p.r > p.b; }
+  static bool skin(const pf::CapturedPixels::Px& p) { return p.a > 240 && p.r > 200 && p.g > 150 && p.b > 110 && p.r > p.b; }
   std::string resources;
   pf::GroupPtr root;
   SkeletonObjectPtr hand;
@@ -80,7 +80,7 @@ TEST(BoardCharacterTest, NoluHasTheBoardGamesAnimationsAndShows) {
   nolu->addAnimation(0, "idle", true);
   pf::engine().advance(11 * pf::kFrameMs);  // in the air
   auto px = pftest::draw(root.get(), 300, 300);
-  if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::savePng(px, std::string(dir) + "/nolu-ok.png");
+  if (const char* dir = std::getenv("NOLU_TEST_SHOTS")) pf::writePng(px, std::string(dir) + "/nolu-ok.png");
   EXPECT_GT(px.at(150, 140).a, 240);  // the body
   pf::engine().advance(1000);
   EXPECT_EQ(nolu->getCurrentAnimation(), "idle");

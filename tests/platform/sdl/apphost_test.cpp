@@ -161,7 +161,7 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
   auto o = pf::parseLaunchOptions(
       std::vector<std::string>{"--size", "2000x1000", "--locale=ru_RU", "--platform", "android", "--debug",
                                "--editing", "--documents", "/d", "--temporary", "/t", "--script", "s.txt", "--shots", "/s", "--log-events",
-                               "--log-sounds", "--ca-file", "/ca.pem"},
+                               "--log-sounds", "--ca-file", "/ca.pem", "--pictures", "/p"},
       "/res", err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->width, 2000);
@@ -180,10 +180,12 @@ TEST(LaunchOptionsTest, DefaultsAndValues) {
   EXPECT_FALSE(d->logSounds);
   EXPECT_EQ(o->caFile, "/ca.pem");
   EXPECT_EQ(d->caFile, "");
+  EXPECT_EQ(o->pictures, "/p");
+  EXPECT_EQ(d->pictures, "");  // the host picks the default
 
   for (auto bad : std::vector<std::vector<std::string>>{
            {"--size", "0x10"}, {"--size", "wide"}, {"--locale", "english"}, {"--frobnicate"}, {"--resources"}, {"--log-events=1"},
-           {"--log-sounds=1"}, {"--ca-file"}, {"--shots"}}) {
+           {"--log-sounds=1"}, {"--ca-file"}, {"--shots"}, {"--pictures"}}) {
     err.clear();
     EXPECT_FALSE(pf::parseLaunchOptions(bad, "/res", err)) << bad[0];
     EXPECT_FALSE(err.empty());

@@ -14,7 +14,7 @@ namespace {
 using nolu::testing::Rgba;
 
 struct Drawn {
-  pf::PixelBuffer px;
+  pf::CapturedPixels px;
   std::size_t calls = 0;
 };
 
@@ -37,7 +37,7 @@ Drawn drawWith(const pf::Renderer::Features& f, pf::DisplayObject* root, int w =
 }
 
 // The largest difference of any channel of any pixel.
-int maxDiff(const pf::PixelBuffer& a, const pf::PixelBuffer& b) {
+int maxDiff(const pf::CapturedPixels& a, const pf::CapturedPixels& b) {
   if (a.width != b.width || a.height != b.height) return 256;
   int d = 0;
   for (std::size_t i = 0; i < a.rgba.size(); ++i) d = std::max(d, std::abs(int(a.rgba[i]) - int(b.rgba[i])));

@@ -30,7 +30,7 @@ class RendererTest : public ::testing::Test {
     root = pf::newGroup();
   }
   // Channel values near an expected value (GL rounding and filtering).
-  static void near(const pf::PixelBuffer::Px& p, int r, int g, int b, int a, int tol = 3) {
+  static void near(const pf::CapturedPixels::Px& p, int r, int g, int b, int a, int tol = 3) {
     EXPECT_NEAR(p.r, r, tol);
     EXPECT_NEAR(p.g, g, tol);
     EXPECT_NEAR(p.b, b, tol);
@@ -361,13 +361,13 @@ TEST_F(RendererTest, CaptureMakesImageBufferAndFile) {
   EXPECT_GT(px.at(16, 32).r, 200);
   EXPECT_NEAR(px.at(48, 32).a, 128, 6);
 
-  EXPECT_TRUE(rd.captureFile(g.get(), "cap.png", pf::BaseDir::Documents));
+  EXPECT_TRUE(pf::capturePng(g.get(), "cap.png", pf::BaseDir::Documents));
   SDL_Surface* png = IMG_Load(pf::engine().storage().pathFor("cap.png", pf::BaseDir::Documents).c_str());
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(png->w, buf.width);
   SDL_FreeSurface(png);
   pf::PrintCapture cap;
-  EXPECT_FALSE(rd.captureFile(g.get(), "cap.png", pf::BaseDir::Resource));
+  EXPECT_FALSE(pf::capturePng(g.get(), "cap.png", pf::BaseDir::Resource));
   EXPECT_FALSE(std::filesystem::exists(dir.file("cap.png")));
   EXPECT_EQ(rd.captureBuffer(pf::newGroup().get()).width, 0);  // nothing to capture
 }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/mail.h"
 #include "platform/opener.h"
+#include "platform/photolibrary.h"
 #include "platform/scenemanager.h"
 #include "platform/storage.h"
 #include "platform/text.h"
@@ -343,6 +345,180 @@ TEST_F(ScriptRunnerTest, ExpectFileLooksInDocumentsAndTemporary) {
     EXPECT_EQ(run(bad), 1) << bad;
     EXPECT_FALSE(err.str().empty()) << bad;
   }
+}
+
+// The screen as drawn: the blue scene with its red button in the middle.
+TEST_F(ScriptRunnerTest, ExpectPixelReadsTheDrawnScreen) {
+  struct Case {
+    const char* line;
+    int rc;
+  };
+  const Case cases[] = {
+      {"expect-pixel 667 375 #FF0000\n", 0},
+      {"expect-pixel 100 100 #0000ff\n", 0},
+      {"expect-pixel 100 100 #0000F8\n", 0},     // within the default tolerance
+      {"expect-pixel 100 100 #0000F0\n", 1},
+      {"expect-pixel 100 100 #0000F0 20\n", 0},
+      {"expect-pixel 100 100 #0000F0 4\n", 1},
+      {"expect-pixel 5000 100 #000000\n", 1},    // off the screen
+      {"expect-pixel 100 100 #00F\n", 1},
+      {"expect-pixel 100 100 0000FF\n", 1},
+      {"expect-pixel 100 100 #0000FF 300\n", 1},
+      {"expect-pixel 100 100\n", 1},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line << err.str();
+  }
+  EXPECT_EQ(run("tap 667 375\nwait 100\nexpect-pixel 100 100 #00FF00\n"), 0) << err.str();  // the next scene
+  pf::ScriptRunner blind;
+  blind.setStreams(out, err);
+  EXPECT_EQ(blind.runText("expect-pixel 100 100 #00FF00\n"), 1);  // no display
+}
+
+class FileCommandsTest : public ScriptRunnerTest {
+ protected:
+  void SetUp() override {
+    ScriptRunnerTest::SetUp();
+    pf::EngineOptions o;
+    o.documentsDir = dir.file("documents");
+    o.temporaryDir = dir.file("temporary");
+    pf::resetEngine(o);
+    pf::setPhotoLibraryFolder(dir.file("pictures"));
+    nolu::testing::writeFile(dir.path() / "documents/options.cfg", "<language>en</language> two  blanks\n");
+    nolu::testing::writeFile(dir.path() / "documents/outbox/20260101-000000.eml", "Subject: x\r\n");
+    nolu::testing::writeFile(dir.path() / "pictures/.Nolu-1.png.tmp", "half");
+  }
+  void TearDown() override {
+    pf::setPhotoLibraryFolder("");
+    pf::recordComposedMails(false);
+    ScriptRunnerTest::TearDown();
+  }
+};
+
+TEST_F(FileCommandsTest, ExpectFileTakesPicturesAndAnyFileOfAFolder) {
+  struct Case {
+    const char* line;
+    int rc;
+  };
+  EXPECT_EQ(run("expect-file pictures/*\n"), 1) << "a hidden half-written file is no picture";
+  nolu::testing::writeFile(dir.path() / "pictures/Nolu-20260101-000000.png", "png");
+  const Case cases[] = {
+      {"expect-file pictures/*\n", 0},
+      {"expect-file pictures/Nolu-20260101-000000.png\n", 0},
+      {"expect-file documents/outbox/*\n", 0},
+      {"expect-file documents/options.cfg\n", 0},
+      {"expect-file temporary/*\n", 1},
+      {"expect-file pictures/Nolu-?.png\n", 1},  // no other patterns
+      {"expect-file pictures/none.png\n", 1},
+      {"expect-file documents/outbox\n", 1},  // a folder is no file
+      {"expect-file documents/../documents/options.cfg\n", 1},
+      {"expect-file pictures/\n", 1},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line << err.str();
+  }
+}
+
+TEST_F(FileCommandsTest, ExpectFileContainsTakesTheRestOfTheLine) {
+  struct Case {
+    const char* line;
+    int rc;
+  };
+  const Case cases[] = {
+      {"expect-file-contains documents/options.cfg <language>en</language>\n", 0},
+      {"expect-file-contains   documents/options.cfg   two  blanks  \n", 0},  // inner blanks as written
+      {"expect-file-contains documents/options.cfg two blanks\n", 1},
+      {"expect-file-contains documents/options.cfg <language>es</language>\n", 1},
+      {"expect-file-contains documents/outbox/20260101-000000.eml Subject: x\n", 0},
+      {"expect-file-contains documents/none.cfg x\n", 1},
+      {"expect-file-contains documents/options.cfg\n", 1},
+      {"expect-file-contains resource/options.cfg x\n", 1},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line << err.str();
+  }
+}
+
+TEST_F(FileCommandsTest, ListFilesPrintsAFoldersEntriesSorted) {
+  ASSERT_EQ(run("list-files documents\nlist-files documents/outbox/\nlist-files pictures/none\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "file: options.cfg\nfile: outbox/\nfile: 20260101-000000.eml\n");
+  for (const char* bad : {"list-files documents/options.cfg\n", "list-files documents/..\n", "list-files\n",
+                          "list-files elsewhere\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+  }
+}
+
+// The mails composed since the last check: one with exactly that subject; none wants none.
+TEST_F(FileCommandsTest, ExpectMailChecksTheMailsComposedSinceTheLastCheck) {
+  pf::recordComposedMails();
+  struct Case {
+    std::vector<std::string> subjects;
+    const char* line;
+    int rc;
+  };
+  const Case cases[] = {
+      {{}, "expect-mail none\n", 0},
+      {{"My drawing"}, "expect-mail My drawing\n", 0},
+      {{"My puzzle", "My drawing"}, "expect-mail   My drawing \n", 0},
+      {{"My drawing"}, "expect-mail none\n", 1},
+      {{"My drawing"}, "expect-mail My\n", 1},
+      {{}, "expect-mail My drawing\n", 1},
+      {{}, "expect-mail\n", 1},
+  };
+  for (const auto& c : cases) {
+    pf::takeComposedMails();
+    for (const auto& subject : c.subjects) {
+      pf::Mail m;
+      m.subject = subject;
+      EXPECT_TRUE(pf::composeMail(m));
+    }
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line << err.str();
+  }
+  pf::Mail m;
+  m.subject = "My drawing";
+  pf::composeMail(m);
+  EXPECT_EQ(run("expect-mail My drawing\nexpect-mail none\n"), 0) << err.str();  // a check forgets what it saw
+}
+
+// Texts shown on the screen and in the overlay, each over a box that counts its taps.
+TEST_F(ScriptRunnerTest, TapTextTapsTheTopmostShownText) {
+  std::vector<std::string> taps;
+  auto labelled = [&](pf::Group* parent, const std::string& name, double x, double y, const std::string& text) {
+    auto box = pf::newRect(parent, x, y, 200, 80);
+    box->addEventListener("tap", [&taps, name](pf::Event&) {
+      taps.push_back(name);
+      return true;
+    });
+    pf::TextOptions t;
+    t.text = text;
+    t.parent = parent;
+    t.x = x;
+    t.y = y;
+    return pf::newText(t);
+  };
+  pf::Group* screen = pf::engine().scenes().currentScene()->view.get();
+  labelled(screen, "first", 300, 150, "Go");
+  auto second = labelled(screen, "second", 1000, 150, "Go");
+  labelled(screen, "again", 300, 600, "Play  again");
+  ASSERT_EQ(run("tap-text Go\n"), 0) << err.str();
+  second->isVisible = false;
+  ASSERT_EQ(run("tap-text Go\ntap-text Play  again\n"), 0) << err.str();
+  EXPECT_EQ(taps, (std::vector<std::string>{"second", "first", "again"}));
+  for (const char* bad : {"tap-text Gone\n", "tap-text go\n", "tap-text Play again\n", "tap-text\n"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+  }
+  // The overlay's text comes before the screen's.
+  ASSERT_TRUE(pf::engine().scenes().showOverlay("test.popup"));
+  labelled(pf::engine().scenes().overlay()->view.get(), "overlay", 667, 700, "Go");
+  taps.clear();
+  ASSERT_EQ(run("wait 100\ntap-text Go\n"), 0) << err.str();
+  EXPECT_EQ(taps, std::vector<std::string>{"overlay"});
 }
 
 TEST_F(ScriptRunnerTest, TheAppAskingToQuitEndsTheRunThere) {

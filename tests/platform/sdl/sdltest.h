@@ -57,7 +57,7 @@ inline pf::Engine& engineOn(const std::filesystem::path& resources) {
 }
 
 // Renders a free group 64 x 64 at one pixel per unit.
-inline pf::PixelBuffer draw(pf::DisplayObject* root, int w = 64, int h = 64) {
+inline pf::CapturedPixels draw(pf::DisplayObject* root, int w = 64, int h = 64) {
   return renderer().renderToBuffer(root, pf::Viewport{1, 0, 0}, w, h);
 }
 
