@@ -19,7 +19,7 @@ def window(s, w, h, wells, frame=None):
     if frame:
         out.append(fill('<rect x="0" y="0" width="%d" height="%d"/>' % (w, h), frame))
     out.append(fill(rrect(3, 5, w - 6, h - 7, 16), dark(PLUM, 0.45), 0.5))
-    out.append(s.shaded(rrect(3, 3, w - 6, h - 8, 16), PAPER, (w / 2, h / 2, w / 2 - 3, h / 2 - 4), lw=3))
+    out.append(s.shaded(rrect(3, 3, w - 6, h - 8, 16), PAPER, (w / 2, h / 2, w / 2 - 3, h / 2 - 4), lw=3, shade=False))
     band = mix(PAPER, PLUM, 0.18)
     out.append('<path d="M%s 5 H%s Q%s 5 %s 15 V16 H5 V15 Q5 5 %s 5 Z" fill="%s"/>'
                % (f(17), f(w - 17), f(w - 5), f(w - 5), f(17), band))
