@@ -42,6 +42,7 @@
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "core/booksystem/scenes/browser.h"
+#include "core/booksystem/scenes/editorscene.h"
 #include "core/booksystem/scenes/loadingscene.h"
 #include "core/booksystem/scenes/memoryscene.h"
 #include "core/booksystem/scenes/onebyonepuzzlescene.h"
@@ -132,6 +133,7 @@ void registerScenes(pf::SceneManager& scenes) {
   // The book engine's scenes; a book scene's `type` names one as "core.booksystem.scenes." + type.
   registerScreen<LoadingScene>(scenes);
   registerScreen<BookScene>(scenes);
+  registerScreen<EditorScene>(scenes);
   registerScreen<SceneBrowser>(scenes);
   registerScreen<MemoryScene>(scenes);
   registerScreen<OneByOnePuzzleScene>(scenes);

@@ -18,6 +18,7 @@ class Polygon;
 class Text;
 class Sprite;
 class Mesh;
+class DashedOutline;
 enum class BlendMode;
 using ObjectPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;

@@ -36,8 +36,6 @@ const std::set<std::string> kNotYetBuilt = {
     "scenes.puzzlegame.choosepuzzle",
     "scenes.puzzlegame.puzzle",
     "scenes.puzzlegame.puzzlecreator",
-    // the book editor
-    "core.booksystem.scenes.editorscene",
 };
 
 // Item types the scene layer builds itself rather than through the item kinds.

@@ -37,6 +37,7 @@ import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
 import tetrominoes as tet  # noqa: E402
+import editor as ed  # noqa: E402
 import editorwindows as edw  # noqa: E402
 
 TALE = "nolutale"
@@ -402,6 +403,8 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 
 # the download overlay
 dl.register(simple)
+# the book editor
+ed.register(simple)
 edw.register(simple)
 # the board games' book
 bg.register(simple)

@@ -11,6 +11,7 @@
 
 #include "core/booksystem/booknumber.h"
 #include "platform/basedir.h"
+#include "platform/fwd.h"
 #include "platform/scope.h"
 #include "util/xmlparser.h"
 
@@ -56,6 +57,14 @@ class SceneItem : public TriggerSource {
   SceneLayer* layer = nullptr;
   // The item's timers, tweens and listeners: cleared when the item is destroyed.
   pf::Scope scope;
+
+  // Kept by the book editor for one visit, never written to the book: the state being edited
+  // ("initialstate" or a transition id; none counts as "initialstate"), whether the item may
+  // not be selected, and the selected item's outline and anchor marker.
+  std::optional<std::string> pCurrentTransition;
+  bool isLocked = false;
+  std::shared_ptr<pf::DashedOutline> pStroke;
+  pf::ObjectPtr pAnchorPoint;
 
   // Reads the element, loads files from resourcesPath + file name in baseDir, and returns the
   // item's display group (null when the item cannot be built).

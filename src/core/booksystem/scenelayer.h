@@ -70,6 +70,7 @@ class SceneLayer {
   pf::BaseDir pResourcesBasePath = pf::BaseDir::Resource;
   double pRealXPosition = 0, pRealYPosition = 0;
   const std::string pType = "layer";
+  bool isLocked = false;  // the book editor's, for one visit
 
  private:
   void applyCommon(const XmlNode& el, const std::string& type, pf::DisplayObject& g);

@@ -2,11 +2,13 @@
 // What the editor scene and its windows know of each other: the scene's services to its windows
 // and overlays, and the life of a window (made, built, shown, told of the selection, its text
 // fields hidden under overlays, destroyed).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fwd.h"
+#include "platform/scope.h"
 #include "util/xmlparser.h"
 
 namespace nolu {
@@ -16,7 +18,7 @@ class SceneLayer;
 class TriggersManager;
 
 // The editor scene as its windows and overlays see it. Operations on the selected item do
-// nothing while none is selected.
+// nothing while none is selected; a value given as NaN is absent (that one is left alone).
 class EditorHost {
  public:
   virtual ~EditorHost() = default;
@@ -60,8 +62,19 @@ class EditorWindow {
   virtual void toggleTextFields(bool /*visible*/) {}
   // Releases what the window registered outside its own group.
   virtual void destroy() {}
+  // An item is being dragged to (x, y) (the transformation window shows it).
+  virtual void changeCoordinates(double /*x*/, double /*y*/) {}
+  // The selected item was edited: show its values anew.
+  virtual void updateWindow() {}
+
+  // The window's timers, tweens and listeners; cleared when the scene tears its windows down.
+  pf::Scope scope;
 
  protected:
+  // The window follows a finger on its background (brought to the front, the finger's offset
+  // kept); the background swallows its touches and taps. onTap runs on a tap (may be null).
+  void dragByBackground(const pf::ObjectPtr& background, std::function<void()> onTap = nullptr);
+
   EditorHost* host_;
 };
 

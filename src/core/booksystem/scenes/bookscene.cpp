@@ -34,8 +34,11 @@ void BookScene::create(pf::SceneEvent& e) {
   pTriggersManager = std::make_unique<TriggersManager>(this);
   pTriggersManager->addItem(this);
   pagesManager_ = std::make_unique<PagesManager>();
-  if (sceneXML_) buildScene(sceneXML_);
-  pTriggersManager->addSequences(sceneXML_ ? sceneXML_->child("sequences") : nullptr);
+  if (sceneXML_) {
+    auto built = buildBookScene(sceneXML_, pTriggersManager.get(), pagesManager_.get());
+    tiltEnabled_ = built.tilt;
+    padding_ = built.padding;
+  }
   scroll_ = 0;
   xOffset_ = pYOffset = 0;
   acceleration_ = 0;
@@ -75,35 +78,6 @@ void BookScene::create(pf::SceneEvent& e) {
     analyticsName_ = (gBookManager ? gBookManager->pId : std::string()) + "-" + pId.value_or("");
     gAnalytics->enterBookScene(analyticsName_);
   }
-}
-
-void BookScene::buildScene(const XmlNodePtr& sceneXML) {
-  if (auto* actions = sceneXML->attr("actions")) pTriggersManager->addActions(this, std::string(*actions));
-  pagesManager_->build(sceneXML->child("pages"), pTriggersManager.get(), this);
-
-  std::string prefix = gBookManager ? gBookManager->pResourcesPath : std::string();
-  pf::BaseDir base = gBookManager ? gBookManager->pBasePath : pf::BaseDir::Resource;
-  if (auto pre = sceneXML->child("preloading"); pre && gSoundManager) {
-    for (auto& s : pre->childList("sound")) gSoundManager->preload(s->attrOr("id"), prefix + s->valueOr(), base);
-    std::string lang = gConfig ? gConfig->getVoiceLanguage() : std::string("en");
-    for (auto& s : pre->childList("speech"))
-      gSoundManager->preload(s->attrOr("id"), prefix + "speech/" + lang + "/" + s->valueOr(), base);
-  }
-
-  bool textOn = gConfig ? gConfig->getTextOn() : true;
-  if (auto layers = sceneXML->child("layers")) {
-    for (auto& el : layers->childList("layer")) {
-      auto* layer = addLayer(el, pId.value_or(""), pTriggersManager.get(), prefix, base, pDisplayGroup.get());
-      // Decided once: the switch hides the words, it never shows a layer laid out hidden.
-      if (layer && layer->pDisplayGroup && numberAttr(*el, "istext", 0) == 1 && !textOn)
-        layer->pDisplayGroup->isVisible = false;
-    }
-  }
-
-  tiltEnabled_ = numberAttr(*sceneXML, "accelerometer", 0) == 1;
-  padding_ = numberAttrIn(*sceneXML, "padding", 0, -booklimits::kMaxCoordinate, booklimits::kMaxCoordinate);
-  pDisplayGroup->x = -padding_ / 2;
-  pDisplayGroup->y = -padding_ / 4;
 }
 
 void BookScene::show(pf::SceneEvent& e) {

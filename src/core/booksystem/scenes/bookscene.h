@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/navigationbuttons.h"
 #include "core/booksystem/pagesmanager.h"
+#include "core/booksystem/scenes/bookhostscene.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/sceneitem.h"
 #include "core/booksystem/triggersmanager.h"
@@ -17,7 +17,7 @@
 
 namespace nolu {
 
-class BookScene : public LayoutScreen, public HostScene {
+class BookScene : public BookHostScene {
  public:
   static constexpr const char* kName = "core.booksystem.scenes.bookscene";
   static constexpr const char* kGameCompleted = "scenes.gamecompleted";
@@ -45,7 +45,6 @@ class BookScene : public LayoutScreen, public HostScene {
   NavigationButtons* navigationButtons() { return navigationButtons_.get(); }
 
  private:
-  void buildScene(const XmlNodePtr& sceneXML);
   void onSwipeEnded();
   void onFrame();
   void onTilt(const pf::Event& e);
