@@ -3,7 +3,7 @@
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
-             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges]
+             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges] [--editing]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -18,7 +18,8 @@ each script's run fails unless those events appear in its output in that
 order (others may come between). With --one-voice the runner logs every sound
 (--log-sounds) and the run fails when a speech file starts while another is
 still speaking; with --lit-edges it fails when a shot's leftmost or rightmost
-column is dark from top to bottom. On failure the folder is kept for a look at
+column is dark from top to bottom; --editing runs the app in editing mode (book
+scenes open in the editor). On failure the folder is kept for a look at
 the shots.
 
 With --serve-pack an HTTPS server on a free loopback port serves the folder DIR
@@ -160,6 +161,7 @@ def main():
     ap.add_argument("--serve-pack", action="append", default=[])
     ap.add_argument("--one-voice", action="store_true")
     ap.add_argument("--lit-edges", action="store_true")
+    ap.add_argument("--editing", action="store_true")
     a = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="nolu-e2e-")
@@ -182,6 +184,8 @@ def main():
             cmd.append("--log-events")
         if a.one_voice:
             cmd.append("--log-sounds")
+        if a.editing:
+            cmd.append("--editing")
         print(" ".join(cmd), flush=True)
         try:
             run = subprocess.run(cmd, cwd=work, env=env, timeout=120, stdout=subprocess.PIPE, text=True)

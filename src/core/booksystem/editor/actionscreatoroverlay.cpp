@@ -86,7 +86,7 @@ void ActionsCreatorOverlay::create(pf::SceneEvent& e) {
   if (!bg) bg = editorui::box(dialog_.get(), 0, 0, kWidth, kHeight, {0.95f, 0.95f, 0.95f, 1});
   bg->name = "actionscreatorbg";
   pf::swallowTouches(scope, bg);
-  editorui::button(scope, dialog_.get(), "okbutton", "editor/okbutton.png", "editor/okbutton_tap.png", 0, 160, 76, 40,
+  editorui::button(scope, dialog_.get(), "okbutton", "okbutton.png", "okbutton_tap.png", 0, 160, 76, 40,
                    [this] { onOkButton(); });
   paramsGroup_ = pf::newGroup(dialog_.get());
 

@@ -2,7 +2,6 @@
 
 #include "core/booksystem/triggersmanager.h"
 #include "platform/displayobject.h"
-#include "platform/drag.h"
 #include "platform/event.h"
 #include "platform/pushbutton.h"
 #include "platform/scope.h"
@@ -55,14 +54,6 @@ std::shared_ptr<pf::PushButton> button(pf::Scope& scope, pf::Group* parent, cons
     return true;
   });
   return b;
-}
-
-void dragWindowBy(pf::Scope& scope, const pf::ObjectPtr& background, const pf::GroupPtr& window) {
-  pf::DragSpec spec;
-  spec.moves = window;
-  spec.toFront = true;
-  scope.drag(background, std::move(spec));
-  scope.addEventListener(background, "tap", [](pf::Event&) { return true; });
 }
 
 std::string affectedLine(const ActionRecord& record) {

@@ -37,9 +37,6 @@ void rule(pf::Group* parent, double x1, double x2, double y, double width, pf::C
 std::shared_ptr<pf::PushButton> button(pf::Scope& scope, pf::Group* parent, const std::string& name,
                                        const std::string& file, const std::string& pressedFile, double x,
                                        double y, double w, double h, std::function<void()> onTap);
-// The window's background: a press takes the window (to the front, keeping the finger's offset),
-// and taps on it go no further.
-void dragWindowBy(pf::Scope& scope, const pf::ObjectPtr& background, const pf::GroupPtr& window);
 
 // The two lines of an action row: the affected ids joined by "," and the callback with its
 // parameters, "show(500, 0)", "stop()".

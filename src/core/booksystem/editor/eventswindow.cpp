@@ -55,7 +55,7 @@ void EventsWindow::build() {
   pf::ObjectPtr bg = pf::newImage(pDisplayGroup.get(), "editor/eventswindowbg.png", pf::BaseDir::Resource, kWidth, kHeight);
   if (!bg) bg = editorui::box(pDisplayGroup.get(), 0, 0, kWidth, kHeight, {0.95f, 0.95f, 0.95f, 1});
   bg->name = "eventswindowbg";
-  editorui::dragWindowBy(scope, bg, pDisplayGroup);
+  dragByBackground(bg);
   editorui::button(scope, pDisplayGroup.get(), "plusbutton", "editor/plusbutton.png", "editor/plusbutton_tap.png", -50,
                    100, 22, 22, [this] { onAddAction(); });
   editorui::button(scope, pDisplayGroup.get(), "minusbutton", "editor/minusbutton.png", "editor/minusbutton_tap.png",

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/booksystem/editor/editorwindow.h"
-#include "platform/scope.h"
 
 namespace pf {
 class ScrollView;
@@ -72,7 +71,6 @@ class EventsWindow : public EditorWindow {
 
  private:
   SceneItem* selected_ = nullptr;
-  pf::Scope scope;  // rows, buttons, the drag and the guards handed to the overlay and alerts
 };
 
 }  // namespace nolu

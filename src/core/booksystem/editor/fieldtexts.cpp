@@ -9,14 +9,6 @@
 
 namespace nolu {
 
-std::string numberText(double n) {
-  if (std::isfinite(n) && std::floor(n) == n && std::abs(n) < 1e15)
-    return std::to_string(static_cast<long long>(n));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", n);
-  return buf;
-}
-
 std::optional<double> fieldNumber(const std::string& text) {
   for (unsigned char c : text)
     if (!(std::isdigit(c) || c == '.' || c == '-' || c == '+' || c == ' ')) return std::nullopt;

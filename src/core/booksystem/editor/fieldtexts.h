@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/booksystem/editor/editorvalues.h"  // numberText, the editor's writing of numbers
+
 namespace nolu {
 
-// A number as the editor writes it into action strings and attributes: whole numbers without a
-// point ("500", "-3"), others in their shortest decimal form ("0.25").
-std::string numberText(double n);
 // The text read as a number: plain decimals only (no exponent, hexadecimal, "inf" or "nan").
 std::optional<double> fieldNumber(const std::string& text);
 // Letters of any script taken out; digits, signs, points and other marks stay.

@@ -63,7 +63,7 @@ void SequencerWindow::build() {
       pf::newImage(pDisplayGroup.get(), "editor/sequencerwindowbg.png", pf::BaseDir::Resource, kWidth, kHeight);
   if (!bg) bg = editorui::box(pDisplayGroup.get(), 0, 0, kWidth, kHeight, {0.95f, 0.95f, 0.95f, 1});
   bg->name = "sequencerwindowbg";
-  editorui::dragWindowBy(scope, bg, pDisplayGroup);
+  dragByBackground(bg);
 
   pSequenceNameTextField = pf::newTextField(pDisplayGroup.get(), 27, -114, 155, 16);
   pSequenceNameTextField->name = "sequencename";

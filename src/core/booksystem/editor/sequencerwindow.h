@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/booksystem/editor/editorwindow.h"
-#include "platform/scope.h"
 
 namespace pf {
 class ScrollView;
@@ -105,7 +104,6 @@ class SequencerWindow : public EditorWindow {
   void makeTaskRow(std::size_t index, double top);
   void removeTaskRows();
   bool fieldsShown_ = true;
-  pf::Scope scope;  // rows, fields, the drags, the marker's listener, the guards it hands out
 };
 
 }  // namespace nolu
