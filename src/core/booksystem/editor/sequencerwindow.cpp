@@ -157,6 +157,9 @@ void SequencerWindow::playSequence(const std::string& id) {
 
 void SequencerWindow::selectSequence(const std::string& id) {
   if (!pTriggersManager) return;
+  endEdits();
+  // The edit just ended may have renamed the sequence of that id.
+  if (!pTriggersManager->pSequences.count(id)) return;
   // The scene's items only: the editor's own controls keep their tweens.
   if (auto* scene = pTriggersManager->pBookScene; scene && scene->pDisplayGroup) {
     pf::engine().cancelTweensUnder(scene->pDisplayGroup.get());
@@ -207,6 +210,7 @@ void SequencerWindow::onDeleteCurrentSequence() {
 }
 
 void SequencerWindow::deleteCurrentSequence(int button) {
+  endEdits();
   auto seq = currentSequence();
   if (button != 0 || !seq) return;
   pTriggersManager->stopSequence(seq->sequenceId);
@@ -276,9 +280,16 @@ void SequencerWindow::onChangeSequenceLoops(pf::Event& e) {
 
 // ---------------------------------------------------------------- tasks
 
+void SequencerWindow::endEdits() {
+  auto* focus = pf::keyboardFocus();
+  if (!focus) return;
+  bool mine = focus == pSequenceNameTextField.get() || focus == pLoopsTextField.get();
+  for (auto& row : pTasksListButtons) mine = mine || focus == row.pTimeTextField.get();
+  if (mine) pf::setKeyboardFocus(nullptr);
+}
+
 void SequencerWindow::removeTaskRows() {
-  for (auto& row : pTasksListButtons)
-    if (row.pTimeTextField && pf::keyboardFocus() == row.pTimeTextField.get()) pf::setKeyboardFocus(nullptr);
+  endEdits();
   if (pTasksListSV) pTasksListSV->removeSelf();
   pTasksListSV.reset();
   pTasksListButtons.clear();
@@ -336,8 +347,9 @@ void SequencerWindow::makeTaskRow(std::size_t index, double top) {
   b.pTimeTextField->setAlign(pf::TextAlign::Right);
   b.pTimeTextField->setText(timeText);
   b.pTimeTextField->isVisible = false;
-  scope.addEventListener(b.pTimeTextField, "userInput", [this, index](pf::Event& e) {
-    onChangeTaskTimeTextField(index, e);
+  // The field writes to the task of its own row, whatever is selected when its edit ends.
+  scope.addEventListener(b.pTimeTextField, "userInput", [this, seq, index](pf::Event& e) {
+    onChangeTaskTimeTextField(seq, index, e);
     return true;
   });
 
@@ -408,6 +420,7 @@ void SequencerWindow::makeTaskRow(std::size_t index, double top) {
 }
 
 void SequencerWindow::dropTask(std::size_t) {
+  endEdits();
   auto seq = currentSequence();
   if (!seq || pTasksListButtons.size() != seq->pTasks.size()) return;
   std::vector<std::size_t> order(pTasksListButtons.size());
@@ -473,6 +486,7 @@ void SequencerWindow::onDeleteCurrentTask() {
 }
 
 void SequencerWindow::deleteCurrentTask(int button) {
+  endEdits();
   auto seq = currentSequence();
   SequenceTask* task = currentTask();
   if (button != 0 || !task) return;
@@ -491,9 +505,9 @@ void SequencerWindow::editTaskTime(std::size_t index) {
   pf::setKeyboardFocus(field.get());
 }
 
-void SequencerWindow::onChangeTaskTimeTextField(std::size_t index, pf::Event& e) {
-  auto seq = currentSequence();
-  if (!seq || index >= pTasksListButtons.size() || index >= seq->pTasks.size()) return;
+void SequencerWindow::onChangeTaskTimeTextField(const std::shared_ptr<Sequence>& seq, std::size_t index,
+                                                pf::Event& e) {
+  if (!seq || seq != currentSequence() || index >= pTasksListButtons.size() || index >= seq->pTasks.size()) return;
   auto& row = pTasksListButtons[index];
   auto field = row.pTimeTextField;
   if (e.phase == pf::phase::editing) {

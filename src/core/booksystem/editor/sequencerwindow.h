@@ -61,7 +61,7 @@ class SequencerWindow : public EditorWindow {
   void deleteAction(std::size_t task, int button);
   void onTapActionButton(std::size_t task, std::size_t action);
   void editTaskTime(std::size_t task);
-  void onChangeTaskTimeTextField(std::size_t task, pf::Event& e);
+  void onChangeTaskTimeTextField(const std::shared_ptr<Sequence>& sequence, std::size_t task, pf::Event& e);
   // The dragged task's row goes where its top is dropped.
   void dropTask(std::size_t task);
 
@@ -103,6 +103,9 @@ class SequencerWindow : public EditorWindow {
   void openOverlay(const std::shared_ptr<ActionRecord>& record);
   void makeTaskRow(std::size_t index, double top);
   void removeTaskRows();
+  // Ends a typing under way in one of the window's fields, so that it is written to the
+  // sequence and task it was typed for before they change.
+  void endEdits();
   bool fieldsShown_ = true;
 };
 

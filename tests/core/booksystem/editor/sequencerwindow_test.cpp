@@ -261,6 +261,28 @@ TEST_F(SequencerWindowTest, LiveTheMarkerFollowsTheShownSequenceOnly) {
   EXPECT_FALSE(marker(2));
 }
 
+// An edit under way when another sequence is chosen is written to the sequence it was typed
+// for, and the one chosen is left alone.
+TEST_F(SequencerWindowTest, AnEditEndedByChoosingAnotherSequenceKeepsToItsOwn) {
+  auto w = open(kTwo);
+  w->selectSequence("walk");
+  w->editTaskTime(0);
+  pf::injectTextInput("900");
+  w->selectSequence("other");
+  EXPECT_EQ(tm->pSequences["walk"]->pTasks[0].pTime, 900);
+  EXPECT_EQ(tm->pSequences["other"]->pTasks[0].pTime, 10);
+  EXPECT_EQ(w->pCurrentSequence, "other");
+
+  pf::setKeyboardFocus(w->pSequenceNameTextField.get());
+  w->pSequenceNameTextField->setText("");
+  pf::injectTextInput("run");
+  w->selectSequence("walk");
+  EXPECT_EQ(tm->pSequences.count("run"), 1u);
+  EXPECT_EQ(tm->pSequences.count("other"), 0u);
+  EXPECT_EQ(w->pCurrentSequence, "walk");
+  EXPECT_EQ(w->pSequenceNameTextField->text(), "walk");
+}
+
 TEST_F(SequencerWindowTest, AlertsWithoutSelection) {
   auto w = open();
   struct Case {
