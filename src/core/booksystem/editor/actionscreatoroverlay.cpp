@@ -27,7 +27,7 @@ const pf::Color kRule{0.56f, 0.56f, 0.56f, 1};
 constexpr double kColumnsTop = -170.5;
 constexpr double kAffectedLeft = -279, kActionsLeft = -109, kParamsLeft = 61, kParamsW = 218;
 constexpr double kParamGap = 30;
-constexpr double kLabelW = 88;
+constexpr double kLabelW = 90;
 constexpr double kIndent = 24;
 
 // A drop-down as one of the form's widgets.
@@ -287,7 +287,7 @@ void ActionsCreatorOverlay::updateParamsList() {
     auto widget = createParameter(params[i]);
     if (auto g = widget->group()) {
       row->insert(g);
-      g->x = kParamsLeft + kParamsW - 4 - 60;
+      g->x = kParamsLeft + kParamsW - 2 - 60;
       g->y = y;
       g->name = "param" + std::to_string(i + 1);
     }
