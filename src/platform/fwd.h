@@ -16,6 +16,7 @@ class Circle;
 class Line;
 class Polygon;
 class Text;
+class TextField;
 class Sprite;
 class Mesh;
 class DashedOutline;

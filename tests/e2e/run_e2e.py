@@ -3,7 +3,8 @@
 
   run_e2e.py --runner NOLU_SCRIPT --resources DIR --script FILE [--script FILE2 ...]
              [--file-holds N:DIR/NAME:TEXT ...] [--size WxH] [--colours N]
-             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges] [--editing]
+             [--events NAME,NAME,...] [--serve-pack ID=DIR ...] [--one-voice] [--lit-edges]
+             [--editing]
 
 The runner works in a temporary folder (documents and temporary data inside
 it, so no earlier run's progress or settings leak in); "shot NAME" lines of
@@ -18,8 +19,8 @@ each script's run fails unless those events appear in its output in that
 order (others may come between). With --one-voice the runner logs every sound
 (--log-sounds) and the run fails when a speech file starts while another is
 still speaking; with --lit-edges it fails when a shot's leftmost or rightmost
-column is dark from top to bottom; --editing runs the app in editing mode (book
-scenes open in the editor). On failure the folder is kept for a look at
+column is dark from top to bottom. --editing runs the app in editing mode (book scenes open
+in the book editor). On failure the folder is kept for a look at
 the shots.
 
 With --serve-pack an HTTPS server on a free loopback port serves the folder DIR

@@ -31,6 +31,7 @@ import scenegames as sgm  # noqa: E402
 import picturegames as pg  # noqa: E402
 import games2 as gm2  # noqa: E402
 import foldable as fd  # noqa: E402
+import editortext as et  # noqa: E402
 import parents as pa  # noqa: E402
 import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
@@ -360,6 +361,7 @@ sgm.register(simple)
 pg.register(simple)
 gm2.register(simple)
 fd.register(simple)
+et.register(simple)
 # the parental gate and the parents' area
 pa.register(simple)
 # the second activity book's scenes 4 to 8

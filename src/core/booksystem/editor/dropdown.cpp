@@ -12,6 +12,7 @@ namespace {
 const pf::Color kWhite{1, 1, 1, 1};
 const pf::Color kChosen{0.8f, 0.9f, 1, 1};
 const pf::Color kInk{0, 0, 0, 1};
+const pf::Color kEdge{0.55f, 0.55f, 0.6f, 1};  // a thin edge, so a white box shows on white
 }  // namespace
 
 std::shared_ptr<pf::Text> DropDown::label(pf::Group* parent, const std::string& text, double x, double y) const {
@@ -55,6 +56,8 @@ DropDown::DropDown(pf::Group* parent, const std::vector<std::string>& values, in
   pSelectedButton->name = "dropdownbox";
   auto box = pf::newRect(pSelectedButton.get(), 0, 0, w_, h_);
   box->fill = kWhite;
+  box->stroke = kEdge;
+  box->strokeWidth = 1;
   pText = label(pSelectedButton.get(), pValues[static_cast<std::size_t>(pSelected - 1)], 3, 0);
   scope_.addEventListener(pSelectedButton, "tap", [this](pf::Event&) {
     toggle();
@@ -72,6 +75,8 @@ DropDown::DropDown(pf::Group* parent, const std::vector<std::string>& values, in
     const double y = h_ * i;
     row.pRect = pf::newRect(row.group.get(), 0, y, w_, h_);
     row.pRect->fill = i == pSelected ? kChosen : kWhite;
+    row.pRect->stroke = kEdge;
+    row.pRect->strokeWidth = 1;
     row.text = label(row.group.get(), pValues[static_cast<std::size_t>(i - 1)], 3, y);
     scope_.addEventListener(row.group, "tap", [this, i](pf::Event&) {
       chooseOption(i);

@@ -11,6 +11,7 @@
 #include "core/booksystem/editor/sequencerwindow.h"
 #include "core/booksystem/editor/transformationwindow.h"
 #include "core/booksystem/editor/standinwindow.h"
+#include "core/booksystem/editor/textwindow.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/booksystem/stage.h"
@@ -143,7 +144,7 @@ void EditorScene::makeWindows() {
   add("transitionswindow", "transitionsbutton", std::make_unique<StandInWindow>(this, "transitionswindow", 864, 420), 818, 645);
   add("sequencerwindow", "sequencesbutton", std::make_unique<SequencerWindow>(this), 1160, 630);
   add("eventswindow", "eventsbutton", std::make_unique<EventsWindow>(this), 337, 664);
-  add("textwindow", "textbutton", std::make_unique<StandInWindow>(this, "textwindow", 400, 400), 400, 400);
+  add("textwindow", "textbutton", std::make_unique<TextWindow>(this), 400, 400);
 }
 
 EditorWindow* EditorScene::window(const std::string& module) const {
