@@ -31,7 +31,8 @@ struct CapturedPixels {
 CapturedPixels capturePixels(DisplayObject* obj);
 // An image object (not inserted anywhere) holding the capture, sized and centred on the object.
 std::shared_ptr<Image> captureImage(DisplayObject* obj);
-// Writes the capture as a PNG (beside the target, then renamed); never into the resource folder.
+// Writes the capture as a PNG file of a base directory (its folders made; written beside the
+// target, then renamed); never into the resource folder.
 bool capturePng(DisplayObject* obj, const std::string& file, BaseDir dir);
 // Writes straight-alpha pixels as a PNG at a full path, beside and renamed; false on failure.
 bool writePng(const CapturedPixels& px, const std::string& path);
