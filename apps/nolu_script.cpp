@@ -23,6 +23,7 @@
 #include "platform/scriptrunner.h"
 #include "scenes/lib/parentalgatescript.h"
 #include "scenes/memorygame/memorygamescript.h"
+#include "scenes/puzzlegame/jigsawscript.h"
 
 #if defined(__has_feature)
 #define NOLU_CLANG_ASAN __has_feature(address_sanitizer)
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   nolu::registerBoardScriptCommands();
   nolu::registerSceneGameScriptCommands();
   nolu::registerMemoryGameScriptCommands();
+  nolu::registerJigsawScriptCommands();
   nolu::registerStandInGamePopups();
   if (opts->logEvents) {
     // One line per game event, in the order raised, among the runner's own reports.

@@ -46,6 +46,21 @@ foreach(line IN LISTS art_lines)
   list(APPEND NOLU_RES_OUTPUTS ${parts})
 endforeach()
 
+# --- the jigsaw's cuts by tools/jigsaw: layouts, outlines and masks of one geometry ----
+set(NOLU_JIGSAW_TOOL ${NOLU_TOOLS}/jigsaw/jigsaw.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NOLU_JIGSAW_TOOL})
+nolu_generator_list(jigsaw_lines ${NOLU_JIGSAW_TOOL} list)
+foreach(line IN LISTS jigsaw_lines)
+  string(REPLACE "|" ";" parts "${line}")
+  list(POP_FRONT parts key)
+  list(TRANSFORM parts PREPEND ${NOLU_RES_DIR}/)
+  add_custom_command(OUTPUT ${parts}
+    COMMAND ${Python3_EXECUTABLE} ${NOLU_JIGSAW_TOOL} make ${key} ${NOLU_RES_DIR}
+    DEPENDS ${NOLU_JIGSAW_TOOL}
+    COMMENT "jigsaw ${key}" VERBATIM)
+  list(APPEND NOLU_RES_OUTPUTS ${parts})
+endforeach()
+
 # --- hand-written SVG under resource/art: art/<path>.svg -> <path>.png ------
 file(GLOB_RECURSE svg_sources CONFIGURE_DEPENDS RELATIVE ${NOLU_RES_SRC}/art ${NOLU_RES_SRC}/art/*.svg)
 foreach(rel IN LISTS svg_sources)

@@ -7,6 +7,7 @@
   book/       the tale cut into one small book per scene (under the fuzzers' 8 KB input limit)
   sheet/      the tale's sprite-sheet data files (from the built resource folder)
   progress/   progress files: a good record, one with stray fields, a broken one
+  jigsaw/     jigsaw records and piece layouts (a first byte "0" or "1")
   records/    a library record and a settings file
   zip/        small packs: one folder, top-level files, an escaping entry
   json/       the app's particle files, sprite sheets and skeletons
@@ -119,6 +120,23 @@ def progress_seeds():
     put(d, '{"uniqueUser": {"nolu001b": {"game1": {"completed": true, "level": 2}}}}', "good.json")
     put(d, '{"uniqueUser": {"b": {"g": {"completed": true, "level": 1, "x": [1]}}, "c": 3}}', "stray.json")
     put(d, '{"uniqueUser": {"b": ', "cut.json")
+    return len(os.listdir(d))
+
+
+def jigsaw_seeds(resources):
+    """A first byte "0" for a jigsaw record, "1" for a piece layout (fuzz_jigsaw.cpp)."""
+    d = reset("jigsaw")
+    put(d, '0{"pPuzzles": {"puzzlepackage1_7": 3, "puzzlepackage1_2": "5"}, "pLevel": 4}', "record.json")
+    put(d, '0{"pPuzzles": [1], "pLevel": "x"}', "badrecord.json")
+    put(d, '0{"pPuzzles": {', "cutrecord.json")
+    path = os.path.join(resources, "puzzlegame", "layouts", "layout3x3.xml")
+    if os.path.isfile(path):
+        with open(path, "rb") as f:
+            put(d, b"1" + f.read(), "layout3x3.xml")
+    put(d, '1<layout><puzzle rows="1" columns="1" left="0" top="0" width="9" height="9" initscale="1" '
+           'piecewidth="9"><outlines left="0" top="0" width="9" height="9">o.png</outlines><pieces>'
+           '<item left="4" top="4" width="9" height="9"/></pieces></puzzle><piecesbox left="0" width="9"/></layout>',
+        "layout1x1.xml")
     return len(os.listdir(d))
 
 
@@ -254,6 +272,7 @@ def main():
     print("soundfile: %d seeds" % sound_seeds())
     print("progress: %d seeds" % progress_seeds())
     print("records: %d seeds" % records_seeds())
+    print("jigsaw: %d seeds" % jigsaw_seeds(a.resources))
     print("zip: %d seeds" % zip_seeds())
     print("json: %d seeds" % json_seeds(a.resources))
     print("imagesize: %d seeds" % imagesize_seeds(a.resources))

@@ -41,6 +41,7 @@
 #include "core/booksystem/sceneitems/textfielditem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/scenes/bookscene.h"
+#include "core/booksystem/editor/nameinputoverlay.h"
 #include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/editorscene.h"
 #include "core/booksystem/scenes/loadingscene.h"
@@ -70,6 +71,11 @@
 #include "scenes/memorygame/memoryfinishedpopup.h"
 #include "scenes/memorygame/memorylevelpopup.h"
 #include "scenes/memorygame/memoryscreen.h"
+#include "scenes/puzzlegame/choosepuzzle.h"
+#include "scenes/puzzlegame/finishpuzzlepopup.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
+#include "scenes/puzzlegame/puzzlelevelpopup.h"
+#include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/parentsarea.h"
 #include "scenes/vrksplash.h"
 
@@ -134,6 +140,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<LoadingScene>(scenes);
   registerScreen<BookScene>(scenes);
   registerScreen<EditorScene>(scenes);
+  registerScreen<NameInputOverlay>(scenes);
   registerScreen<SceneBrowser>(scenes);
   registerScreen<MemoryScene>(scenes);
   registerScreen<OneByOnePuzzleScene>(scenes);
@@ -172,6 +179,13 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<MemoryScreen>(scenes);
   registerScreen<MemoryLevelPopup>(scenes);
   registerScreen<MemoryFinishedPopup>(scenes);
+
+  // The jigsaw puzzle game.
+  registerScreen<ChoosePuzzle>(scenes);
+  registerScreen<PuzzleLevelPopup>(scenes);
+  registerScreen<PuzzleCreator>(scenes);
+  registerScreen<PuzzleScreen>(scenes);
+  registerScreen<FinishPuzzlePopup>(scenes);
 }
 
 }  // namespace nolu

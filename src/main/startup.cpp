@@ -26,6 +26,7 @@
 #include "platform/text.h"
 #include "scenes/devicenavigation.h"
 #include "scenes/parentsarea.h"
+#include "scenes/puzzlegame/puzzlescreen.h"
 #include "scenes/puzzlegame/puzzlesdata.h"
 #include "util/analytics.h"
 #include "util/appsounds.h"
@@ -220,6 +221,7 @@ void startApp(const pf::LaunchOptions& options) {
   }
   if (flags.platform == "apple") gIOSAppId = kIOSAppId;
   gParentsAreaSettings = {kMakerWebURL, kSupportMail, gAppLink.empty() ? kDesktopStorePage : gAppLink};
+  gPuzzleShareLinks = {gAppLink, gDeveloperLink, kMakerWebURL};
   // Links leave the app through the system's opener (the runner records them instead).
   gOpenLink = [](const std::string& url) { pf::openURL(url); };
   // 16.

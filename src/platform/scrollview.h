@@ -64,6 +64,9 @@ class ScrollView : public Group {
 
   // Hands a touch that began on a child to the view, which drags from where it began.
   void takeFocus(const Event& touch);
+  // The scrollable height from the content's origin (0: its children's bounds), for an owner
+  // whose content changes while it is shown.
+  void setScrollHeight(double h) { opts_.scrollHeight = h; }
   // A locked view ignores touches (a motion under way goes on).
   void setIsLocked(bool locked) { locked_ = locked; }
 

@@ -32,10 +32,6 @@ const std::set<std::string> kNotYetBuilt = {
     // the board games
     // paint
     "scenes.paintgame.paint",
-    // jigsaw
-    "scenes.puzzlegame.choosepuzzle",
-    "scenes.puzzlegame.puzzle",
-    "scenes.puzzlegame.puzzlecreator",
 };
 
 // Item types the scene layer builds itself rather than through the item kinds.

@@ -37,6 +37,7 @@ import download as dl  # noqa: E402
 import boardgames as bg  # noqa: E402
 import boardgames2 as bg2  # noqa: E402
 import memorygame as mem  # noqa: E402
+import puzzlegame as pz  # noqa: E402
 import tetrominoes as tet  # noqa: E402
 import editor as ed  # noqa: E402
 import editorwindows as edw  # noqa: E402
@@ -369,6 +370,7 @@ gm2b.register(simple)
 gm2b.register_shapes(entry)
 # the main menu's memory card game and its popups
 mem.register(simple)
+pz.register(simple)
 
 
 # marketing: the more-apps button's frame and the marketing popups ------------------

@@ -293,7 +293,7 @@ def amb_rain(j):
 TALE = "nolutale/sound/"
 SOUNDS = {
     "tap": (tap, ["sound/tap.mp3"]),
-    "snap": (snap, ["sound/snap.mp3"]),
+    "snap": (snap, ["sound/snap.mp3", "puzzlegame/sound/snap.mp3"]),
     "sparkle": (sparkle, ["sound/sparkle.mp3", "puzzlegame/sound/sparkle.mp3", "memorygame/sparkle.mp3", TALE + "sparkle.mp3"]),
     "crowd": (crowd, ["sound/crowd.mp3"]),
     "maintheme": (maintheme, ["sound/maintheme.mp3"]),

@@ -38,6 +38,8 @@ class EditorHost {
   virtual void setAlphaSelectedItem(double alpha) = 0;
   virtual void setBlendModeSelectedItem(const std::string& mode) = 0;
   virtual void changeSelectedItemAnchorPoints(double anchorX, double anchorY) = 0;
+  // Writes one attribute of the item's element (added last, or replaced in place).
+  virtual void modifyItemXML(SceneItem* /*item*/, const std::string& /*name*/, const std::string& /*value*/) {}
   // Writes one attribute of the item's current transition element (its state being edited).
   virtual void modifyTransitionXML(SceneItem* item, const std::string& name, const std::string& value) = 0;
 };

@@ -10,6 +10,7 @@
 #include "core/booksystem/editor/itemswindow.h"
 #include "core/booksystem/editor/sequencerwindow.h"
 #include "core/booksystem/editor/transformationwindow.h"
+#include "core/booksystem/editor/transitionswindow.h"
 #include "core/booksystem/editor/standinwindow.h"
 #include "core/booksystem/editor/textwindow.h"
 #include "core/booksystem/pagesmanager.h"
@@ -109,6 +110,9 @@ void EditorScene::bindToolbar() {
         return true;
       });
   };
+  // The toolbar keeps its touches from the scene beneath (a press there never drags an item).
+  for (auto& it : toolbar_->pItems)
+    if (it && it->pDisplayGroup) scope.addEventListener(it->pDisplayGroup, "touch", [](pf::Event&) { return true; });
   for (const char* b : {"windowsbarbutton", "itemsbutton", "transformationbutton", "eventsbutton", "transitionsbutton",
                         "sequencesbutton", "textbutton"}) {
     if (std::string(b) == "windowsbarbutton") continue;
@@ -140,8 +144,9 @@ void EditorScene::makeWindows() {
   };
   // One line a window, in the order they are made, built and laid over each other.
   add("itemswindow", "itemsbutton", std::make_unique<ItemsWindow>(this), 1111, 263);
-  add("transformationwindow", "transformationbutton", std::make_unique<TransformationWindow>(this), 598, 656);
-  add("transitionswindow", "transitionsbutton", std::make_unique<StandInWindow>(this, "transitionswindow", 864, 420), 818, 645);
+  auto* transformation =
+      add("transformationwindow", "transformationbutton", std::make_unique<TransformationWindow>(this), 598, 656);
+  add("transitionswindow", "transitionsbutton", std::make_unique<TransitionsWindow>(this, transformation), 818, 645);
   add("sequencerwindow", "sequencesbutton", std::make_unique<SequencerWindow>(this), 1160, 630);
   add("eventswindow", "eventsbutton", std::make_unique<EventsWindow>(this), 337, 664);
   add("textwindow", "textbutton", std::make_unique<TextWindow>(this), 400, 400);
@@ -516,7 +521,12 @@ void EditorScene::modifyItem(const ItemEdit& edit) {
 void EditorScene::modifyItemXML(SceneItem* item, const std::string& name, const std::string& value) {
   // Text items keep no element: their edits change what is shown only.
   if (!item || !item->pItemXML) return;
-  item->pItemXML->setAttr(name, value);
+  auto& el = *item->pItemXML;
+  // A place given from the device's edges would win over the one written: the item stays
+  // where it was put, whatever the device.
+  if (name == "left") el.removeProperty("fromdeviceleft"), el.removeProperty("fromdeviceright");
+  if (name == "top") el.removeProperty("fromdevicetop"), el.removeProperty("fromdevicebottom");
+  el.setAttr(name, value);
 }
 
 void EditorScene::modifyTransitionXML(SceneItem* item, const std::string& name, const std::string& value) {

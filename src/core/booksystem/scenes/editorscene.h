@@ -60,7 +60,7 @@ class EditorScene : public BookHostScene, public EditorHost {
 
   // The edit primitives: values into the state being edited, one attribute into the element.
   void modifyItem(const ItemEdit& edit);
-  void modifyItemXML(SceneItem* item, const std::string& name, const std::string& value);
+  void modifyItemXML(SceneItem* item, const std::string& name, const std::string& value) override;
 
   // The toolbar's buttons.
   void save();
