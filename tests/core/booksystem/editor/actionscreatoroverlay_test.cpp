@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/booksystem/editor/editortestkit.h"
+#include "core/booksystem/editor/actionstestkit.h"
 #include "core/booksystem/editor/smarttextfield.h"
 #include "core/booksystem/layoutscreen.h"
 #include "platform/alert.h"
@@ -13,10 +13,10 @@ using namespace nolu;
 
 namespace {
 
-class OverlayTest : public editortest::EditorFixture {
+class OverlayTest : public actionstest::ActionsFixture {
  protected:
   void SetUp() override {
-    EditorFixture::SetUp();
+    ActionsFixture::SetUp();
     registerScreen<ActionsCreatorOverlay>(pf::engine().scenes());
     sceneLayer(
         "<layer id='l1'>"

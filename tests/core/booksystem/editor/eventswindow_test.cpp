@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/booksystem/editor/editortestkit.h"
+#include "core/booksystem/editor/actionstestkit.h"
 #include "platform/alert.h"
 #include "platform/log.h"
 #include "platform/scrollview.h"
 
 using namespace nolu;
-using editortest::opened;
+using actionstest::opened;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Calls {
   }
 };
 
-class EventsWindowTest : public editortest::EditorFixture {
+class EventsWindowTest : public actionstest::ActionsFixture {
  protected:
   std::unique_ptr<EventsWindow> open() {
     auto w = std::make_unique<EventsWindow>(editor.get());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/booksystem/editor/editortestkit.h"
+#include "core/booksystem/editor/actionstestkit.h"
 #include "platform/alert.h"
 #include "platform/engine.h"
 #include "platform/scrollview.h"
@@ -11,19 +11,19 @@
 #include "platform/tween.h"
 
 using namespace nolu;
-using editortest::opened;
+using actionstest::opened;
 
 namespace {
 
-class SequencerWindowTest : public editortest::EditorFixture {
+class SequencerWindowTest : public actionstest::ActionsFixture {
  protected:
   void SetUp() override {
-    EditorFixture::SetUp();
+    ActionsFixture::SetUp();
     isEditingMode() = [] { return true; };
   }
   void TearDown() override {
     isEditingMode() = nullptr;
-    EditorFixture::TearDown();
+    ActionsFixture::TearDown();
   }
   std::unique_ptr<SequencerWindow> open(const char* sequences = nullptr) {
     if (sequences) {

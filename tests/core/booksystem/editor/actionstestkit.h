@@ -16,10 +16,10 @@
 #include "platform/engine.h"
 #include "platform/scenemanager.h"
 
-namespace editortest {
+namespace actionstest {
 
-struct FakeEditor : nolu::EditorHost, nolu::HostScene {
-  explicit FakeEditor(nolu::TriggersManager* tm) : tm(tm) {
+struct FakeHost : nolu::EditorHost, nolu::HostScene {
+  explicit FakeHost(nolu::TriggersManager* tm) : tm(tm) {
     pId = "scene1";
     pDisplayGroup = pf::newGroup(pf::engine().stage());
     view = pf::newGroup(pf::engine().stage());
@@ -67,14 +67,14 @@ class FakeOverlay : public pf::Scene {
   }
 };
 
-class EditorFixture : public layertest::LayerFixture {
+class ActionsFixture : public layertest::LayerFixture {
  protected:
   void SetUp() override {
     LayerFixture::SetUp();
     opened() = {};
     pf::engine().scenes().registerScene(nolu::kActionsCreatorOverlay, [] { return std::make_unique<FakeOverlay>(); });
     tm = std::make_unique<nolu::TriggersManager>();
-    editor = std::make_unique<FakeEditor>(tm.get());
+    editor = std::make_unique<FakeHost>(tm.get());
     tm->pBookScene = editor.get();
     tm->addItem(editor.get());
   }
@@ -111,7 +111,7 @@ class EditorFixture : public layertest::LayerFixture {
     pf::engine().scenes().hideOverlay();
   }
   std::unique_ptr<nolu::TriggersManager> tm;
-  std::unique_ptr<FakeEditor> editor;
+  std::unique_ptr<FakeHost> editor;
 };
 
-}  // namespace editortest
+}  // namespace actionstest
