@@ -131,7 +131,7 @@ void drawWhole(App& a) {
   const pf::Renderer::Features saved = a.renderer->features();
   pf::Renderer::Features plain;
   plain.cull = plain.maskCache = plain.tiles = plain.atlas = plain.opaqueUnblended = plain.joinDraws =
-      plain.occlusion = false;
+      plain.occlusion = plain.exactNearest = false;
   a.renderer->setFeatures(plain);
   drawFrame(a);
   a.renderer->setFeatures(saved);

@@ -115,8 +115,10 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     return false;
   }
   completePending();
-  if (!overlay_.empty()) hideOverlay();
+  // The current scene again changes nothing, not even the overlay over it (a screen's popup
+  // shown on entering would be lost with no entering to show it again).
   if (name == current_) return true;
+  if (!overlay_.empty()) hideOverlay();
   Scene* to = getScene(name);
   if (!to) to = build(name, opts.params);
   if (!to) return false;

@@ -47,7 +47,7 @@ struct SceneOptions {
 //   old view fades out over T/2, then new view fades in over T/2 ;
 //   old.hide(did) ; new.show(did).
 // Without an effect the same order runs at once. Touches are ignored during the fade.
-// Going to the current scene again does nothing.
+// Going to the current scene again does nothing: it stays as it is, its overlay too.
 class SceneManager {
  public:
   using Factory = std::function<std::unique_ptr<Scene>()>;

@@ -104,8 +104,7 @@ class GamePositions : public ::testing::Test {
     pf::resetEngine(o);
     pf::engine().setAudio(pf::makeVirtualAudio());
     registerModules();
-    // The real fonts measure the words, as on the screen.
-    pf::setFontResourceDir(kResources);
+    // The real fonts measure the words, as on the screen (found in the engine's resource folder).
     pf::installTextMeasurer();
   }
   void TearDown() override {

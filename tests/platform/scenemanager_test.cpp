@@ -274,6 +274,9 @@ TEST_F(SceneTest, OverlayHiddenFromItsOwnButtonAndByGoto) {
   EXPECT_EQ(log, (Log{"closer:hide:will", "closer:hide:did", "a:overlayEnded:closer", "closer:destroy"}));
   sm().showOverlay("pop");
   log.clear();
+  EXPECT_TRUE(sm().gotoScene("a"));  // the current scene again: its overlay stays with it
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(sm().overlayName(), "pop");
   sm().gotoScene("b");
   EXPECT_EQ(log.front(), "pop:hide:will");
   EXPECT_EQ(sm().overlayName(), "");

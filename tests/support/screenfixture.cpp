@@ -11,6 +11,7 @@
 #include "support/layoutcopy.h"
 #include "support/png.h"
 #include "util/globalhelpers.h"
+#include "util/localize.h"
 
 namespace nolu::testing {
 
@@ -49,6 +50,9 @@ void ShellScreenFixture::SetUp() {
 void ShellScreenFixture::TearDown() {
   pf::resetEngine();
   gConfig = nullptr;
+  // Every screen sets the app's localiser to the settings' language; the next test starts in
+  // the localiser's own default again.
+  _().setLanguage(_().pDefaultLanguage);
   gSoundHandlers = SoundHandlers{};
   gBackTo = BackTo{};
   pf::setPrintEnabled(true);

@@ -425,17 +425,28 @@ Viewport Renderer::viewport() const {
 
 // ---- batching ----
 
-void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode) {
-  if (tex != batchTex_ || mode != batchMode_ || !features_.joinDraws) flush();
+void Renderer::use(SDL_Texture* tex, SDL_BlendMode mode, bool nearest) {
+  nearest = nearest && tex;
+  if (tex != batchTex_ || mode != batchMode_ || nearest != batchNearest_ || !features_.joinDraws) flush();
   batchTex_ = tex;
   batchMode_ = mode;
+  batchNearest_ = nearest;
 }
 
 void Renderer::flush() {
   if (!verts_.empty() && !lookingAhead_) {
-    if (batchTex_)
+    if (batchTex_) {
       SDL_SetTextureBlendMode(batchTex_, batchMode_);
-    else
+      // A texture's filter is not part of a queued draw: the draws queued before change it first.
+      if (batchNearest_ != (nearest_.count(batchTex_) > 0)) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(batchTex_, batchNearest_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (batchNearest_)
+          nearest_.insert(batchTex_);
+        else
+          nearest_.erase(batchTex_);
+      }
+    } else
       SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
     if (SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                            static_cast<int>(indices_.size())) != 0)
@@ -455,8 +466,8 @@ int Renderer::vertex(const Affine& m, double x, double y, SDL_Color c, float u, 
 void Renderer::tri(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
 
 void Renderer::quad(const Affine& m, const double (&xs)[4], const double (&ys)[4], SDL_Color c, SDL_Texture* tex,
-                    float u0, float v0, float u1, float v1, SDL_BlendMode mode) {
-  use(tex, mode);
+                    float u0, float v0, float u1, float v1, SDL_BlendMode mode, bool nearest) {
+  use(tex, mode, nearest);
   // Corners in order top-left, top-right, bottom-right, bottom-left.
   int a = vertex(m, xs[0], ys[0], c, u0, v0);
   int b = vertex(m, xs[1], ys[1], c, u1, v0);
@@ -787,10 +798,12 @@ void Renderer::sweep() {
       if (it->second.page >= 0) {
         AtlasPage& p = pages_[static_cast<std::size_t>(it->second.page)];
         if (--p.live <= 0) {
+          nearest_.erase(p.tex);
           SDL_DestroyTexture(p.tex);
           p = AtlasPage{};
         }
       } else if (it->second.tex) {
+        nearest_.erase(it->second.tex);
         SDL_DestroyTexture(it->second.tex);
       }
       it = textures_.erase(it);
@@ -976,7 +989,7 @@ void Renderer::survey(DisplayObject* o, const Affine& parentM, double parentAlph
 }
 
 void Renderer::cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va,
-                       float ub, float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode) {
+                       float ub, float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode, bool nearest) {
   struct Piece {
     double xa, ya, xb, yb;
   };
@@ -1010,8 +1023,21 @@ void Renderer::cutQuad(const Affine& m, int seq, double xa, double ya, double xb
     };
     const double xs[4] = {p.xa, p.xb, p.xb, p.xa}, ys[4] = {p.ya, p.ya, p.yb, p.yb};
     quad(m, xs, ys, c, tex, at(p.xa, xa, xb, ua, ub), at(p.ya, ya, yb, va, vb), at(p.xb, xa, xb, ua, ub),
-         at(p.yb, ya, yb, va, vb), mode);
+         at(p.yb, ya, yb, va, vb), mode, nearest);
   }
+}
+
+bool Renderer::texelForPixel(const Affine& m, double xa, double ya, double xb, double yb, float ua, float va,
+                             float ub, float vb, int tw, int th) const {
+  if (!features_.exactNearest || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || tw <= 0 || th <= 0) return false;
+  auto whole = [](double v, double tolerance) { return std::abs(v - std::round(v)) <= tolerance; };
+  // Filtering weighs a texel's neighbours by how far the pixel's centre lies from the texel's:
+  // well under a 1/256 step, nothing of them reaches the colour.
+  constexpr double kEdge = 1.0 / 1024;
+  const double tx0 = double(ua) * tw, tx1 = double(ub) * tw, ty0 = double(va) * th, ty1 = double(vb) * th;
+  const double px0 = m.a * xa + m.tx, px1 = m.a * xb + m.tx, py0 = m.d * ya + m.ty, py1 = m.d * yb + m.ty;
+  return tx1 > tx0 && ty1 > ty0 && whole(tx0, 1e-3) && whole(ty0, 1e-3) && std::abs((px1 - px0) - (tx1 - tx0)) <= kEdge &&
+         std::abs((py1 - py0) - (ty1 - ty0)) <= kEdge && whole(px0, kEdge) && whole(py0, kEdge);
 }
 
 void Renderer::present() {
@@ -1333,12 +1359,14 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
     auto it = occludable_.find(img);
     if (it != occludable_.end()) drawSeq_ = it->second;
   }
+  const int texW = t->page >= 0 ? kAtlasSize : t->w, texH = t->page >= 0 ? kAtlasSize : t->h;
+  const bool nearest = !distorted && texelForPixel(m, x0, y0, x0 + w, y0 + h, t->u0, t->v0, t->u1, t->v1, texW, texH);
   if (!distorted && t->tiles && features_.tiles && blend != BlendMode::Clear && c.a > 0) {
-    drawTiles(*t, m, x0, y0, w, h, c, unblended, sdlBlend(blend));
+    drawTiles(*t, m, x0, y0, w, h, c, unblended, sdlBlend(blend), nearest);
     return;
   }
   if (!distorted) {
-    cutQuad(m, drawSeq_, x0, y0, x0 + w, y0 + h, t->u0, t->v0, t->u1, t->v1, c, t->tex, mode);
+    cutQuad(m, drawSeq_, x0, y0, x0 + w, y0 + h, t->u0, t->v0, t->u1, t->v1, c, t->tex, mode, nearest);
     return;
   }
   // Corners 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; a grid keeps the
@@ -1364,29 +1392,42 @@ void Renderer::drawImage(Image* img, const Affine& m, double alpha, BlendMode bl
 }
 
 void Renderer::drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c,
-                         bool unblended, SDL_BlendMode mode) {
+                         bool unblended, SDL_BlendMode mode, bool nearest) {
   // Transparent texels add nothing in any mode but clearing, so clear tiles are left out; opaque
   // ones cover exactly as blending them would at full strength. Tiles never overlap, so the
-  // opaque ones go first as one run and the rest after. Runs of one kind along a row are one quad.
+  // opaque ones go first as one run and the rest after. A run of tiles drawn alike along a row
+  // is one quad, joined with the same run in the rows below it: each quad's edges and diagonal
+  // cost the rasteriser the blocks they cross, shaded once for each triangle.
   const PictureTiles& tl = *t.tiles;
   constexpr int T = PictureTiles::kTile;
   auto edgeX = [&](int col) { return std::min(t.w, col * T); };
   auto edgeY = [&](int row) { return std::min(t.h, row * T); };
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool opaquePass = pass == 0;
-    if (opaquePass && !unblended) continue;
+  // How each tile is drawn: not at all (clear), in the first, unblended pass or in the second.
+  auto pass = [&](int r, int col) {
+    const auto k = tl.kinds[static_cast<std::size_t>(r) * tl.cols + col];
+    return k == PictureTiles::Clear ? -1 : k == PictureTiles::Opaque && unblended ? 0 : 1;
+  };
+  // The end of the run drawn alike starting at col in row r.
+  auto runEnd = [&](int r, int col) {
+    int end = col + 1;
+    while (end < tl.cols && pass(r, end) == pass(r, col)) ++end;
+    return end;
+  };
+  std::vector<char> done(tl.kinds.size(), 0);
+  for (int p = 0; p < 2; ++p) {
+    if (p == 0 && !unblended) continue;
     for (int r = 0; r < tl.rows; ++r) {
       for (int c0 = 0; c0 < tl.cols;) {
-        const auto kind = tl.kinds[static_cast<std::size_t>(r) * tl.cols + c0];
-        const bool mine = kind != PictureTiles::Clear && ((kind == PictureTiles::Opaque && unblended) == opaquePass);
-        int c1 = c0 + 1;
-        while (c1 < tl.cols && tl.kinds[static_cast<std::size_t>(r) * tl.cols + c1] == kind) ++c1;
-        if (mine) {
+        const int c1 = runEnd(r, c0);
+        if (pass(r, c0) == p && !done[static_cast<std::size_t>(r) * tl.cols + c0]) {
+          int r1 = r + 1;
+          while (r1 < tl.rows && pass(r1, c0) == p && (c0 == 0 || pass(r1, c0 - 1) != p) && runEnd(r1, c0) == c1) ++r1;
+          for (int rr = r + 1; rr < r1; ++rr) done[static_cast<std::size_t>(rr) * tl.cols + c0] = 1;
           const float u0 = float(double(edgeX(c0)) / t.w), u1 = float(double(edgeX(c1)) / t.w);
-          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r + 1)) / t.h);
+          const float v0 = float(double(edgeY(r)) / t.h), v1 = float(double(edgeY(r1)) / t.h);
           const double xa = x0 + w * edgeX(c0) / t.w, xb = x0 + w * edgeX(c1) / t.w;
-          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r + 1) / t.h;
-          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, opaquePass ? SDL_BLENDMODE_NONE : mode);
+          const double ya = y0 + h * edgeY(r) / t.h, yb = y0 + h * edgeY(r1) / t.h;
+          cutQuad(m, drawSeq_, xa, ya, xb, yb, u0, v0, u1, v1, c, t.tex, p == 0 ? SDL_BLENDMODE_NONE : mode, nearest);
         }
         c0 = c1;
       }
@@ -1493,7 +1534,8 @@ void Renderer::drawText(Text* t, const Affine& m, double alpha, BlendMode blend)
     th = h;
   }
   double xs[4] = {x0, x0 + tw, x0 + tw, x0}, ys[4] = {y0, y0, y0 + th, y0 + th};
-  quad(m, xs, ys, premul(t->fill, alpha), tx->tex, 0, 0, 1, v1, sdlBlend(blend));
+  const bool nearest = texelForPixel(m, x0, y0, x0 + tw, y0 + th, 0, 0, 1, v1, tx->w, tx->h);
+  quad(m, xs, ys, premul(t->fill, alpha), tx->tex, 0, 0, 1, v1, sdlBlend(blend), nearest);
 }
 
 void Renderer::drawShape(DisplayObject* o, const Affine& m, double alpha, BlendMode blend) {

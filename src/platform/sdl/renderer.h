@@ -102,6 +102,7 @@ class Renderer {
     bool opaqueUnblended = true;  // opaque pictures at full strength replace what is under them
     bool joinDraws = true;        // draws of one texture and blend mode in a row go as one call
     bool occlusion = true;  // what a later opaque picture covers wholly is not drawn under it
+    bool exactNearest = true;  // pictures laid texel for pixel are sampled nearest: the same texels
   };
   const Features& features() const { return features_; }
   void setFeatures(const Features& f) { features_ = f; }
@@ -165,12 +166,16 @@ class Renderer {
   void survey(DisplayObject* o, const Affine& parentM, double parentAlpha, bool inClip, int& seq);
   // A picture's upright quad (local corners, texture corners), less what later pictures cover.
   void cutQuad(const Affine& m, int seq, double xa, double ya, double xb, double yb, float ua, float va, float ub,
-               float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode);
+               float vb, SDL_Color c, SDL_Texture* tex, SDL_BlendMode mode, bool nearest);
   std::vector<Occluder> occluders_;
   std::unordered_map<const DisplayObject*, int> occludable_;
   int drawSeq_ = -1;  // the order of the picture being drawn, when it may be occluded
   void drawTiles(const Tex& t, const Affine& m, double x0, double y0, double w, double h, SDL_Color c, bool unblended,
-                 SDL_BlendMode mode);
+                 SDL_BlendMode mode, bool nearest);
+  // Whether the quad (local corners, texture corners on a texture of tw x th texels) lays each
+  // texel on one whole pixel, so that filtering reads each texel alone.
+  bool texelForPixel(const Affine& m, double xa, double ya, double xb, double yb, float ua, float va, float ub,
+                     float vb, int tw, int th) const;
   void drawSprite(Sprite* s, const Affine& m, double alpha, BlendMode blend);
   void drawEmitter(ParticleEmitter* e, const Affine& m, double alpha, BlendMode blend);
   void drawText(Text* t, const Affine& m, double alpha, BlendMode blend);
@@ -192,12 +197,12 @@ class Renderer {
   Tex* adopt(SDL_Surface* premultipliedAbgr);
 
   // Batching.
-  void use(SDL_Texture* tex, SDL_BlendMode mode);
+  void use(SDL_Texture* tex, SDL_BlendMode mode, bool nearest = false);
   void flush();
   int vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0);
   void tri(int a, int b, int c);
   void quad(const Affine& m, const double (&xs)[4], const double (&ys)[4], SDL_Color c, SDL_Texture* tex,
-            float u0, float v0, float u1, float v1, SDL_BlendMode mode);
+            float u0, float v0, float u1, float v1, SDL_BlendMode mode, bool nearest = false);
   void strip(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c,
              SDL_BlendMode mode);
   void fan(const Affine& m, const std::vector<Point>& pts, SDL_Color c, SDL_BlendMode mode);
@@ -235,6 +240,9 @@ class Renderer {
   std::size_t drawCalls_ = 0;
   SDL_Texture* batchTex_ = nullptr;
   SDL_BlendMode batchMode_ = SDL_BLENDMODE_NONE;
+  bool batchNearest_ = false;
+  // Picture textures (filtered by default) switched to nearest sampling for the draws that allow it.
+  std::unordered_set<SDL_Texture*> nearest_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };

@@ -148,7 +148,7 @@ void wrapParagraph(TTF_Font* f, const std::string& para, double width, std::vect
 
 void setFontResourceDir(const std::string& dir) {
   g_resourceDir = dir;
-  g_resourceDirSet = true;
+  g_resourceDirSet = !dir.empty();
   g_fileCache.clear();
 }
 

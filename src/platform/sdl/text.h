@@ -14,7 +14,8 @@ namespace pf {
 // TTF file for a font name: the resource folder's "fonts/" by a small table, then any TTF in
 // "fonts/", then the system's DejaVu Sans. Empty when nothing at all is found.
 std::string fontFileFor(const std::string& fontName);
-// Sets the resource folder searched for "fonts/" (default: the engine's resource root).
+// Sets the resource folder searched for "fonts/"; empty goes back to the default, the engine's
+// resource root.
 void setFontResourceDir(const std::string& dir);
 
 // An open font at a pixel size (cached for the run; null when the file cannot be opened).

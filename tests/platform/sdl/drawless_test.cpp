@@ -20,7 +20,7 @@ struct Drawn {
 
 pf::Renderer::Features none() {
   pf::Renderer::Features f;
-  f.cull = f.maskCache = f.tiles = f.atlas = f.opaqueUnblended = f.joinDraws = f.occlusion = false;
+  f.cull = f.maskCache = f.tiles = f.atlas = f.opaqueUnblended = f.joinDraws = f.occlusion = f.exactNearest = false;
   return f;
 }
 
@@ -323,6 +323,54 @@ TEST_F(DrawLessTest, WhatALaterOpaquePictureCoversIsNotDrawnUnderIt) {
     const Drawn plain = drawWith(none(), root.get()), cut = drawWith({}, root.get());
     EXPECT_LE(maxDiff(plain.px, cut.px), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawLessTest, PicturesLaidTexelForPixelDrawTheSameSampledNearest) {
+  // Every texel differs from its neighbours, so any reach of filtering across them would show.
+  auto noisy = [](int x, int y) {
+    return Rgba{Uint8(x * 37 + y * 11), Uint8(x * 5 + y * 53), Uint8((x ^ y) * 29), Uint8(80 + (x * 7 + y * 3) % 176)};
+  };
+  nolu::testing::writePng(dir.file("small.png"), 13, 9, noisy);  // on an atlas page
+  nolu::testing::writePng(dir.file("large.png"), 300, 280, [&](int x, int y) {
+    return y < 100 ? Rgba{0, 0, 0, 0} : y > 200 ? Rgba{Uint8(x), Uint8(y), 9, 255} : noisy(x, y);
+  });  // in tiles
+  auto bg = pf::newRect(root.get(), 32, 32, 64, 64);
+  bg->fill = {0.2f, 0.5f, 0.3f, 1};
+  auto small = pf::newImage(root.get(), "small.png", pf::BaseDir::Resource, 13, 9);
+  auto large = pf::newImage(root.get(), "large.png", pf::BaseDir::Resource, 300, 280);
+  ASSERT_TRUE(small && large);
+  struct Case {
+    const char* name;
+    double dx, dy, scale, alpha;  // from a placement with the corners on whole pixels
+  };
+  const Case cases[] = {
+      {"on whole pixels", 0, 0, 1, 1},
+      {"half a pixel off", 0.5, 0, 1, 1},  // filtered: each pixel between two texels
+      {"a hair off", 0.0004, -0.0003, 1, 1},
+      {"a little off", 0.1, 0, 1, 1},
+      {"scaled", 0, 0, 1.5, 1},
+      {"faded", 0, 0, 1, 0.6},
+  };
+  for (const Case& c : cases)
+    for (pf::Image* img : {small.get(), large.get()}) {
+      SCOPED_TRACE(std::string(c.name) + (img == small.get() ? ", small" : ", large"));
+      small->isVisible = large->isVisible = false;
+      img->isVisible = true;
+      // Centred: the corners fall on whole pixels when the centre lies half a size from one.
+      img->x = 20 + img->width() / 2 + c.dx, img->y = (img == small.get() ? 27 : -90) + img->height() / 2 + c.dy;
+      img->xScale = img->yScale = c.scale, img->alpha = c.alpha;
+      pf::Renderer::Features nearest = none();
+      nearest.exactNearest = true;
+      nearest.tiles = nearest.atlas = nearest.opaqueUnblended = true;
+      pf::Renderer::Features filtered = nearest;
+      filtered.exactNearest = false;
+      const Drawn a = drawWith(filtered, root.get()), b = drawWith(nearest, root.get());
+      EXPECT_EQ(maxDiff(a.px, b.px), 0);
+    }
 }
 
 }  // namespace

@@ -308,6 +308,14 @@ TEST_F(RendererTest, FontRegistryResolvesEveryNameToAFile) {
   std::filesystem::create_directories(dir.path() / "fonts");
   std::filesystem::copy_file(pf::fontFileFor("Arial"), dir.path() / "fonts" / "Zed.ttf");
   EXPECT_EQ(pf::fontFileFor("Unknown"), (dir.path() / "fonts" / "Zed.ttf").string());
+  // A folder set for the fonts wins over the engine's until it is set empty again.
+  nolu::testing::TempDir other;
+  std::filesystem::create_directories(other.path() / "fonts");
+  std::filesystem::copy_file(pf::fontFileFor("Arial"), other.path() / "fonts" / "Other.ttf");
+  pf::setFontResourceDir(other.path().string());
+  EXPECT_EQ(pf::fontFileFor("Unknown"), (other.path() / "fonts" / "Other.ttf").string());
+  pf::setFontResourceDir({});
+  EXPECT_EQ(pf::fontFileFor("Unknown"), (dir.path() / "fonts" / "Zed.ttf").string());
 }
 
 TEST_F(RendererTest, TexturesAreSharedPerFileAndReleasedWhenUnused) {

@@ -226,8 +226,11 @@ class DropContractTable : public GameFixture {
             "<puzzles><puzzle rows='2' columns='3' numobjects='3'/></puzzles>");
     g->startGame2(1);
     const auto box = [g](std::size_t i) { return g->pBoxes[g->pObjects[i].solution].centre; };
-    // Out of the board through the piece's own box: every other box lies farther.
-    const pf::Point b = box(0), middle{300, 334};
+    // Out of the board through the piece's own box: every other box lies farther. The middle is
+    // the boxes' own: the headers' measured widths move the grid within the board's place.
+    pf::Point middle{0, 0};
+    for (const auto& bx : g->pBoxes) middle.x += bx.centre.x / g->pBoxes.size(), middle.y += bx.centre.y / g->pBoxes.size();
+    const pf::Point b = box(0);
     const double d = std::hypot(b.x - middle.x, b.y - middle.y);
     Round r{g, [g] { return piece(g->pObjects[0].group); }, b, {(b.x - middle.x) / d, (b.y - middle.y) / d}, nullptr, nullptr};
     r.finish = [this, g, box] {

@@ -1,7 +1,11 @@
 #include "core/booksystem/scenegames/boardgames/checkers.h"
 
+#include <algorithm>
+
 #include "core/booksystem/booknumber.h"
+#include "core/booksystem/stage.h"
 #include "platform/backdrop.h"
+#include "platform/displayconfig.h"
 #include "platform/engine.h"
 #include "platform/names.h"
 #include "platform/random.h"
@@ -25,6 +29,14 @@ constexpr pf::Color kLight{0.984375f, 0.97265625f, 0.8046875f, 1}, kDark{0.2f, 0
 }  // namespace
 
 Checkers::Checkers() { pGameModule = kModule; }
+
+Checkers::FrameFit Checkers::fitFrame(double bandTop, double bandBottom) {
+  if (kFrameY - kFrameHeight / 2 >= bandTop && kFrameY + kFrameHeight / 2 <= bandBottom) return {};
+  FrameFit fit;
+  fit.scale = std::clamp((bandBottom - bandTop - 2 * kFrameMargin) / kFrameHeight, 0.1, 1.0);
+  fit.shiftY = (bandTop + bandBottom) / 2 - kFrameY;
+  return fit;
+}
 
 Checkers::~Checkers() { destroy(); }
 
@@ -62,12 +74,18 @@ pf::GroupPtr Checkers::build(const std::string& id, const XmlNodePtr& xml, const
       s.rect->name = "square" + std::to_string(r) + "_" + std::to_string(c);
       s.rect->fill = s.boardColor;
     }
-  pBoardGroup->x = left;
-  pBoardGroup->y = top;
+  // A wide screen shows less of the stage's height than the frame needs.
+  const pf::DisplayConfig& display = pf::engine().display();
+  const double bandTop = display.screenOriginY - stage::layerY();
+  const FrameFit fit = fitFrame(bandTop, bandTop + display.actualContentHeight);
+  pBoardGroup->x = kFrameX + fit.scale * (left - kFrameX);
+  pBoardGroup->y = kFrameY + fit.shiftY + fit.scale * (top - kFrameY);
+  pBoardGroup->xScale = pBoardGroup->yScale = fit.scale;
   if (auto frame = pf::newImage(pGameGroup.get(), pResourcePath + "checkers/frame.png", pBasePath, kFrameWidth, kFrameHeight)) {
     frame->name = "frame";
     frame->x = kFrameX;
-    frame->y = kFrameY;
+    frame->y = kFrameY + fit.shiftY;
+    frame->xScale = frame->yScale = fit.scale;
   }
   pDefeatScreen = newMessageScreen("defeatscreen", "defeattext", "YOU LOST!", areaWidth / 2, areaHeight / 2);
   return pDisplayGroup;

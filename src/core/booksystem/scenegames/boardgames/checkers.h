@@ -23,6 +23,15 @@ class Checkers : public GameAbstract {
   static constexpr double kStepMs = 500, kEatDelayMs = 250, kEatMs = 100;
   static constexpr double kEndDelayMs = 1000, kNewGameMs = 3500;
   static constexpr double kFrameWidth = 748, kFrameHeight = 777, kFrameX = 718, kFrameY = 498;
+  static constexpr double kFrameMargin = 8;  // kept clear above and below a frame that had to shrink
+
+  // How the board and its frame stand on the part of the stage the screen shows (stage rows
+  // bandTop to bandBottom): as laid out when the frame lies wholly within it; else shrunk
+  // about the frame's centre, when it must, to fit within the margins, and centred on it.
+  struct FrameFit {
+    double scale = 1, shiftY = 0;
+  };
+  static FrameFit fitFrame(double bandTop, double bandBottom);
 
   struct Counter {
     pf::GroupPtr group;

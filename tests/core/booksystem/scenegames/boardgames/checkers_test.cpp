@@ -115,3 +115,32 @@ TEST_F(CheckersTest, ADefeatShowsTheScreenAndANewGameFollows) {
 }
 
 }  // namespace
+
+// The frame on the stage rows a screen shows: left as laid out wherever it fits (4:3 screens,
+// which show the whole stage), shrunk and centred on a wide screen's band of 750 rows.
+TEST(CheckersFrame, FitsTheVisibleBandAndStaysAsLaidOutWhereItFits) {
+  struct Case {
+    const char* name;
+    double top, bottom;
+    bool asLaidOut;
+  };
+  const double frameTop = Checkers::kFrameY - Checkers::kFrameHeight / 2;
+  const double frameBottom = Checkers::kFrameY + Checkers::kFrameHeight / 2;
+  for (const Case& c : {Case{"4:3, the whole stage", 0, 960, true}, Case{"just fits", frameTop, frameBottom, true},
+                        Case{"16:9", 105, 855, false}, Case{"a taller band, but low", 200, 1100, false}}) {
+    SCOPED_TRACE(c.name);
+    const Checkers::FrameFit fit = Checkers::fitFrame(c.top, c.bottom);
+    const double cy = Checkers::kFrameY + fit.shiftY, half = fit.scale * Checkers::kFrameHeight / 2;
+    if (c.asLaidOut) {
+      EXPECT_EQ(fit.scale, 1);
+      EXPECT_EQ(fit.shiftY, 0);
+      continue;
+    }
+    EXPECT_LE(fit.scale, 1);
+    EXPECT_GE(cy - half, c.top + Checkers::kFrameMargin - 1e-9);
+    EXPECT_LE(cy + half, c.bottom - Checkers::kFrameMargin + 1e-9);
+    EXPECT_NEAR(cy, (c.top + c.bottom) / 2, 1e-9);
+  }
+  // The 16:9 band is shorter than the frame: it shrinks just enough.
+  EXPECT_NEAR(Checkers::fitFrame(105, 855).scale, (750 - 2 * Checkers::kFrameMargin) / Checkers::kFrameHeight, 1e-9);
+}
