@@ -30,6 +30,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMarkerSize = 7;
 constexpr double kDrawnScaleEpsilon = 0.00001;  // a scale of 0 is drawn just above it
+constexpr const char* kTapSelectedField = "editorSelected";  // set on a tap once an item took the selection
 const pf::Color kInitialStroke{1, 1, 1, 1};
 const pf::Color kTransitionStroke{0.5f, 0.5f, 1, 1};
 
@@ -72,14 +73,11 @@ void EditorScene::create(pf::SceneEvent& e) {
   bindToolbar();
   makeWindows();
 
-  // A tap selects before the item's own "tap" actions run, since the last of those consumes it.
+  // A tap selects before the item's own "tap" actions run, since the last of those consumes it;
+  // triggers bound again later (an action added) still come after the selection.
   attachGestures();
   stopMainMusic();
   pTriggersManager->enableTriggers();
-  // ...and, whatever those do, goes no further than the item.
-  for (auto* layer : sceneLayers_)
-    for (auto& item : layer->pItems)
-      if (item->pDisplayGroup) scope.addEventListener(item->pDisplayGroup, "tap", [](pf::Event&) { return true; });
 
   const double pixelsPerUnit = pf::engine().display().scale;
   dense_ = pixelsPerUnit > 0 && 1.0 / pixelsPerUnit < kDenseScale;
@@ -400,7 +398,11 @@ void EditorScene::attachGestures() {
     for (auto& owned : layer->pItems) {
       SceneItem* item = owned.get();
       if (!item->pDisplayGroup) continue;
-      scope.addEventListener(item->pDisplayGroup, "tap", [this, item](pf::Event&) {
+      scope.addEventListener(item->pDisplayGroup, "tap", [this, item](pf::Event& e) {
+        // Only the topmost item under the finger is selected; the tap goes on to the items'
+        // own actions as it does in the book.
+        if (e.field(kTapSelectedField).isBool()) return false;
+        e.fields[kTapSelectedField] = true;
         selectItem(item);
         return false;
       });
