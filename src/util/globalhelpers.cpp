@@ -237,6 +237,12 @@ void freezeAnchor(pf::Group& g) {
   }
 }
 
+void putOnButton(pf::Group& button, const pf::GroupPtr& label) {
+  if (!label) return;
+  freezeAnchor(button);
+  button.insert(label, true);
+}
+
 // ---------------------------------------------------------------- theme music
 
 namespace {

@@ -84,6 +84,8 @@ std::shared_ptr<pf::Image> newImageFromXML(const XmlNode& node, const std::strin
 // children keep their place on the screen and its origin stays where the anchor put it, so
 // something added later (a medal on a button) does not shift the picture.
 void freezeAnchor(pf::Group& g);
+// Puts a label on a button, so that it squashes and springs with it; the button's picture stays put.
+void putOnButton(pf::Group& button, const pf::GroupPtr& label);
 
 // The theme and the end-game jingle of the menus, on channel 1 (shared with the ambience).
 void playMainMusic();

@@ -25,11 +25,7 @@ void MemoryLevelPopup::create(pf::SceneEvent& e) {
   auto* play = item("playbutton");
   if (auto* label = item<SimpleTextItem>("playlabel")) {
     label->changeText(_().t("Play"));
-    // On the button, so that it squashes and springs with it; the button's picture stays put.
-    if (play && play->pDisplayGroup && label->pDisplayGroup) {
-      freezeAnchor(*play->pDisplayGroup);
-      play->pDisplayGroup->insert(label->pDisplayGroup, true);
-    }
+    if (play && play->pDisplayGroup) putOnButton(*play->pDisplayGroup, label->pDisplayGroup);
   }
   numPieces_ = item<SimpleTextItem>("numpieces");
   level_ = memory::loadLevel();

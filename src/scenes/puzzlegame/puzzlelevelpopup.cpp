@@ -27,10 +27,7 @@ void PuzzleLevelPopup::create(pf::SceneEvent& e) {
   auto* play = item("playbutton");
   if (auto* label = item<SimpleTextItem>("playlabel")) {
     label->changeText(_().t("Play"));
-    if (play && play->pDisplayGroup && label->pDisplayGroup) {
-      freezeAnchor(*play->pDisplayGroup);
-      play->pDisplayGroup->insert(label->pDisplayGroup, true);
-    }
+    if (play && play->pDisplayGroup) putOnButton(*play->pDisplayGroup, label->pDisplayGroup);
   }
   numPieces_ = item<SimpleTextItem>("numpieces");
   level_ = gPuzzlesData ? gPuzzlesData->getLastLevel() : jigsaw::kMinLevel;
