@@ -37,6 +37,14 @@ void roundTrip(const nolu::TriggersManager& tm, nolu::TriggerSource* source, con
   if (!sameRecords(first, again)) fail(source ? "item" : "sequencer", text, written);
   // Written once, the text is a fixed point.
   if (nolu::TriggersManager::actionsToString(again) != written) fail("second write", text, written);
+
+  // With the pieces that did not parse written back after the records, a second reading gives
+  // the same records and the same pieces.
+  std::vector<std::string> bad, badAgain;
+  const auto kept = source ? tm.parseActions(source, text, &bad) : tm.parseSequencerActions(text, &bad);
+  const std::string whole = nolu::TriggersManager::actionsToString(kept, bad);
+  const auto reread = source ? tm.parseActions(source, whole, &badAgain) : tm.parseSequencerActions(whole, &badAgain);
+  if (!sameRecords(kept, reread) || bad != badAgain) fail("unparsed pieces", text, whole);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "main/registry.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/editor/actionscreatoroverlay.h"
 #include "core/booksystem/gameitem.h"
 #include "core/booksystem/layoutscreen.h"
 #include "core/booksystem/scenegames/abacus.h"
@@ -145,6 +146,7 @@ void registerScenes(pf::SceneManager& scenes) {
   registerScreen<MemoryScene>(scenes);
   registerScreen<OneByOnePuzzleScene>(scenes);
   registerScreen<SimpleBucketsScene>(scenes);
+  registerScreen<ActionsCreatorOverlay>(scenes);
 
   // The app shell.
   registerScreen<BuildInItemsScene>(scenes);

@@ -52,6 +52,9 @@ class Engine {
   void cancelTween(TweenId id);
   void cancelTweens(DisplayObject* obj);
   void cancelTweens(const std::string& tag);
+  // Every tween of the group itself or of any object inside it, however deep; tweens of
+  // objects elsewhere are left running.
+  void cancelTweensUnder(const DisplayObject* group);
   void pauseTween(TweenId id);
   void resumeTween(TweenId id);
   void pauseTweens(const std::string& tag);

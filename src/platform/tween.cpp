@@ -75,6 +75,22 @@ void Engine::cancelTweens(const std::string& tag) {
     if (t->tag == tag) t->dead = true;
 }
 
+void Engine::cancelTweensUnder(const DisplayObject* group) {
+  if (!group) return;
+  for (auto& t : impl_->tweens) {
+    if (t->dead) continue;
+    // A gone object is no longer under anything.
+    auto obj = t->obj.lock();
+    if (!obj) continue;
+    for (const DisplayObject* o = obj.get(); o; o = o->parent()) {
+      if (o == group) {
+        t->dead = true;
+        break;
+      }
+    }
+  }
+}
+
 void Engine::pauseTween(TweenId id) {
   auto* t = impl_->findTween(id);
   if (!t || t->paused) return;

@@ -248,6 +248,30 @@ TEST_F(EngineTest, SeveralTweensOnOneObjectAndCancelByObject) {
   EXPECT_NEAR(a->x, 50, 1e-9);
 }
 
+TEST_F(EngineTest, CancelTweensUnderAGroupReachesEveryDepthAndNothingElse) {
+  auto scene = pf::newGroup(e->stage());
+  auto inner = pf::newGroup(scene.get());
+  auto deep = pf::newRect(inner.get(), 0, 0, 1, 1);
+  auto direct = pf::newRect(scene.get(), 0, 0, 1, 1);
+  auto outside = pf::newRect(e->stage(), 0, 0, 1, 1);
+  pf::TweenSpec s;
+  s.set("x", 100).time = 1000;
+  const auto onScene = e->transitionTo(scene, s);
+  const auto onDeep = e->transitionTo(deep, s);
+  const auto onDirect = e->transitionTo(direct, s);
+  const auto onOutside = e->transitionTo(outside, s);
+  e->advance(500);
+  e->cancelTweensUnder(scene.get());
+  EXPECT_FALSE(e->tweenActive(onScene));
+  EXPECT_FALSE(e->tweenActive(onDeep));
+  EXPECT_FALSE(e->tweenActive(onDirect));
+  EXPECT_TRUE(e->tweenActive(onOutside));
+  e->advance(500);
+  EXPECT_NEAR(deep->x, 50, 1e-9);
+  EXPECT_DOUBLE_EQ(outside->x, 100);
+  e->cancelTweensUnder(nullptr);  // nothing to do
+}
+
 TEST_F(EngineTest, CancelInsideOnCompleteIsSafeAndChainsContinue) {
   auto a = pf::newRect(e->stage(), 0, 0, 1, 1);
   auto b = pf::newRect(e->stage(), 0, 0, 1, 1);

@@ -41,6 +41,7 @@ import puzzlegame as pz  # noqa: E402
 import tetrominoes as tet  # noqa: E402
 import paintgame as pgm  # noqa: E402
 import editor as ed  # noqa: E402
+import editorwindows as edw  # noqa: E402
 
 TALE = "nolutale"
 # scene ids of the tale and the place each one shows
@@ -409,6 +410,7 @@ simple("marketing-mask", 952, 598, ["marketingpopups/mask.png"], lambda s: s.add
 dl.register(simple)
 # the book editor
 ed.register(simple)
+edw.register(simple)
 # the board games' book
 bg.register(simple)
 bg2.register(simple)

@@ -33,7 +33,7 @@ void TriggersManager::addSequence(const XmlNodePtr& el) {
       task.isPause = true;
     } else {
       task.pTime = readNumberIn(t->attr("time"), 0, booklimits::kMaxTimeMs);
-      if (actions) task.pActions = parseSequencerActions(std::string(*actions));
+      if (actions) task.pActions = parseSequencerActions(std::string(*actions), &task.unparsed);
     }
     seq->pTasks.push_back(std::move(task));
   }

@@ -123,6 +123,7 @@ void TriggersManager::destroy() {
   pSequences.clear();
   pSequencesXML.reset();
   pActions.clear();
+  unparsed_.clear();
   bound_.clear();
   pItems.clear();
   pBookScene = nullptr;
@@ -141,6 +142,7 @@ void TriggersManager::removeItem(TriggerSource* item) {
 
 void TriggersManager::removeItems(const std::vector<TriggerSource*>& items) {
   const std::unordered_set<TriggerSource*> gone(items.begin(), items.end());
+  for (auto* item : items) unparsed_.erase(item);
   std::erase_if(pItems, [&](TriggerSource* i) { return gone.count(i) > 0; });
   std::erase_if(pActions, [&](const ActionRecordPtr& r) {
     if (!gone.count(r->source)) return false;
@@ -150,19 +152,38 @@ void TriggersManager::removeItems(const std::vector<TriggerSource*>& items) {
 }
 
 void TriggersManager::addActions(TriggerSource* source, const std::string& actions) {
-  for (auto& r : parseActions(source, actions)) pActions.push_back(std::move(r));
+  // The pieces that do not parse are kept for the source: the editor's rewrite of its
+  // `actions` would otherwise lose them for good.
+  std::vector<std::string> unparsed;
+  for (auto& r : parseActions(source, actions, &unparsed)) pActions.push_back(std::move(r));
+  if (!unparsed.empty()) {
+    auto& kept = unparsed_[source];
+    kept.insert(kept.end(), unparsed.begin(), unparsed.end());
+  }
 }
 
-std::vector<ActionRecordPtr> TriggersManager::parseActions(TriggerSource* source, const std::string& actions) const {
-  return parse(source, actions, false);
+std::vector<ActionRecordPtr> TriggersManager::parseActions(TriggerSource* source, const std::string& actions,
+                                                           std::vector<std::string>* unparsed) const {
+  return parse(source, actions, false, unparsed);
 }
 
-std::vector<ActionRecordPtr> TriggersManager::parseSequencerActions(const std::string& actions) const {
-  return parse(nullptr, actions, true);
+std::vector<ActionRecordPtr> TriggersManager::parseSequencerActions(const std::string& actions,
+                                                                    std::vector<std::string>* unparsed) const {
+  return parse(nullptr, actions, true, unparsed);
+}
+
+const std::vector<std::string>& TriggersManager::getUnparsedActions(const TriggerSource* source) const {
+  static const std::vector<std::string> none;
+  auto it = unparsed_.find(source);
+  return it == unparsed_.end() ? none : it->second;
+}
+
+std::string TriggersManager::sourceActionsToString(const TriggerSource* source) const {
+  return actionsToString(getItemActions(source), getUnparsedActions(source));
 }
 
 std::vector<ActionRecordPtr> TriggersManager::parse(TriggerSource* source, const std::string& actions,
-                                                    bool sequencer) const {
+                                                    bool sequencer, std::vector<std::string>* unparsed) const {
   std::vector<ActionRecordPtr> out;
   for (const auto& piece : split(actions, ';')) {
     const auto fields = split(piece, ':');
@@ -171,6 +192,7 @@ std::vector<ActionRecordPtr> TriggersManager::parse(TriggerSource* source, const
     if (!call) {
       // Only when printing: a long attribute full of errors must not be copied once per error.
       if (pf::printEnabled()) pf::print("Syntax Error in Trigger: " + actions);
+      if (unparsed && !piece.empty()) unparsed->push_back(piece);
       continue;
     }
     const auto parts = split(*call, ',');
@@ -288,8 +310,18 @@ std::string TriggersManager::actionsToString(const std::vector<ActionRecordPtr>&
   return out;
 }
 
+std::string TriggersManager::actionsToString(const std::vector<ActionRecordPtr>& records,
+                                             const std::vector<std::string>& unparsed) {
+  std::string out = actionsToString(records);
+  for (const auto& piece : unparsed) {
+    if (!out.empty()) out += ';';
+    out += piece;
+  }
+  return out;
+}
+
 std::string TriggersManager::actionsToString(const SequenceTask& task) {
-  return task.isPause ? std::string("pause") : actionsToString(task.pActions);
+  return task.isPause ? std::string("pause") : actionsToString(task.pActions, task.unparsed);
 }
 
 void TriggersManager::processEvent(const pf::Event* event, const ActionRecord& record) {

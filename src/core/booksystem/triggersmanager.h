@@ -46,6 +46,9 @@ struct SequenceTask {
   std::optional<double> pTime;          // delay before this task when scheduled; none for a pause
   bool isPause = false;                // its actions are the word "pause"
   std::vector<ActionRecordPtr> pActions;  // source "sequencer"
+  // Pieces of the element's `actions` that did not read as an action, kept as read so that a
+  // rewrite of the task's actions loses none of them.
+  std::vector<std::string> unparsed;
   XmlNodePtr XML;
 };
 
@@ -77,15 +80,26 @@ class TriggersManager {
   void removeItem(TriggerSource* item);
   void removeItems(const std::vector<TriggerSource*>& items);
   void addActions(TriggerSource* source, const std::string& actions);
-  std::vector<ActionRecordPtr> parseActions(TriggerSource* source, const std::string& actions) const;
+  // Pieces that do not read as an action are dropped with a diagnostic, or, given `unparsed`,
+  // appended to it as read (empty pieces carry nothing and are left out).
+  std::vector<ActionRecordPtr> parseActions(TriggerSource* source, const std::string& actions,
+                                            std::vector<std::string>* unparsed = nullptr) const;
   // A sequence task's actions: source "sequencer", no own id.
-  std::vector<ActionRecordPtr> parseSequencerActions(const std::string& actions) const;
+  std::vector<ActionRecordPtr> parseSequencerActions(const std::string& actions,
+                                                     std::vector<std::string>* unparsed = nullptr) const;
   void removeAction(const ActionRecordPtr& record);
   std::vector<ActionRecordPtr> getItemActions(const TriggerSource* source) const;
   std::vector<ActionRecordPtr> getItemActionsByEvent(const TriggerSource* source, const std::string& event) const;
   static std::string actionsToString(const std::vector<ActionRecordPtr>& records);
-  // A task's `actions` text: "pause" for a pause task.
+  // The records' text followed by pieces kept as read, ";" between them.
+  static std::string actionsToString(const std::vector<ActionRecordPtr>& records,
+                                     const std::vector<std::string>& unparsed);
+  // A task's `actions` text: "pause" for a pause task; its unparsed pieces after its records.
   static std::string actionsToString(const SequenceTask& task);
+  // The pieces of the source's `actions` that did not read as an action, in the order read.
+  const std::vector<std::string>& getUnparsedActions(const TriggerSource* source) const;
+  // The whole `actions` text of a source: its records of every event, then its unparsed pieces.
+  std::string sourceActionsToString(const TriggerSource* source) const;
 
   void processEvent(const pf::Event* event, const ActionRecord& record);
 
@@ -130,7 +144,9 @@ class TriggersManager {
   std::map<std::pair<const TriggerSource*, std::string>, std::set<std::uint64_t>> bound_;
   std::uint64_t nextBindOrder_ = 1;
   pf::Scope scope;  // the sequences' step timers and the items' shows, hides and transitions
-  std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer) const;
+  std::map<const TriggerSource*, std::vector<std::string>> unparsed_;
+  std::vector<ActionRecordPtr> parse(TriggerSource* source, const std::string& actions, bool sequencer,
+                                     std::vector<std::string>* unparsed) const;
   void bind(const ActionRecordPtr& record);
   void unbind(ActionRecord& record);
   // Whether no record bound after this one shares its source and event: that one consumes.

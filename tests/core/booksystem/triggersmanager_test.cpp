@@ -4,6 +4,7 @@
 
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/layertestkit.h"
+#include "support/xml.h"
 
 using namespace nolu;
 using layertest::LayerFixture;
@@ -159,6 +160,64 @@ TEST(ActionWriter, PauseTaskAndEmptyList) {
   pause.isPause = true;
   EXPECT_EQ(TriggersManager::actionsToString(pause), "pause");
   EXPECT_EQ(TriggersManager::actionsToString(std::vector<ActionRecordPtr>{}), "");
+}
+
+// Pieces a source's `actions` held that do not read as actions survive a rewrite of that
+// source: they follow its records, unchanged, and a second reading keeps them apart again.
+struct UnparsedCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> pieces;
+  const char* rewritten;
+};
+
+const UnparsedCase kUnparsedCases[] = {
+    {"none", "tap:(show,[a])", {}, "tap:(show,[a])"},
+    {"between_records", "tap:(show,[a]);bogus;onLoad:(hide,[b])", {"bogus"},
+     "tap:(show,[a]);onLoad:(hide,[b]);bogus"},
+    {"several_in_order", "x(y;tap:(show);:(;", {"x(y", ":("}, "tap:(show,[cat]);x(y;:("},
+    {"only_bad", "tap:show", {"tap:show"}, "tap:show"},
+    {"empty_pieces_carry_nothing", ";;tap:(hide,[a]);", {}, "tap:(hide,[a])"},
+};
+
+class UnparsedTest : public LayerFixture, public ::testing::WithParamInterface<UnparsedCase> {};
+
+TEST_P(UnparsedTest, AreKeptPerSourceAndWrittenAfterTheRecords) {
+  const auto& c = GetParam();
+  TriggersManager tm;
+  TriggerSource item, other;
+  item.pId = "cat";
+  other.pId = "dog";
+  tm.addActions(&item, c.text);
+  tm.addActions(&other, "tap:(show);nonsense");
+  EXPECT_EQ(tm.getUnparsedActions(&item), c.pieces);
+  EXPECT_EQ(tm.sourceActionsToString(&item), c.rewritten);
+  // Read again, the rewritten text gives the same pieces and the same text.
+  TriggersManager again;
+  again.addActions(&item, c.rewritten);
+  EXPECT_EQ(again.getUnparsedActions(&item), c.pieces);
+  EXPECT_EQ(again.sourceActionsToString(&item), c.rewritten);
+  // Another source's pieces are its own, and go with it.
+  EXPECT_EQ(tm.getUnparsedActions(&other), std::vector<std::string>{"nonsense"});
+  tm.removeItem(&other);
+  EXPECT_TRUE(tm.getUnparsedActions(&other).empty());
+  EXPECT_EQ(tm.getUnparsedActions(&item), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, UnparsedTest, ::testing::ValuesIn(kUnparsedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ActionWriter, TaskKeepsItsUnparsedPiecesAfterItsRecords) {
+  TriggersManager tm;
+  auto seqs = nolu::testing::xml("<sequences><sequence id='s'><task time='0' actions='bad;x:(playFX,[soundmanager],[a])'/>"
+                  "</sequence></sequences>");
+  tm.addSequences(seqs);
+  ASSERT_EQ(tm.pSequences.count("s"), 1u);
+  auto& task = tm.pSequences["s"]->pTasks[0];
+  EXPECT_EQ(task.unparsed, std::vector<std::string>{"bad"});
+  ASSERT_EQ(task.pActions.size(), 1u);
+  task.pActions.clear();
+  EXPECT_EQ(TriggersManager::actionsToString(task), "bad");
 }
 
 // ---------------------------------------------------------------- dispatch and binding

@@ -6,7 +6,9 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/editor/editorvalues.h"
+#include "core/booksystem/editor/eventswindow.h"
 #include "core/booksystem/editor/itemswindow.h"
+#include "core/booksystem/editor/sequencerwindow.h"
 #include "core/booksystem/editor/transformationwindow.h"
 #include "core/booksystem/editor/transitionswindow.h"
 #include "core/booksystem/editor/standinwindow.h"
@@ -145,8 +147,8 @@ void EditorScene::makeWindows() {
   auto* transformation =
       add("transformationwindow", "transformationbutton", std::make_unique<TransformationWindow>(this), 598, 656);
   add("transitionswindow", "transitionsbutton", std::make_unique<TransitionsWindow>(this, transformation), 818, 645);
-  add("sequencerwindow", "sequencesbutton", std::make_unique<StandInWindow>(this, "sequencerwindow", 1000, 600), 1160, 630);
-  add("eventswindow", "eventsbutton", std::make_unique<StandInWindow>(this, "eventswindow", 330, 560), 337, 664);
+  add("sequencerwindow", "sequencesbutton", std::make_unique<SequencerWindow>(this), 1160, 630);
+  add("eventswindow", "eventsbutton", std::make_unique<EventsWindow>(this), 337, 664);
   add("textwindow", "textbutton", std::make_unique<TextWindow>(this), 400, 400);
 }
 
