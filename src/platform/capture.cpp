@@ -38,6 +38,15 @@ CapturedPixels capturePixels(DisplayObject* obj) {
   return c->pixels(obj);
 }
 
+std::shared_ptr<Image> captureTextureImage(DisplayObject* obj) {
+  const auto c = installed();
+  if (c && c->textureImage) {
+    if (!obj) return nullptr;
+    return c->textureImage(obj);
+  }
+  return captureImage(obj);
+}
+
 std::shared_ptr<Image> captureImage(DisplayObject* obj) {
   const auto c = installed();
   if (!c || (!c->image && !c->pixels)) {

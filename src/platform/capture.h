@@ -31,6 +31,9 @@ struct CapturedPixels {
 CapturedPixels capturePixels(DisplayObject* obj);
 // An image object (not inserted anywhere) holding the capture, sized and centred on the object.
 std::shared_ptr<Image> captureImage(DisplayObject* obj);
+// The same image with its picture left with the renderer (no pixels in memory, `pixels` null):
+// cheaper, for a capture that is only drawn again. Falls back to captureImage.
+std::shared_ptr<Image> captureTextureImage(DisplayObject* obj);
 // Writes the capture as a PNG file of a base directory (its folders made; written beside the
 // target, then renamed); never into the resource folder.
 bool capturePng(DisplayObject* obj, const std::string& file, BaseDir dir);
@@ -42,6 +45,7 @@ bool writePng(const CapturedPixels& px, const std::string& path);
 struct Capturer {
   std::function<CapturedPixels(DisplayObject*)> pixels;
   std::function<std::shared_ptr<Image>(DisplayObject*)> image;
+  std::function<std::shared_ptr<Image>(DisplayObject*)> textureImage;  // missing: `image`
   std::function<bool(const CapturedPixels&, const std::string& path)> png;
 };
 void setCapturer(std::shared_ptr<Capturer> c);

@@ -362,6 +362,7 @@ void setCurrentRenderer(Renderer* r) {
   auto c = std::make_shared<Capturer>();
   c->pixels = [r](DisplayObject* obj) { return r->captureBuffer(obj); };
   c->image = [r](DisplayObject* obj) { return r->captureImage(obj); };
+  c->textureImage = [r](DisplayObject* obj) { return r->captureTextureImage(obj); };
   c->png = writePngFile;
   setCapturer(std::move(c));
 }
@@ -1047,14 +1048,14 @@ void Renderer::present() {
   SDL_RenderPresent(renderer_);
 }
 
-CapturedPixels Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h) {
-  if (w <= 0 || h <= 0 || !root) return {};
+SDL_Texture* Renderer::renderToTexture(DisplayObject* root, const Viewport& vp, int w, int h, CapturedPixels* read) {
+  if (w <= 0 || h <= 0 || !root) return nullptr;
   flush();
   SDL_Texture* prev = currentTarget_;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) {
     print("Error: cannot make an offscreen buffer:", SDL_GetError());
-    return {};
+    return nullptr;
   }
   const bool prevClipping = clipping_;
   clipping_ = false;
@@ -1068,10 +1069,16 @@ CapturedPixels Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp,
   drawObject(root, m, 1);
   occluders_.clear();
   occludable_.clear();
-  CapturedPixels px = readTarget(w, h);
+  if (read) *read = readTarget(w, h);
+  else flush();
   clipping_ = prevClipping;
   setTarget(prev);
-  SDL_DestroyTexture(t);
+  return t;
+}
+
+CapturedPixels Renderer::renderToBuffer(DisplayObject* root, const Viewport& vp, int w, int h) {
+  CapturedPixels px;
+  if (SDL_Texture* t = renderToTexture(root, vp, w, h, &px)) SDL_DestroyTexture(t);
   return px;
 }
 
@@ -1089,13 +1096,52 @@ CapturedPixels Renderer::readScreen() {
 
 bool Renderer::saveScreen(const std::string& path) { return writePngFile(readScreen(), path); }
 
+bool Renderer::capturePlacement(DisplayObject* obj, Bounds& b, Viewport& vp, int& w, int& h) const {
+  if (!obj) return false;
+  b = obj->contentBounds();
+  if (b.empty || b.width() <= 0 || b.height() <= 0) return false;
+  const double s = viewport().scale;
+  w = static_cast<int>(std::ceil(b.width() * s - 1e-6)), h = static_cast<int>(std::ceil(b.height() * s - 1e-6));
+  vp = Viewport{s, -b.xMin * s, -b.yMin * s};
+  return w > 0 && h > 0;
+}
+
 CapturedPixels Renderer::captureBuffer(DisplayObject* obj) {
-  if (!obj) return {};
-  Bounds b = obj->contentBounds();
-  if (b.empty || b.width() <= 0 || b.height() <= 0) return {};
-  double s = viewport().scale;
-  int w = static_cast<int>(std::ceil(b.width() * s - 1e-6)), h = static_cast<int>(std::ceil(b.height() * s - 1e-6));
-  return renderToBuffer(obj, Viewport{s, -b.xMin * s, -b.yMin * s}, w, h);
+  Bounds b;
+  Viewport vp;
+  int w = 0, h = 0;
+  if (!capturePlacement(obj, b, vp, w, h)) return {};
+  return renderToBuffer(obj, vp, w, h);
+}
+
+std::shared_ptr<Image> Renderer::captureTextureImage(DisplayObject* obj) {
+  Bounds b;
+  Viewport vp;
+  int w = 0, h = 0;
+  if (!capturePlacement(obj, b, vp, w, h)) return nullptr;
+  SDL_Texture* t = renderToTexture(obj, vp, w, h, nullptr);
+  if (!t) return nullptr;
+  // The target already holds premultiplied pixels, as every picture texture does; it is drawn
+  // filtered like one, and cached under a name no file has, released when its image goes.
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  char key[48];
+  std::snprintf(key, sizeof key, "capture\n%llu", static_cast<unsigned long long>(++captures_));
+  Tex tex;
+  tex.tex = t;
+  tex.w = w;
+  tex.h = h;
+  Tex& held = textures_.emplace(key, tex).first->second;
+  auto img = std::make_shared<Image>();
+  img->name = "capture";
+  img->file = img->path = key;
+  img->naturalWidth = w;
+  img->naturalHeight = h;
+  img->setSize(b.width(), b.height());
+  img->x = (b.xMin + b.xMax) / 2;
+  img->y = (b.yMin + b.yMax) / 2;
+  // Bound at once, so a sweep before its first frame keeps the texture.
+  bindTex(binding(img.get()).main, &held, key);
+  return img;
 }
 
 std::shared_ptr<Image> Renderer::captureImage(DisplayObject* obj) {

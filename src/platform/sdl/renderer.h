@@ -85,6 +85,9 @@ class Renderer {
   // An image object (not inserted) holding the captured pixels, sized and centred on the object's
   // content bounds. Null when the object has no extent.
   std::shared_ptr<Image> captureImage(DisplayObject* obj);
+  // The same image, its picture kept as a texture here (no pixels read back or uploaded): for a
+  // capture only ever drawn again. The texture goes when the image does.
+  std::shared_ptr<Image> captureTextureImage(DisplayObject* obj);
 
   // Cache bookkeeping: drops textures no live object uses. Runs by itself every second.
   void sweep();
@@ -214,6 +217,12 @@ class Renderer {
   void setTarget(SDL_Texture* t);
   void targetSize(int& w, int& h) const;
   CapturedPixels readTarget(int w, int h);
+  // Renders a subtree into a new target texture of w x h pixels (the caller's), reading its
+  // pixels into `read` when given. Null when no texture could be made.
+  SDL_Texture* renderToTexture(DisplayObject* root, const Viewport& vp, int w, int h, CapturedPixels* read);
+  // Where a capture of obj lies: its content bounds, the placement and the pixel size.
+  bool capturePlacement(DisplayObject* obj, Bounds& b, Viewport& vp, int& w, int& h) const;
+  std::uint64_t captures_ = 0;
 
   Features features_;
   SDL_Window* window_ = nullptr;

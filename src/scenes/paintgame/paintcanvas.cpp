@@ -277,7 +277,7 @@ void PaintCanvas::captureScreen() {
     mergeAgain_ = false;
     return;
   }
-  auto image = pf::captureImage(pDrawingCanvas.get());
+  auto image = pf::captureTextureImage(pDrawingCanvas.get());
   if (!image) {
     // Nothing is lost: the parts stay as they are until a capture succeeds.
     pCapturing = false;

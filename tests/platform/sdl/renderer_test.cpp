@@ -428,6 +428,48 @@ TEST_F(RendererTest, CaptureMakesImageBufferAndFile) {
   EXPECT_EQ(rd.captureBuffer(pf::newGroup().get()).width, 0);  // nothing to capture
 }
 
+TEST_F(RendererTest, CaptureKeptAsTextureShowsThePartsPixels) {
+  // A drawing as the paint canvas holds it: a sheet over the whole content, parts over it, some
+  // translucent. Its capture kept on the renderer's side draws exactly the pixels the parts did.
+  auto& rd = pftest::renderer();
+  auto layer = pf::newGroup(root.get());
+  auto sheet = pf::newRect(layer.get(), 667, 375, 1334, 750);
+  sheet->fill = {1, 1, 1, 1};
+  for (int i = 0; i < 12; ++i) {
+    auto line = pf::newLine(layer.get(), {{100.0 + 90 * i, 120.0 + 40 * i}, {300.0 + 70 * i, 600.0 - 30 * i}});
+    line->stroke = {0.2f + 0.05f * i, 0.1f, 0.8f - 0.05f * i, i % 3 ? 1.0f : 0.5f};
+    line->strokeWidth = 30;
+    auto disc = pf::newCircle(layer.get(), 300.0 + 70 * i, 600.0 - 30 * i, 40);
+    disc->fill = {0.9f, 0.5f, 0.1f, 1};
+    disc->alpha = i % 2 ? 1 : 0.6;
+  }
+  const auto parts = draw(root.get());
+  rd.sweep();
+  const std::size_t before = rd.textureCount();
+  auto img = pf::captureTextureImage(layer.get());
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->pixels, nullptr);  // nothing read back
+  EXPECT_DOUBLE_EQ(img->width(), 1334);
+  EXPECT_DOUBLE_EQ(img->x, 667);
+  rd.sweep();  // before its first frame: the texture stays
+  EXPECT_EQ(rd.textureCount(), before + 1);
+  layer->isVisible = false;
+  root->insert(img);
+  const auto merged = draw(root.get());
+  ASSERT_EQ(merged.width, parts.width);
+  int differing = 0;
+  for (int y = 0; y < parts.height; ++y)
+    for (int x = 0; x < parts.width; ++x) {
+      const auto a = parts.at(x, y), b = merged.at(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+    }
+  EXPECT_EQ(differing, 0);
+  img->removeSelf();
+  img.reset();
+  rd.sweep();
+  EXPECT_EQ(rd.textureCount(), before);  // gone with its image
+}
+
 TEST_F(RendererTest, ScreenIsLetterboxedAndDrawsIntoTheBars) {
   // 1334 x 750 content on the 64 x 64 test window: bars above and below.
   auto& rd = pftest::renderer();
