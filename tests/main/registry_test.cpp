@@ -28,9 +28,7 @@ namespace fs = std::filesystem;
 
 // Named by the books or the app but not built yet (game modules by `gamemodule`, screens by
 // their scene name). The issue that builds one takes it off this list.
-const std::set<std::string> kNotYetBuilt = {
-    // the board games
-};
+const std::set<std::string> kNotYetBuilt = {};
 
 // Item types the scene layer builds itself rather than through the item kinds.
 const std::set<std::string> kLayerBuilt = {"group", "game"};

@@ -11,7 +11,6 @@
 #include "core/booksystem/editor/sequencerwindow.h"
 #include "core/booksystem/editor/transformationwindow.h"
 #include "core/booksystem/editor/transitionswindow.h"
-#include "core/booksystem/editor/standinwindow.h"
 #include "core/booksystem/editor/textwindow.h"
 #include "core/booksystem/pagesmanager.h"
 #include "core/booksystem/soundmanager.h"
