@@ -1,6 +1,7 @@
 #include "core/booksystem/editor/smarttextfield.h"
 
 #include "core/booksystem/editor/fieldtexts.h"
+#include "core/booksystem/sceneitems/textfielditem.h"
 #include "platform/displayobject.h"
 #include "platform/event.h"
 #include "platform/names.h"
@@ -83,13 +84,7 @@ void SmartTextField::onChangeTextField(pf::Event& event) {
     if (pf::keyboardFocus() == field.get()) pf::setKeyboardFocus(nullptr);
   }
   pText->setText(field->text());
-  pf::Event out;
-  out.name = "userInput";
-  out.phase = phase;
-  out.target = field;
-  out.fields = event.fields;
-  out.fields["text"] = field->text();
-  group->dispatchEvent(out);
+  raiseUserInput(*group, field, event);
 }
 
 }  // namespace nolu

@@ -56,6 +56,16 @@ std::string TextFieldItem::dropLetters(const std::string& text) {
 
 TextFieldItem::TextFieldItem() : SceneItem("textfield") {}
 
+void raiseUserInput(pf::Group& group, const std::shared_ptr<pf::TextField>& field, const pf::Event& edit) {
+  pf::Event out;
+  out.name = "userInput";
+  out.phase = edit.phase;
+  out.target = field;
+  out.fields = edit.fields;
+  out.fields["text"] = field->text();
+  group.dispatchEvent(out);
+}
+
 TextFieldItem::~TextFieldItem() { destroy(); }
 
 pf::GroupPtr TextFieldItem::build(const std::string& id, const XmlNodePtr& xml, const std::string&, pf::BaseDir,
@@ -136,13 +146,7 @@ void TextFieldItem::onChangeTextField(pf::Event& event) {
     if (pf::keyboardFocus() == field.get()) pf::setKeyboardFocus(nullptr);
   }
   pText->setText(field->text());
-  pf::Event out;
-  out.name = "userInput";
-  out.phase = phase;
-  out.target = field;
-  out.fields = event.fields;
-  out.fields["text"] = field->text();
-  group->dispatchEvent(out);
+  raiseUserInput(*group, field, event);
 }
 
 void TextFieldItem::setText(const pf::Value& value) {

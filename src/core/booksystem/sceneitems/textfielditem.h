@@ -12,6 +12,9 @@
 
 namespace nolu {
 
+// Raises "userInput" on a field item's group for an edit of its field, with the field's text.
+void raiseUserInput(pf::Group& group, const std::shared_ptr<pf::TextField>& field, const pf::Event& edit);
+
 class TextFieldItem : public SceneItem {
  public:
   static constexpr std::size_t kDefaultMaxChars = 1000;
